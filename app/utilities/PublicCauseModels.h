@@ -14,6 +14,8 @@
 // electricity, anything else gas.
 struct QVNoticeModel {
     explicit QVNoticeModel(const base::Dictionary& dic);
+    // initWithDic: the notice read from one reply record.
+    static QVNoticeModel initWithDic(const base::Dictionary& dic) { return QVNoticeModel(dic); }
 
     std::string title;
     std::string addtime;
@@ -48,7 +50,7 @@ struct QVGasModel {
 
 // The records of a reply's "data" array in reply order; elements that are
 // no objects are skipped, and a missing, null or non-array "data" gives
-// none.
+// none. A model with an initWithDic is made with it.
 template <class Model>
 std::vector<Model> modelsFromReplyData(const base::Value* reply) {
     std::vector<Model> models;
@@ -58,7 +60,13 @@ std::vector<Model> modelsFromReplyData(const base::Value* reply) {
     const base::Array* elements = data ? data->asArray() : nullptr;
     if (!elements) return models;
     for (const base::Value& element : *elements) {
-        if (const base::Dictionary* record = element.asDictionary()) models.emplace_back(*record);
+        const base::Dictionary* record = element.asDictionary();
+        if (!record) continue;
+        if constexpr (requires { Model::initWithDic(*record); }) {
+            models.push_back(Model::initWithDic(*record));
+        } else {
+            models.emplace_back(*record);
+        }
     }
     return models;
 }

@@ -17,12 +17,18 @@ std::shared_ptr<ui::Label> weatherRowLabel(const ui::Rect& frame, const std::str
 
 }  // namespace
 
-std::shared_ptr<QVWeatherTableViewCell> QVWeatherTableViewCell::create(double height) {
-    return adopt(new QVWeatherTableViewCell(height));
+std::shared_ptr<QVWeatherTableViewCell> QVWeatherTableViewCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                              const std::string& reuseIdentifier) {
+    return adopt(new QVWeatherTableViewCell(style, reuseIdentifier, kDefaultHeight));
 }
 
-QVWeatherTableViewCell::QVWeatherTableViewCell(double height)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier), height_(height) {}
+std::shared_ptr<QVWeatherTableViewCell> QVWeatherTableViewCell::create(double height) {
+    return adopt(new QVWeatherTableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier, height));
+}
+
+QVWeatherTableViewCell::QVWeatherTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier,
+                                               double height)
+    : ui::TableViewCell(style, reuseIdentifier), height_(height) {}
 
 void QVWeatherTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();

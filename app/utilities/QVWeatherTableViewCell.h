@@ -22,15 +22,21 @@ public:
     static constexpr double kLabelHeight = 20;
     static constexpr const char* kPlaceholder = "经济舱Q";
 
-    // A cell `height` points high.
-    static std::shared_ptr<QVWeatherTableViewCell> create(double height = 44);
+    static constexpr double kDefaultHeight = 44;
+
+    // initWithStyle:reuseIdentifier: the row and its two labels, the
+    // default height.
+    static std::shared_ptr<QVWeatherTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                 const std::string& reuseIdentifier);
+    // A plain cell `height` points high under kReuseIdentifier.
+    static std::shared_ptr<QVWeatherTableViewCell> create(double height = kDefaultHeight);
     std::string className() const override { return "QVWeatherTableViewCell"; }
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
 
 protected:
-    explicit QVWeatherTableViewCell(double height);
+    QVWeatherTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier, double height);
     void didCreate() override;
 
 private:

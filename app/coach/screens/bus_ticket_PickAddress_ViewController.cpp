@@ -34,8 +34,8 @@ std::shared_ptr<bus_ticket_PickAddress_ViewController> bus_ticket_PickAddress_Vi
 void bus_ticket_PickAddress_ViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto self = sharedFromThis<bus_ticket_PickAddress_ViewController>();
-    titleBar_ = QVTitleBarView::create(kTitle, ui::Color::whiteColor(), "Public_navDetailBack_Image", self,
-                                       &bus_ticket_PickAddress_ViewController::backBtnClicked);
+    titleBar_ = QVTitleBarView::initWithTitle(kTitle, ui::Color::whiteColor(), "Public_navDetailBack_Image", self,
+                                              &bus_ticket_PickAddress_ViewController::backBtnClicked);
     view()->addSubview(titleBar_);
     const double barHeight = titleBar_->frame().size.height;
     const ui::Rect bounds = view()->bounds();

@@ -45,7 +45,7 @@ std::shared_ptr<ui::View> DiscloseCommentTable::headerView(
     long section, const std::weak_ptr<Disclose_CommentSectionViewDelegate>& delegate) const {
     const Disclose_CommentRecord* owner = comment(section);
     if (!owner) return nullptr;
-    auto header = Disclose_CommentSectionView::create(ui::Rect(0, 0, width_, kHeaderHeight), section);
+    auto header = Disclose_CommentSectionView::initWithFrame(ui::Rect(0, 0, width_, kHeaderHeight), section);
     header->setBackgroundColor(ui::Color::grey255(248));
     header->setDelegate(delegate);
     header->showComment(*owner, placement_);

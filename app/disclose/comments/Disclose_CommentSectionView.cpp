@@ -9,7 +9,7 @@
 
 using disclose_comments::makeCommentLabel;
 
-std::shared_ptr<Disclose_CommentSectionView> Disclose_CommentSectionView::create(const ui::Rect& frame, long section) {
+std::shared_ptr<Disclose_CommentSectionView> Disclose_CommentSectionView::initWithFrame(const ui::Rect& frame, long section) {
     return adopt(new Disclose_CommentSectionView(frame, section));
 }
 

@@ -40,7 +40,7 @@ public:
     static constexpr const char* kSeparatorImage = "Program_sepLine.png";
 
     // initWithFrame:addTag: the header for the section `section`.
-    static std::shared_ptr<Disclose_CommentSectionView> create(const ui::Rect& frame, long section);
+    static std::shared_ptr<Disclose_CommentSectionView> initWithFrame(const ui::Rect& frame, long section);
     std::string className() const override { return "Disclose_CommentSectionView"; }
 
     // Shows the comment and lays the text and buttons out for it.

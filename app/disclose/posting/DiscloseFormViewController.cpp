@@ -379,7 +379,7 @@ void DiscloseFormViewController::finishUploadDisloseImageData(const std::optiona
         return;
     }
     if (imageArray_.size() >= kMaxPhotos) return;
-    auto thumbnail = Disclose_CustomImage::createWithImage(thumbnailFrame(imageArray_.size()), uploadImage_);
+    auto thumbnail = Disclose_CustomImage::initWithFrame(thumbnailFrame(imageArray_.size()), uploadImage_);
     appendThumbnail(thumbnail, stringObjectForKey(reply->get("data"), "imgfile"));
 }
 

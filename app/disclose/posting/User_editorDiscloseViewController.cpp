@@ -43,7 +43,7 @@ void User_editorDiscloseViewController::buildExtras() {
     // The kept photos, in slots 0 … (photoCount keeps the count within 0…4).
     for (int i = 0; i < detailCellModel_->photoCount(); ++i) {
         const std::string& address = detailCellModel_->photoAddress(i);
-        appendThumbnail(Disclose_CustomImage::createWithUrl(thumbnailFrame(imageArray_.size()), address), address);
+        appendThumbnail(Disclose_CustomImage::initWithFrame(thumbnailFrame(imageArray_.size()), address), address);
     }
     // The HUD comes after the kept photos, so it covers them while it shows.
     view()->bringSubviewToFront(publicProgress_);

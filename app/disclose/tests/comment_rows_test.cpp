@@ -170,7 +170,7 @@ TEST(CommentViewsTest, OnAWiderScreenTheViewsOfA320PointTableStayWithinIt) {
     ASSERT_EQ(ui::Screen::mainScreen().bounds().size.width, 375);
     // The comments screen's 320-point header and the card of one of its
     // replies (290 wide, in a 320-point table).
-    auto header = Disclose_CommentSectionView::create(ui::Rect(0, 0, 320, 90), 0);
+    auto header = Disclose_CommentSectionView::initWithFrame(ui::Rect(0, 0, 320, 90), 0);
     EXPECT_EQ(header->timeLabel()->frame(), ui::Rect(160, 5, 150, 30));
     EXPECT_EQ(header->commentButton()->frame(), ui::Rect(260, 48, 45, 23));
     auto row = Disclose_CommentRowView::initWithFrame(ui::Rect(15, 0, 290, 95), 320);

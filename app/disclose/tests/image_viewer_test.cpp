@@ -150,12 +150,12 @@ TEST_F(ImageViewerTest, AThumbnailFromAPictureLoadsNothingAndATapAsksTheOwnerToR
         std::vector<std::uint64_t> removed;
     };
     auto owner = std::make_shared<Owner>();
-    auto fromPicture = Disclose_CustomImage::createWithImage(ui::Rect(10, 100, 60, 60),
-                                                             ui::Image::filled(4, 4, ui::Color::whiteColor(), 1.0));
+    auto fromPicture = Disclose_CustomImage::initWithFrame(ui::Rect(10, 100, 60, 60),
+                                                           ui::Image::filled(4, 4, ui::Color::whiteColor(), 1.0));
     fromPicture->setImageTage(7);
     fromPicture->setDelegate(owner);
     window->addSubview(fromPicture);
-    auto stored = Disclose_CustomImage::createWithUrl(ui::Rect(80, 100, 60, 60),
+    auto stored = Disclose_CustomImage::initWithFrame(ui::Rect(80, 100, 60, 60),
                                                       "http://api.quvimarsk.test/disclosure/photo/1.png");
     window->addSubview(stored);
     settle();

@@ -6,7 +6,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<Disclose_CustomImage> Disclose_CustomImage::createWithImage(const ui::Rect& frame,
+std::shared_ptr<Disclose_CustomImage> Disclose_CustomImage::initWithFrame(const ui::Rect& frame,
                                                                           const ui::ImagePtr& image) {
     auto thumbnail = adopt(new Disclose_CustomImage(frame));
     auto picture = ui::ImageView::create(ui::Rect(0, 0, frame.size.width, frame.size.height));
@@ -15,8 +15,8 @@ std::shared_ptr<Disclose_CustomImage> Disclose_CustomImage::createWithImage(cons
     return thumbnail;
 }
 
-std::shared_ptr<Disclose_CustomImage> Disclose_CustomImage::createWithUrl(const ui::Rect& frame,
-                                                                        const std::string& address) {
+std::shared_ptr<Disclose_CustomImage> Disclose_CustomImage::initWithFrame(const ui::Rect& frame,
+                                                                          const std::string& address) {
     auto thumbnail = adopt(new Disclose_CustomImage(frame));
     auto picture = ui::ImageView::create(ui::Rect(0, 0, frame.size.width, frame.size.height));
     thumbnail->build(picture);

@@ -32,10 +32,10 @@ public:
     static constexpr const char* kPlaceholder = "default_174_130.png";
 
     // initWithFrame:andImage:: shows the picture; loads nothing.
-    static std::shared_ptr<Disclose_CustomImage> createWithImage(const ui::Rect& frame, const ui::ImagePtr& image);
+    static std::shared_ptr<Disclose_CustomImage> initWithFrame(const ui::Rect& frame, const ui::ImagePtr& image);
     // initWithFrame:andUrl:: loads the stored photo's thumbnail (see
     // thumbnailAddress) over the placeholder.
-    static std::shared_ptr<Disclose_CustomImage> createWithUrl(const ui::Rect& frame, const std::string& address);
+    static std::shared_ptr<Disclose_CustomImage> initWithFrame(const ui::Rect& frame, const std::string& address);
     std::string className() const override { return "Disclose_CustomImage"; }
 
     // getTelInfor: the text after the last "." among the characters from

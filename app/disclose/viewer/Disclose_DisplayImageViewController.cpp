@@ -15,8 +15,8 @@ void Disclose_DisplayImageViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
     const ui::Size size = view()->bounds().size;
     const double top = ios7Hight_ + 44;
-    pager_ = DisplayInforImageView::create(ui::Rect(0, top, size.width, size.height - top),
-                                           sharedFromThis<Disclose_DisplayImageViewController>());
+    pager_ = DisplayInforImageView::initWithFrame(ui::Rect(0, top, size.width, size.height - top),
+                                                  sharedFromThis<Disclose_DisplayImageViewController>());
     pager_->setName("pager");
     view()->addSubview(pager_);
     pager_->setCurrentDisplayPage(displayPage_);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-std::shared_ptr<DisplayInforImageView> DisplayInforImageView::create(const ui::Rect& frame,
-                                                                     std::weak_ptr<DisplayImageViewDelegate> delegate) {
+std::shared_ptr<DisplayInforImageView> DisplayInforImageView::initWithFrame(const ui::Rect& frame,
+                                                                            std::weak_ptr<DisplayImageViewDelegate> delegate) {
     return adopt(new DisplayInforImageView(frame, std::move(delegate)));
 }
 

@@ -30,8 +30,8 @@ public:
 class DisplayInforImageView : public ui::View, public ui::ScrollViewDelegate, public DisplayContextViewDelegate {
 public:
     // initWithFrame:andDelegate:.
-    static std::shared_ptr<DisplayInforImageView> create(const ui::Rect& frame,
-                                                         std::weak_ptr<DisplayImageViewDelegate> delegate);
+    static std::shared_ptr<DisplayInforImageView> initWithFrame(const ui::Rect& frame,
+                                                                std::weak_ptr<DisplayImageViewDelegate> delegate);
     std::string className() const override { return "DisplayInforImageView"; }
 
     std::shared_ptr<DisplayImageViewDelegate> delegate() const { return delegate_.lock(); }

@@ -19,7 +19,7 @@ std::shared_ptr<QVTabBarView> QVTabBarView::create(std::vector<QVModelChannel> c
     return adopt(new QVTabBarView({0, 0, kit::screenWidth(), kRowHeight}, std::move(channels), true));
 }
 
-std::shared_ptr<QVTabBarView> QVTabBarView::createWithFrame(const ui::Rect& frame) {
+std::shared_ptr<QVTabBarView> QVTabBarView::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVTabBarView(frame, {}, false));
 }
 

@@ -30,7 +30,7 @@ public:
     // initWithItems: — the full row, screen-wide.
     static std::shared_ptr<QVTabBarView> create(std::vector<QVModelChannel> channels);
     // initWithFrame: — a plain view without the row.
-    static std::shared_ptr<QVTabBarView> createWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<QVTabBarView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVTabBarView"; }
 
     const std::vector<QVModelChannel>& channels() const { return channels_; }

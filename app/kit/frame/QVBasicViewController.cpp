@@ -13,8 +13,9 @@ void QVBasicViewController::viewDidLoad() {
     root->setBackgroundColor(ui::Color::grey255(248));
     if (respondsToExtendedLayout()) setAutomaticallyAdjustsScrollViewInsets(false);
 
-    titleBarView_ = QVTitleBarView::create("QuviMarsk", kit::houseBlue(), "Home_Back_ButImage",
-                                           sharedFromThis<QVBasicViewController>(), &QVBasicViewController::backBtnClicked);
+    titleBarView_ = QVTitleBarView::initWithTitle("QuviMarsk", kit::houseBlue(), "Home_Back_ButImage",
+                                                  sharedFromThis<QVBasicViewController>(),
+                                                  &QVBasicViewController::backBtnClicked);
     titleBarView_->setTitleColor(ui::Color::whiteColor());
     root->addSubview(titleBarView_);
 

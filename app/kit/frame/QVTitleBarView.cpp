@@ -15,13 +15,13 @@ TitleBarBackground::TitleBarBackground(const base::Value& value) {
 
 QVTitleBarView::QVTitleBarView(const ui::Rect& frame) : ui::View(frame) {}
 
-std::shared_ptr<QVTitleBarView> QVTitleBarView::createWithFrame(const ui::Rect& frame) {
+std::shared_ptr<QVTitleBarView> QVTitleBarView::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVTitleBarView(frame));
 }
 
-std::shared_ptr<QVTitleBarView> QVTitleBarView::create(std::optional<std::string> title,
-                                                       TitleBarBackground background,
-                                                       std::optional<std::string> backButtonImage) {
+std::shared_ptr<QVTitleBarView> QVTitleBarView::initWithTitle(std::optional<std::string> title,
+                                                                     TitleBarBackground background,
+                                                                     std::optional<std::string> backButtonImage) {
     const double originY = kit::statusBarOffset();
     auto bar = adopt(new QVTitleBarView(ui::Rect(0, 0, kit::screenWidth(), originY + kit::kBarHeight)));
     bar->build(std::move(title), background, backButtonImage);

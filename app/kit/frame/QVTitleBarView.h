@@ -48,18 +48,20 @@ public:
     // back button exists only with a back-image name; the target's action
     // answers its touch-up-inside.
     template <class T, class U, class A>
-    static std::shared_ptr<QVTitleBarView> create(std::optional<std::string> title, TitleBarBackground background,
-                                                  std::optional<std::string> backButtonImage,
-                                                  const std::shared_ptr<T>& target, A U::*action) {
-        auto bar = create(std::move(title), std::move(background), std::move(backButtonImage));
+    static std::shared_ptr<QVTitleBarView> initWithTitle(std::optional<std::string> title,
+                                                         TitleBarBackground background,
+                                                         std::optional<std::string> backButtonImage,
+                                                         const std::shared_ptr<T>& target, A U::*action) {
+        auto bar = initWithTitle(std::move(title), std::move(background), std::move(backButtonImage));
         if (bar->backButton_ && target) bar->backButton_->addTarget(target, action, ui::ControlEvent::TouchUpInside);
         return bar;
     }
     // The same without a target.
-    static std::shared_ptr<QVTitleBarView> create(std::optional<std::string> title, TitleBarBackground background,
-                                                  std::optional<std::string> backButtonImage);
+    static std::shared_ptr<QVTitleBarView> initWithTitle(std::optional<std::string> title,
+                                                         TitleBarBackground background,
+                                                         std::optional<std::string> backButtonImage);
     // initWithFrame: — a plain view; builds nothing.
-    static std::shared_ptr<QVTitleBarView> createWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<QVTitleBarView> initWithFrame(const ui::Rect& frame);
 
     std::string className() const override { return "QVTitleBarView"; }
 

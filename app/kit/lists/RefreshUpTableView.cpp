@@ -12,7 +12,7 @@ constexpr const char* kReleaseText = "松开就可以刷新哦！";
 constexpr double kFullTurn = 3.14;
 }  // namespace
 
-std::shared_ptr<RefreshUpTableView> RefreshUpTableView::create(const ui::Rect& frame) {
+std::shared_ptr<RefreshUpTableView> RefreshUpTableView::initWithFrame(const ui::Rect& frame) {
     return adopt(new RefreshUpTableView(frame));
 }
 

@@ -16,7 +16,8 @@ class TableView;
 // spinner; the view itself watches nothing.
 class RefreshUpTableView : public ui::View {
 public:
-    static std::shared_ptr<RefreshUpTableView> create(const ui::Rect& frame);
+    // initWithFrame: the header with its arrow, text and spinner.
+    static std::shared_ptr<RefreshUpTableView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "RefreshUpTableView"; }
 
     // The arrow follows `angle` (radians) up to 3.14; beyond it the text

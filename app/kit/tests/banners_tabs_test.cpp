@@ -163,7 +163,7 @@ TEST_F(TabsTest, ARowWithoutChannelsHasNothingToMark) {
     EXPECT_FALSE(bar->bottomImgView()->isHidden());
     EXPECT_FALSE(bar->getCurrentChannel().has_value());
 
-    auto plain = QVTabBarView::createWithFrame({0, 0, 100, 40});
+    auto plain = QVTabBarView::initWithFrame({0, 0, 100, 40});
     EXPECT_EQ(plain->segment(), nullptr);
     plain->setSelectedIndex(1);
     EXPECT_FALSE(plain->getCurrentChannel().has_value());

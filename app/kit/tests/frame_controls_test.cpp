@@ -143,7 +143,7 @@ TEST_F(QVTitleBarViewTest, TheBarIs44HighBeforeSystem7And64FromItWithItsContentR
         SCOPED_TRACE(std::to_string(c.width) + " / " + c.version);
         useDevice(device(c.width, c.version));
         auto taps = std::make_shared<Taps>();
-        auto bar = QVTitleBarView::create("新闻", ui::Color::whiteColor(), "Home_Back_ButImage", taps, &Taps::back);
+        auto bar = QVTitleBarView::initWithTitle("新闻", ui::Color::whiteColor(), "Home_Back_ButImage", taps, &Taps::back);
         EXPECT_EQ(bar->frame(), ui::Rect(0, 0, c.width, c.height));
         EXPECT_EQ(bar->originY(), c.originY);
         EXPECT_EQ(bar->height(), 44);
@@ -160,7 +160,7 @@ TEST_F(QVTitleBarViewTest, TheBarIs44HighBeforeSystem7And64FromItWithItsContentR
 }
 
 TEST_F(QVTitleBarViewTest, ColoursTitlesAndTheBackgroundRules) {
-    auto white = QVTitleBarView::create("设置", ui::Color::whiteColor(), std::nullopt);
+    auto white = QVTitleBarView::initWithTitle("设置", ui::Color::whiteColor(), std::nullopt);
     EXPECT_EQ(white->navBackImage()->backgroundColor(), ui::Color::whiteColor());
     EXPECT_EQ(white->titleLabel()->textColor(), ui::Color::blackColor());
     EXPECT_EQ(white->titleLabel()->font(), ui::Font::boldSystemFontOfSize(20));
@@ -168,7 +168,7 @@ TEST_F(QVTitleBarViewTest, ColoursTitlesAndTheBackgroundRules) {
     EXPECT_TRUE(white->titleLabel()->isUserInteractionEnabled());
     EXPECT_EQ(white->backButton(), nullptr) << "no back-image name, no back button";
 
-    auto blue = QVTitleBarView::create("QuviMarsk", ui::Color::rgb255(88, 120, 201), "Home_Back_ButImage");
+    auto blue = QVTitleBarView::initWithTitle("QuviMarsk", ui::Color::rgb255(88, 120, 201), "Home_Back_ButImage");
     blue->setTitleColor(ui::Color::whiteColor());
     EXPECT_EQ(blue->navBackImage()->backgroundColor(), ui::Color::rgb255(88, 120, 201));
     EXPECT_EQ(blue->titleLabel()->textColor(), ui::Color::whiteColor());
@@ -177,7 +177,7 @@ TEST_F(QVTitleBarViewTest, ColoursTitlesAndTheBackgroundRules) {
 
     // Nothing or a value of another kind paints white; a name or an image
     // shows in the image view; the bar view's own background never changes.
-    auto bar = QVTitleBarView::create("x", ui::Color::redColor(), std::nullopt);
+    auto bar = QVTitleBarView::initWithTitle("x", ui::Color::redColor(), std::nullopt);
     const auto own = bar->ui::View::backgroundColor();
     bar->setBackgroundColor(TitleBarBackground());
     EXPECT_EQ(bar->navBackImage()->backgroundColor(), ui::Color::whiteColor());
@@ -192,7 +192,7 @@ TEST_F(QVTitleBarViewTest, ColoursTitlesAndTheBackgroundRules) {
     EXPECT_EQ(bar->navBackImage()->image()->name(), "comment_jubao_send");
     EXPECT_EQ(bar->ui::View::backgroundColor(), own);
 
-    auto back = QVTitleBarView::create("x", ui::Color::whiteColor(), "Public-BackBtn");
+    auto back = QVTitleBarView::initWithTitle("x", ui::Color::whiteColor(), "Public-BackBtn");
     back->setBackButtonImage("Home_Back_ButImage");
     EXPECT_EQ(back->backButton()->imageForState(ui::ControlState::Normal)->name(), "Home_Back_ButImage");
     EXPECT_EQ(back->backButton()->imageForState(ui::ControlState::Highlighted)->name(), "Home_Back_ButImageOn");
@@ -200,7 +200,7 @@ TEST_F(QVTitleBarViewTest, ColoursTitlesAndTheBackgroundRules) {
 
 TEST_F(QVTitleBarViewTest, TitledRightButtonsSitByTheirBackgroundImageOrAtTheEdgeAndTag78FindsTheFirst) {
     auto taps = std::make_shared<Taps>();
-    auto bar = QVTitleBarView::create("路况", ui::Color::whiteColor(), std::nullopt);
+    auto bar = QVTitleBarView::initWithTitle("路况", ui::Color::whiteColor(), std::nullopt);
     EXPECT_EQ(bar->getRightBarButton(), nullptr);
 
     auto framed = bar->addRightBarButtonWithTitle("分享", ui::Color::whiteColor(), "comment_jubao_send", taps, &Taps::right);
@@ -223,7 +223,7 @@ TEST_F(QVTitleBarViewTest, TitledRightButtonsSitByTheirBackgroundImageOrAtTheEdg
 
 TEST_F(QVTitleBarViewTest, BackAndTitleTapsReachTheirTargetsUntilTheTitleEventIsRemoved) {
     auto taps = std::make_shared<Taps>();
-    auto bar = QVTitleBarView::create("专题", ui::Color::whiteColor(), "Home_Back_ButImage", taps, &Taps::back);
+    auto bar = QVTitleBarView::initWithTitle("专题", ui::Color::whiteColor(), "Home_Back_ButImage", taps, &Taps::back);
     window->addSubview(bar);
     bar->removeTitleClickEvent();  // none yet: nothing happens
     bar->addTitleClickEvent(taps, &Taps::title);

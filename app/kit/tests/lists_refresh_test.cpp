@@ -499,7 +499,7 @@ TEST_F(GlimRefreshTest, every_refresh_views_labels_are_clear_and_centred_even_wh
         {"footer", GlimRefreshTableFooterView::create(frame, "loading1", ui::Color::darkGrayColor())},
         {"qv header", QVGlimRefreshTableHeaderView::create(frame)},
         {"grid header", VekTaNGridRefreshView::create(frame)},
-        {"passive header", RefreshUpTableView::create({0, 0, 320, 100})},
+        {"passive header", RefreshUpTableView::initWithFrame({0, 0, 320, 100})},
     };
     for (const auto& [kind, view] : views) {
         int labels = 0;
@@ -515,7 +515,7 @@ TEST_F(GlimRefreshTest, every_refresh_views_labels_are_clear_and_centred_even_wh
 }
 
 TEST_F(GlimRefreshTest, the_passive_header_follows_the_angle_its_owner_passes) {
-    auto view = RefreshUpTableView::create({0, 0, 320, 100});
+    auto view = RefreshUpTableView::initWithFrame({0, 0, 320, 100});
     const struct {
         bool moving;
         float angle;

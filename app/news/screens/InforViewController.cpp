@@ -348,7 +348,7 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
         channelButtons_.push_back(button);
         if (i == 0) buttonBackground_->setFrame(underlineFrame(*button));
 
-        auto list = NewsListView::create(
+        auto list = NewsListView::initWithFrame(
             ui::Rect(content.origin.x + static_cast<double>(i) * screenWidth, 0, content.size.width, listHeight),
             NewsListView::PullDown::Yes);
         // The lists grow and shrink with the pages as the channel bar hides

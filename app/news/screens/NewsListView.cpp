@@ -59,8 +59,8 @@ base::Array objectsOf(const std::vector<std::shared_ptr<News>>& list) {
 
 }  // namespace
 
-std::shared_ptr<NewsListView> NewsListView::create(const ui::Rect& frame, PullDown pullDown) {
-    return adopt(new NewsListView(frame, pullDown));
+std::shared_ptr<NewsListView> NewsListView::initWithFrame(const ui::Rect& frame, PullDown isPullDown) {
+    return adopt(new NewsListView(frame, isPullDown));
 }
 
 std::shared_ptr<NewsListView> NewsListView::self() { return sharedFromThis<NewsListView>(); }

@@ -112,7 +112,13 @@ public:
     static constexpr std::int32_t kGetNewsListByChannelIdMethod = 7;
     static constexpr std::int32_t kGetSubjectListMethod = 16;
 
-    static std::shared_ptr<NewsListView> create(const ui::Rect& frame, PullDown pullDown = PullDown::Yes);
+    // initWithFrame:isPullDown: the list over `frame`, with pull-to-refresh
+    // when `isPullDown` is Yes.
+    static std::shared_ptr<NewsListView> initWithFrame(const ui::Rect& frame, PullDown isPullDown);
+    // initWithFrame, by default with pull-to-refresh.
+    static std::shared_ptr<NewsListView> create(const ui::Rect& frame, PullDown pullDown = PullDown::Yes) {
+        return initWithFrame(frame, pullDown);
+    }
     // A list of no size yet, with pull-to-refresh.
     static std::shared_ptr<NewsListView> init() { return create(ui::Rect(), PullDown::Yes); }
     std::string className() const override { return "NewsListView"; }

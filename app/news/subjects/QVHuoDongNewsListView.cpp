@@ -1,7 +1,8 @@
 #include "app/news/subjects/QVHuoDongNewsListView.h"
 
-std::shared_ptr<QVHuoDongNewsListView> QVHuoDongNewsListView::create(const ui::Rect& frame, PullDown pullDown) {
-    return adopt(new QVHuoDongNewsListView(frame, pullDown));
+std::shared_ptr<QVHuoDongNewsListView> QVHuoDongNewsListView::initWithFrame(const ui::Rect& frame,
+                                                                            PullDown isPullDown) {
+    return adopt(new QVHuoDongNewsListView(frame, isPullDown));
 }
 
 void QVHuoDongNewsListView::didCreate() {

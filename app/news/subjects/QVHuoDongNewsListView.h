@@ -11,7 +11,12 @@
 // rows shown when a page fails on an empty list are the news list's.
 class QVHuoDongNewsListView : public NewsListView {
 public:
-    static std::shared_ptr<QVHuoDongNewsListView> create(const ui::Rect& frame, PullDown pullDown = PullDown::Yes);
+    // initWithFrame:isPullDown: the news list's, marked as the activities list.
+    static std::shared_ptr<QVHuoDongNewsListView> initWithFrame(const ui::Rect& frame, PullDown isPullDown);
+    // initWithFrame, by default with pull-to-refresh.
+    static std::shared_ptr<QVHuoDongNewsListView> create(const ui::Rect& frame, PullDown pullDown = PullDown::Yes) {
+        return initWithFrame(frame, pullDown);
+    }
     std::string className() const override { return "QVHuoDongNewsListView"; }
 
 protected:

@@ -10,7 +10,7 @@ std::shared_ptr<QVHuoDongViewController> QVHuoDongViewController::create() {
 void QVHuoDongViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
     titleBarView_->setTitle(kTitle);
-    listView_ = QVHuoDongNewsListView::create(contentView_->bounds(), NewsListView::PullDown::Yes);
+    listView_ = QVHuoDongNewsListView::initWithFrame(contentView_->bounds(), NewsListView::PullDown::Yes);
     listView_->setName("huodongList");
     listView_->setPublicTag(NewsListView::kActivitiesList);
     listView_->setViewController(sharedFromThis<QVHuoDongViewController>());

@@ -66,8 +66,8 @@ void ScanBarCodeController::viewDidLoad() {
     root->setBackgroundColor(ui::Color::whiteColor());
     const double height = root->bounds().size.height;
 
-    titleBarView_ = QVTitleBarView::create(std::string(kTitle), "Public-NarBar-Image", std::string("Public-BackBtn"),
-                                           self, &ScanBarCodeController::popView);
+    titleBarView_ = QVTitleBarView::initWithTitle(std::string(kTitle), "Public-NarBar-Image",
+                                                  std::string("Public-BackBtn"), self, &ScanBarCodeController::popView);
     titleBarView_->setTitleColor(ui::Color::whiteColor());
     root->addSubview(titleBarView_);
 

@@ -155,9 +155,9 @@ std::optional<GameCenterWebViewController::AppLink> GameCenterWebViewController:
 void GameCenterWebViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     auto root = view();
-    titleBar_ = QVTitleBarView::create(std::string(kTitle), TitleBarBackground(kit::houseBlue()),
-                                       std::string("Public-BackBtn"), sharedFromThis<GameCenterWebViewController>(),
-                                       &GameCenterWebViewController::goback);
+    titleBar_ = QVTitleBarView::initWithTitle(std::string(kTitle), TitleBarBackground(kit::houseBlue()),
+                                              std::string("Public-BackBtn"), sharedFromThis<GameCenterWebViewController>(),
+                                              &GameCenterWebViewController::goback);
     titleBar_->setTitleColor(ui::Color::whiteColor());
     root->addSubview(titleBar_);
     const double top = titleBar_->frame().size.height;

@@ -16,8 +16,8 @@ std::shared_ptr<QVOnlineOrderViewController> QVOnlineOrderViewController::init()
 void QVOnlineOrderViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     auto self = sharedFromThis<QVOnlineOrderViewController>();
-    titleBar_ = QVTitleBarView::create(kTitle, bills::moduleBlue(), "Public-BackBtn", self,
-                                       &QVOnlineOrderViewController::backBtnClicked);
+    titleBar_ = QVTitleBarView::initWithTitle(kTitle, bills::moduleBlue(), "Public-BackBtn", self,
+                                              &QVOnlineOrderViewController::backBtnClicked);
     titleBar_->setTitleColor(ui::Color::whiteColor());
     view()->addSubview(titleBar_);
 

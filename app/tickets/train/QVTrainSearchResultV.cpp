@@ -7,7 +7,7 @@
 #include "platform/base/Guard.h"
 #include "platform/sdk/toast/Toast.h"
 
-std::shared_ptr<QVTrainSearchResultV> QVTrainSearchResultV::create(const ui::Rect& frame) {
+std::shared_ptr<QVTrainSearchResultV> QVTrainSearchResultV::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVTrainSearchResultV(frame));
 }
 

@@ -17,7 +17,9 @@ public:
     static constexpr const char* kNoDay = "请选择日期为空";
     static constexpr const char* kNoData = "暂无数据";
 
-    static std::shared_ptr<QVTrainSearchResultV> create(const ui::Rect& frame);
+    // initWithFrame: the refresh list's table and footer, then the progress
+    // indicator over the view.
+    static std::shared_ptr<QVTrainSearchResultV> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVTrainSearchResultV"; }
 
     std::string startCity, endCity, timeStr, selectStr;

@@ -14,7 +14,7 @@ void QVTrainSearchViewController::viewDidLoad() {
     const double barBottom = ios7Hight_ + kit::kBarHeight;
     view()->addSubview(tickets::makeDayStrip(barBottom, size.width, timeStr));
     const double listTop = barBottom + tickets::kDayStripHeight;
-    searchListV_ = QVTrainSearchResultV::create(ui::Rect(0, listTop, size.width, size.height - listTop));
+    searchListV_ = QVTrainSearchResultV::initWithFrame(ui::Rect(0, listTop, size.width, size.height - listTop));
     searchListV_->setName("searchListV");
     searchListV_->startCity = startCity;
     searchListV_->endCity = endCity;

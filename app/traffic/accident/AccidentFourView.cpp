@@ -50,7 +50,7 @@ std::shared_ptr<ui::Button> addButton(ui::View& page, double x, double y, const 
 // Builds the page of the interface file; a friend, so it fills the outlets.
 struct AccidentFourViewBuilder {
     static std::vector<std::shared_ptr<ui::View>> build(ui::Responder*) {
-        auto page = AccidentFourView::create(ui::Rect(0, 0, kPageWidth, 480));
+        auto page = AccidentFourView::initWithFrame(ui::Rect(0, 0, kPageWidth, 480));
         for (std::size_t i = 0; i < AccidentFourView::kPhotoCount; ++i) {
             const double x = kPhotoGap + static_cast<double>(i % 3) * (kPhotoWidth + kPhotoGap) + 4;
             const double y = kPhotoGap + static_cast<double>(i / 3) * (kPhotoHeight + kPhotoGap);
@@ -74,7 +74,7 @@ struct AccidentFourViewBuilder {
     }
 };
 
-std::shared_ptr<AccidentFourView> AccidentFourView::create(const ui::Rect& frame) {
+std::shared_ptr<AccidentFourView> AccidentFourView::initWithFrame(const ui::Rect& frame) {
     return adopt(new AccidentFourView(frame));
 }
 

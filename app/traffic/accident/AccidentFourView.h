@@ -27,7 +27,7 @@ public:
     static constexpr std::size_t kPhotoCount = 6;
 
     // initWithFrame: — adds nothing.
-    static std::shared_ptr<AccidentFourView> create(const ui::Rect& frame = {});
+    static std::shared_ptr<AccidentFourView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "AccidentFourView"; }
 
     // Adds the interface file's builder (once).

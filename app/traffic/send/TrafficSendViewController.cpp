@@ -216,7 +216,7 @@ void TrafficSendViewController::buildVoicePanel() {
     rightVoiceImage_ = imageView(ui::Rect(width - 71, 72, 41, 28), "rightVoiceImage", kRightIdleImage);
     voiceView_->addSubview(rightVoiceImage_);
 
-    auto recorder = TrafficRecordingAudioView::create(
+    auto recorder = TrafficRecordingAudioView::initWithFrame(
         ui::Rect((width - TrafficRecordingAudioView::kWidth) / 2, kRecorderTop, TrafficRecordingAudioView::kWidth,
                  TrafficRecordingAudioView::kHeight));
     recorder->setTag(recorderTag());

@@ -66,7 +66,7 @@ public:
         ui::ViewController::viewDidLoad();
         view()->setBackgroundColor(ui::Color::grey255(245));
         const double left = (view()->bounds().size.width - TrafficRecordingAudioView::kWidth) / 2;
-        recorder = TrafficRecordingAudioView::create(
+        recorder = TrafficRecordingAudioView::initWithFrame(
             ui::Rect(left, 80, TrafficRecordingAudioView::kWidth, TrafficRecordingAudioView::kHeight), 0);
         view()->addSubview(recorder);
     }

@@ -33,8 +33,9 @@ std::shared_ptr<WeiZhangMainViewController> WeiZhangMainViewController::create()
 void WeiZhangMainViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
-    titleBar_ = QVTitleBarView::create(kTitle, kViolationBlue, "Public-BackBtn",
-                                       sharedFromThis<WeiZhangMainViewController>(), &WeiZhangMainViewController::goback);
+    titleBar_ = QVTitleBarView::initWithTitle(kTitle, kViolationBlue, "Public-BackBtn",
+                                              sharedFromThis<WeiZhangMainViewController>(),
+                                              &WeiZhangMainViewController::goback);
     titleBar_->setTitleColor(ui::Color::whiteColor());
     view()->addSubview(titleBar_);
     const double barBottom = titleBar_->frame().maxY();

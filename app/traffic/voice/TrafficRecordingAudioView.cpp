@@ -48,7 +48,7 @@ void removeIfPresent(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<TrafficRecordingAudioView> TrafficRecordingAudioView::create(const ui::Rect& frame, long) {
+std::shared_ptr<TrafficRecordingAudioView> TrafficRecordingAudioView::initWithFrame(const ui::Rect& frame, long) {
     return adopt(new TrafficRecordingAudioView(frame));
 }
 

@@ -90,7 +90,7 @@ public:
 
     // initWithFrame:andTag: — the tag argument is not used; the owner sets
     // the view's tag afterwards.
-    static std::shared_ptr<TrafficRecordingAudioView> create(const ui::Rect& frame, long tag = 0);
+    static std::shared_ptr<TrafficRecordingAudioView> initWithFrame(const ui::Rect& frame, long tag = 0);
     ~TrafficRecordingAudioView() override;
     std::string className() const override { return "TrafficRecordingAudioView"; }
 

@@ -13,3 +13,12 @@ TEST(WeatherCellTest, TheCaptionIsEightyPointsWideAndTheValueRunsToTwentyBeforeT
     EXPECT_EQ(cell->titleLabel()->textColor(), ui::Color::grey255(51));
     EXPECT_EQ(cell->contentLabel()->font().pointSize(), 15);
 }
+
+TEST(WeatherCellTest, InitWithStyleKeepsTheGivenStyleAndIdentifierWithTheSameTwoLabels) {
+    auto cell = QVWeatherTableViewCell::initWithStyle(ui::TableViewCellStyle::Value1, "airWeatherCell");
+    EXPECT_EQ(cell->style(), ui::TableViewCellStyle::Value1);
+    EXPECT_EQ(cell->reuseIdentifier(), "airWeatherCell");
+    EXPECT_EQ(cell->frame().size.height, QVWeatherTableViewCell::kDefaultHeight);
+    EXPECT_EQ(cell->titleLabel()->frame(), ui::Rect(15, 10, 80, 20));
+    EXPECT_EQ(cell->contentLabel()->text(), "经济舱Q");
+}

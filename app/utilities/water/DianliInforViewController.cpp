@@ -130,7 +130,7 @@ ui::Rect DianliInforViewController::underlineFrame(const ui::Button& button) con
 }
 
 std::shared_ptr<ui::View> DianliInforViewController::makePage(const ui::Rect& frame) {
-    auto list = ShuiWuInforListView::create(frame);
+    auto list = ShuiWuInforListView::initWithFrame(frame);
     list->setTypeType(kPageKind);
     list->setSuperControl(sharedFromThis<DianliInforViewController>());
     return list;

@@ -47,7 +47,7 @@ ui::TableViewCellPtr makeInforRow() {
 
 }  // namespace
 
-std::shared_ptr<ShuiWuInforListView> ShuiWuInforListView::create(const ui::Rect& frame) {
+std::shared_ptr<ShuiWuInforListView> ShuiWuInforListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new ShuiWuInforListView(frame));
 }
 
@@ -60,7 +60,7 @@ void ShuiWuInforListView::didCreate() {
     auto self = sharedFromThis<ShuiWuInforListView>();
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    header_ = RefreshUpTableView::create({0, -92, 320, 92});
+    header_ = RefreshUpTableView::initWithFrame({0, -92, 320, 92});
     tableView_->addSubview(header_);
     addSubview(tableView_);
 }

@@ -31,7 +31,9 @@ public:
     static constexpr double kRefreshHold = -60;
     static constexpr std::size_t kSummaryLength = 30;
 
-    static std::shared_ptr<ShuiWuInforListView> create(const ui::Rect& frame);
+    // initWithFrame: the list and its pull-to-refresh header; the owner
+    // starts the loading with starRequestData.
+    static std::shared_ptr<ShuiWuInforListView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ShuiWuInforListView"; }
 
     const std::string& channelID() const { return channelID_; }

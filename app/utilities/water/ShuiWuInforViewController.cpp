@@ -120,7 +120,8 @@ void ShuiWuInforViewController::addChannleList(const std::vector<std::shared_ptr
         button->addTarget(self, &ShuiWuInforViewController::switchChannel, ui::ControlEvent::TouchUpInside);
         upScrollView_->addSubview(button);
 
-        auto list = ShuiWuInforListView::create({kPageWidth * static_cast<double>(index), 0, kPageWidth, pageHeight});
+        auto list =
+            ShuiWuInforListView::initWithFrame({kPageWidth * static_cast<double>(index), 0, kPageWidth, pageHeight});
         list->setTypeType(typeNews_);
         list->setSuperControl(self);
         channelsListArray_.push_back(list);

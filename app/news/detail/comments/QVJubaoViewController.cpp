@@ -39,9 +39,9 @@ void QVJubaoViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
     jubaoTypeNames_.assign(kCategoryNames.begin(), kCategoryNames.end());
 
-    titleBar_ = QVTitleBarView::create(std::string(kTitle), ui::Color::whiteColor(),
-                                       std::string("Public_navDetailBack_Image"), self,
-                                       &QVJubaoViewController::backBtnClicked);
+    titleBar_ = QVTitleBarView::initWithTitle(std::string(kTitle), ui::Color::whiteColor(),
+                                              std::string("Public_navDetailBack_Image"), self,
+                                              &QVJubaoViewController::backBtnClicked);
     titleBar_->setName("titleBar");
     view()->addSubview(titleBar_);
 

@@ -29,7 +29,7 @@ constexpr const char* kQueryTitles[] = {"欠费明细", "月报表", "季报表"
 
 }  // namespace
 
-std::shared_ptr<GridSearchViewController> GridSearchViewController::create(std::string nibName) {
+std::shared_ptr<GridSearchViewController> GridSearchViewController::initWithNibName(std::string nibName) {
     if (kit::screenHeight() == 568) nibName = kTallNibName;
     return std::shared_ptr<GridSearchViewController>(new GridSearchViewController(std::move(nibName)));
 }

@@ -43,9 +43,11 @@ public:
     // The layout name on the 568-point screen.
     static constexpr const char* kTallNibName = "GridSearchNextViewController";
 
-    // `nibName` is the caller's layout name, replaced by kTallNibName on a
+    // initWithNibName:bundle: `nibName` is the caller's layout name, replaced by kTallNibName on a
     // screen exactly 568 points high.
-    static std::shared_ptr<GridSearchViewController> create(std::string nibName = kClassName);
+    static std::shared_ptr<GridSearchViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<GridSearchViewController> create() { return initWithNibName(kClassName); }
     ~GridSearchViewController() override;
     std::string className() const override { return kClassName; }
 

@@ -31,7 +31,7 @@ std::shared_ptr<ui::Button> gridOutletButton(const char* name) {
 
 }  // namespace
 
-std::shared_ptr<GridInforViewController> GridInforViewController::create(std::string nibName) {
+std::shared_ptr<GridInforViewController> GridInforViewController::initWithNibName(std::string nibName) {
     if (kit::screenHeight() == 568) nibName = kTallNibName;
     return std::shared_ptr<GridInforViewController>(new GridInforViewController(std::move(nibName)));
 }
@@ -194,7 +194,7 @@ void GridInforViewController::willLayOutChannels() {
 }
 
 std::shared_ptr<ui::View> GridInforViewController::makePage(const ui::Rect& frame) {
-    auto list = NewsListView::create(frame, NewsListView::PullDown::Yes);
+    auto list = NewsListView::initWithFrame(frame, NewsListView::PullDown::Yes);
     list->setViewController(sharedFromThis<GridInforViewController>());
     list->setPublicTag(NewsListView::kGridChannel);
     return list;

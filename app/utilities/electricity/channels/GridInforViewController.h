@@ -31,7 +31,11 @@ public:
     static constexpr double kBarAreaHeight = 35;
     static constexpr double kArrowsY = 56;
 
-    static std::shared_ptr<GridInforViewController> create(std::string nibName = kClassName);
+    // initWithNibName:bundle: the tall layout kTallNibName on a screen
+    // exactly 568 points high, else the given one.
+    static std::shared_ptr<GridInforViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<GridInforViewController> create() { return initWithNibName(kClassName); }
     ~GridInforViewController() override;
     std::string className() const override { return kClassName; }
 

@@ -69,7 +69,7 @@ std::shared_ptr<ui::Label> whiteLabel(const ui::Rect& frame, const char* text, d
 
 }  // namespace
 
-std::shared_ptr<DianlinSiXinViewController> DianlinSiXinViewController::create(std::string nibName) {
+std::shared_ptr<DianlinSiXinViewController> DianlinSiXinViewController::initWithNibName(std::string nibName) {
     if (mainScreenIsTall()) nibName = kTallNibName;
     return std::shared_ptr<DianlinSiXinViewController>(new DianlinSiXinViewController(std::move(nibName)));
 }
@@ -225,7 +225,7 @@ void DianlinSiXinViewController::buttonClick(ui::Button& sender) {
         break;
     case kOutletsBallTag:
         diffView_ = kLeftForChild;
-        presentInHiddenBarNavigation(PowerNotilViewController::create(PowerNotilViewController::kClassName));
+        presentInHiddenBarNavigation(PowerNotilViewController::initWithNibName(PowerNotilViewController::kClassName));
         break;
     default:  // the large ball: the swing stops, nothing opens
         break;
@@ -234,7 +234,7 @@ void DianlinSiXinViewController::buttonClick(ui::Button& sender) {
 
 void DianlinSiXinViewController::showLoginView() {
     diffView_ = kLeftForChild;
-    presentInHiddenBarNavigation(GridSearchViewController::create(GridSearchViewController::kClassName));
+    presentInHiddenBarNavigation(GridSearchViewController::initWithNibName(GridSearchViewController::kClassName));
 }
 
 void DianlinSiXinViewController::buttonAnimation() {

@@ -51,7 +51,11 @@ public:
     static constexpr const char* kSoundName = "ding";
     static constexpr const char* kSoundType = "wav";
 
-    static std::shared_ptr<DianlinSiXinViewController> create(std::string nibName = kClassName);
+    // initWithNibName:bundle: the tall layout kTallNibName on a screen
+    // exactly 568 points high, else the caller's name.
+    static std::shared_ptr<DianlinSiXinViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<DianlinSiXinViewController> create() { return initWithNibName(kClassName); }
     ~DianlinSiXinViewController() override;
     std::string className() const override { return kClassName; }
 

@@ -30,7 +30,7 @@ std::shared_ptr<ui::Label> detailLabel(const ui::Rect& frame, const ui::Font& fo
 
 }  // namespace
 
-std::shared_ptr<PowerFailDatailViewController> PowerFailDatailViewController::create(std::string nibName) {
+std::shared_ptr<PowerFailDatailViewController> PowerFailDatailViewController::initWithNibName(std::string nibName) {
     return std::shared_ptr<PowerFailDatailViewController>(new PowerFailDatailViewController(std::move(nibName)));
 }
 

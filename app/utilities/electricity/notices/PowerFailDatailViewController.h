@@ -31,9 +31,11 @@ public:
     static constexpr double kPlacesWidth = 285;
     static constexpr double kPlacesPadding = 15;
 
-    // The screen built from the layout `nibName`; its record starts as an
-    // empty dictionary.
-    static std::shared_ptr<PowerFailDatailViewController> create(std::string nibName = kClassName);
+    // initWithNibName:bundle: the screen built from the layout `nibName`;
+    // its record starts as an empty dictionary.
+    static std::shared_ptr<PowerFailDatailViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<PowerFailDatailViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
 
     // The notice record: "PowerTitle", "StartTime", "EndTime", "PowerArea".

@@ -83,7 +83,7 @@ std::string areaIdText(const base::Value& area) {
 
 }  // namespace
 
-std::shared_ptr<PowerFailViewController> PowerFailViewController::create(std::string nibName) {
+std::shared_ptr<PowerFailViewController> PowerFailViewController::initWithNibName(std::string nibName) {
     if (kit::screenHeight() == 568) nibName = "PowerFailNextViewController";
     return std::shared_ptr<PowerFailViewController>(new PowerFailViewController(std::move(nibName)));
 }
@@ -520,7 +520,7 @@ void PowerFailViewController::willDisplayCell(ui::TableView&, ui::TableViewCell&
 void PowerFailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::No);
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= datas_.size()) return;
-    auto detail = PowerFailDatailViewController::create("PowerFailDatailViewController");
+    auto detail = PowerFailDatailViewController::initWithNibName("PowerFailDatailViewController");
     detail->setDatas(datas_[static_cast<std::size_t>(ip.row)]);
     auto navigation = ui::NavigationController::create(detail);
     navigation->setNavigationBarHidden(true);

@@ -70,9 +70,11 @@ public:
 
     enum class LoadKind { Ordinary = 1, PullToRefresh = 2 };
 
-    // The nib name "PowerFailNextViewController" replaces the given one on
-    // the 568-point screen.
-    static std::shared_ptr<PowerFailViewController> create(std::string nibName = kClassName);
+    // initWithNibName:bundle: the nib name "PowerFailNextViewController"
+    // replaces the given one on the 568-point screen.
+    static std::shared_ptr<PowerFailViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<PowerFailViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
 
     void viewDidLoad() override;

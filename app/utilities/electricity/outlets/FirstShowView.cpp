@@ -60,7 +60,9 @@ sdk::LocationCoordinate2D directionsTarget(const base::Value& record) {
 
 }  // namespace
 
-std::shared_ptr<FirstShowView> FirstShowView::create(const ui::Rect& frame) { return adopt(new FirstShowView(frame)); }
+std::shared_ptr<FirstShowView> FirstShowView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new FirstShowView(frame));
+}
 
 // The location service goes with the view (the device holds its clients
 // weakly); it is not stopped here, where the process may be ending.
@@ -361,7 +363,7 @@ std::shared_ptr<ui::View> FirstShowView::viewForAnnotation(sdk::MapView& map, co
         return pin;
     }
     auto pin = std::dynamic_pointer_cast<PNTBHotelAnnotationView>(map.dequeueReusableAnnotationView(kPinIdentifier));
-    if (!pin) pin = PNTBHotelAnnotationView::create(a, kPinIdentifier);
+    if (!pin) pin = PNTBHotelAnnotationView::initWithAnnotation(a, kPinIdentifier);
     pin->setAnnotation(a);
     pin->setCenterOffset(kPinTipOffset);
     pin->setPinColor(sdk::PinColor::Green);

@@ -64,7 +64,8 @@ public:
     static constexpr double kWideSpanMargin = 0.5;
     static constexpr const char* kListAnimation = "showTable";
 
-    static std::shared_ptr<FirstShowView> create(const ui::Rect& frame);
+    // initWithFrame: the view and its parts (initSubViews).
+    static std::shared_ptr<FirstShowView> initWithFrame(const ui::Rect& frame);
     ~FirstShowView() override;
     std::string className() const override { return kClassName; }
 

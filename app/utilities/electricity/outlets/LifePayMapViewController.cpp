@@ -139,7 +139,7 @@ void LifePayMapViewController::outletsArrived(const base::Value& reply) {
     refreBtn_->setEnabled(false);
     refreBtn_->setHidden(true);
     const double top = iosVerFloat_ + kit::kBarHeight;
-    firstView_ = FirstShowView::create({0, top, kLifePayHeaderWidth, view()->bounds().size.height - top});
+    firstView_ = FirstShowView::initWithFrame({0, top, kLifePayHeaderWidth, view()->bounds().size.height - top});
     firstView_->setDelegate(std::weak_ptr<BtnSelectIndexDelegate>(sharedFromThis<LifePayMapViewController>()));
     firstView_->setTag(PaymentOutletsViewController::kOutletViewTag);
     firstView_->setNetWorkType(netDotType_);

@@ -4,8 +4,8 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 
-std::shared_ptr<PNTBHotelAnnotationView> PNTBHotelAnnotationView::create(std::shared_ptr<sdk::Annotation> annotation,
-                                                                         std::string reuseIdentifier) {
+std::shared_ptr<PNTBHotelAnnotationView> PNTBHotelAnnotationView::initWithAnnotation(
+    std::shared_ptr<sdk::Annotation> annotation, std::string reuseIdentifier) {
     auto pin = adopt(new PNTBHotelAnnotationView(std::move(annotation), std::move(reuseIdentifier)));
     pin->setBounds({0, 0, kPinWidth, kPinHeight});
     return pin;

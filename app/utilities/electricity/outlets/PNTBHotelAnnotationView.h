@@ -15,8 +15,9 @@ class PNTBHotelAnnotationView : public sdk::PinAnnotationView {
 public:
     static constexpr const char* kClassName = "PNTBHotelAnnotationView";
 
-    static std::shared_ptr<PNTBHotelAnnotationView> create(std::shared_ptr<sdk::Annotation> annotation,
-                                                           std::string reuseIdentifier);
+    // initWithAnnotation:reuseIdentifier: the pin for the annotation.
+    static std::shared_ptr<PNTBHotelAnnotationView> initWithAnnotation(std::shared_ptr<sdk::Annotation> annotation,
+                                                                       std::string reuseIdentifier);
     ~PNTBHotelAnnotationView() override;
     std::string className() const override { return kClassName; }
 

@@ -243,7 +243,7 @@ void PaymentOutletsViewController::didFinishLoadingFlickrDataWithResults(std::ve
     refreBtn_->setHidden(true);
     progress_->hide(ui::Animated::Yes);
     const double top = headerTop() + kit::kBarHeight;
-    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, view()->bounds().maxY() - top});
+    firstView_ = FirstShowView::initWithFrame({0, top, kOutletHeaderWidth, view()->bounds().maxY() - top});
     firstView_->setDelegate(std::weak_ptr<BtnSelectIndexDelegate>(sharedFromThis<PaymentOutletsViewController>()));
     firstView_->setTag(kOutletViewTag);
     firstView_->setDatas(datas01_);

@@ -8,7 +8,7 @@
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 
-std::shared_ptr<PowerNotilViewController> PowerNotilViewController::create(std::string nibName) {
+std::shared_ptr<PowerNotilViewController> PowerNotilViewController::initWithNibName(std::string nibName) {
     if (kit::screenHeight() == 568) nibName = kTallLayoutName;
     return std::shared_ptr<PowerNotilViewController>(new PowerNotilViewController(std::move(nibName)));
 }

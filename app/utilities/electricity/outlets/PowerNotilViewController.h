@@ -21,8 +21,11 @@ public:
     static constexpr const char* kTallLayoutName = "PowerNotilNextViewController";
     static constexpr const char* kOutletPath = "/dianli/main/wangDian";
 
-    // The 568-point screen uses the tall layout name instead.
-    static std::shared_ptr<PowerNotilViewController> create(std::string nibName = kClassName);
+    // initWithNibName:bundle: the 568-point screen uses the tall layout name
+    // instead.
+    static std::shared_ptr<PowerNotilViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<PowerNotilViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
 
     void viewDidLoad() override;

@@ -1,5 +1,7 @@
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 
+#include <utility>
+
 #include "app/utilities/electricity/models/ElectricityModels.h"
 #include "app/utilities/electricity/requests/ElectricityRequests.h"
 #include "app/utilities/electricity/screens/ElectrictyBaseViewCell.h"
@@ -53,11 +55,13 @@ std::string electricityRowMonth(const std::string& date) {
 
 // ---- arrears ----
 
-std::shared_ptr<QianfeiMingxiViewController> QianfeiMingxiViewController::create() {
-    return std::shared_ptr<QianfeiMingxiViewController>(new QianfeiMingxiViewController());
+std::shared_ptr<QianfeiMingxiViewController> QianfeiMingxiViewController::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<QianfeiMingxiViewController>(
+        new QianfeiMingxiViewController(isTallScreen() ? layoutFor(kClassName) : nibName));
 }
 
-QianfeiMingxiViewController::QianfeiMingxiViewController() : ElectrictyBaseViewController(layoutFor(kClassName)) {}
+QianfeiMingxiViewController::QianfeiMingxiViewController(std::string nibName)
+    : ElectrictyBaseViewController(std::move(nibName)) {}
 
 void QianfeiMingxiViewController::viewDidLoad() {
     ElectrictyBaseViewController::viewDidLoad();
@@ -103,11 +107,13 @@ void QianfeiMingxiViewController::didSelectRowAtIndexPath(ui::TableView&, const 
 
 // ---- payments ----
 
-std::shared_ptr<JiaofeiJiluViewController> JiaofeiJiluViewController::create() {
-    return std::shared_ptr<JiaofeiJiluViewController>(new JiaofeiJiluViewController());
+std::shared_ptr<JiaofeiJiluViewController> JiaofeiJiluViewController::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<JiaofeiJiluViewController>(
+        new JiaofeiJiluViewController(isTallScreen() ? layoutFor(kClassName) : nibName));
 }
 
-JiaofeiJiluViewController::JiaofeiJiluViewController() : ElectrictyBaseViewController(layoutFor(kClassName)) {}
+JiaofeiJiluViewController::JiaofeiJiluViewController(std::string nibName)
+    : ElectrictyBaseViewController(std::move(nibName)) {}
 
 void JiaofeiJiluViewController::viewDidLoad() {
     ElectrictyBaseViewController::viewDidLoad();

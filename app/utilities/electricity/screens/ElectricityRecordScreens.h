@@ -16,7 +16,11 @@ public:
     static constexpr const char* kTitle = "欠费明细";
     static constexpr const char* kSectionHeader = "欠费总额（元）";
 
-    static std::shared_ptr<QianfeiMingxiViewController> create();
+    // initWithNibName:bundle: on the 568-point screen the class's tall layout
+    // ("...NextViewController") whatever name is asked for, else that name.
+    static std::shared_ptr<QianfeiMingxiViewController> initWithNibName(const std::string& nibName);
+    // initWithNibName with the layout named after the class.
+    static std::shared_ptr<QianfeiMingxiViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
     void viewDidLoad() override;
     void searchBtnSelect() override;
@@ -29,7 +33,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:
-    QianfeiMingxiViewController();
+    explicit QianfeiMingxiViewController(std::string nibName);
     std::string screenTitle() const override { return kTitle; }
     bool hasBackButton() const override { return true; }
 };
@@ -45,7 +49,11 @@ public:
     static constexpr const char* kPaymentsHeader = "收款金额（元）";
     static constexpr const char* kWaysHeader = "您可以选择以下方式进行缴费";
 
-    static std::shared_ptr<JiaofeiJiluViewController> create();
+    // initWithNibName:bundle: on the 568-point screen the class's tall layout
+    // ("...NextViewController") whatever name is asked for, else that name.
+    static std::shared_ptr<JiaofeiJiluViewController> initWithNibName(const std::string& nibName);
+    // initWithNibName with the layout named after the class.
+    static std::shared_ptr<JiaofeiJiluViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
     void viewDidLoad() override;
     void searchBtnSelect() override;
@@ -61,7 +69,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:
-    JiaofeiJiluViewController();
+    explicit JiaofeiJiluViewController(std::string nibName);
     std::string screenTitle() const override { return kTitle; }
 
 private:

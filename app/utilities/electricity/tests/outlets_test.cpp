@@ -64,7 +64,7 @@ base::Value outletRecord(const std::string& name, double distance, long id, doub
 class CalloutRigDelegate : public sdk::MapViewDelegate {
 public:
     std::shared_ptr<ui::View> viewForAnnotation(sdk::MapView& map, const std::shared_ptr<sdk::Annotation>& a) override {
-        pin = PNTBHotelAnnotationView::create(a, FirstShowView::kPinIdentifier);
+        pin = PNTBHotelAnnotationView::initWithAnnotation(a, FirstShowView::kPinIdentifier);
         pin->setCenterOffset({0, -sdk::PinAnnotationView::kPinHeight / 2});
         callout = CalloutMapAnnotationView::create();
         callout->setMapView(map.sharedFromThis<sdk::MapView>());
@@ -153,7 +153,7 @@ protected:
     }
 
     std::shared_ptr<FirstShowView> outletViewWith(std::vector<base::Value> records) {
-        auto view = FirstShowView::create({0, 0, 320, 436});
+        auto view = FirstShowView::initWithFrame({0, 0, 320, 436});
         window->addSubview(view);
         view->setDatas(std::move(records));
         EXPECT_TRUE(loop.settle());

@@ -238,11 +238,18 @@ TEST_F(ElectricityScreensTest, OnTheSmallScreenTheTableIsTheViewsHeightAndTheQue
     EXPECT_EQ(QianfeiMingxiViewController::create()->nibName(), "QianfeiMingxiViewController");
     EXPECT_EQ(JiaofeiJiluViewController::create()->nibName(), "JiaofeiJiluViewController");
     EXPECT_EQ(GridSearchViewController::create()->nibName(), "GridSearchViewController");
+    EXPECT_EQ(QianfeiMingxiViewController::initWithNibName("ArrearsLayout")->nibName(), "ArrearsLayout");
+    EXPECT_EQ(JiaofeiJiluViewController::initWithNibName("PaymentsLayout")->nibName(), "PaymentsLayout");
 
     useDevice(ui::DeviceProfile::iPhone4Inch());
     EXPECT_EQ(QianfeiMingxiViewController::create()->nibName(), "QianfeiMingxiNextViewController");
     EXPECT_EQ(JiaofeiJiluViewController::create()->nibName(), "JiaofeiJiluNextViewController");
     EXPECT_EQ(GridSearchViewController::create()->nibName(), "GridSearchNextViewController");
+    // The tall layout is the class's own, whatever name was asked for.
+    EXPECT_EQ(QianfeiMingxiViewController::initWithNibName("ArrearsLayout")->nibName(),
+              "QianfeiMingxiNextViewController");
+    EXPECT_EQ(JiaofeiJiluViewController::initWithNibName("PaymentsLayout")->nibName(),
+              "JiaofeiJiluNextViewController");
 }
 
 TEST_F(ElectricityScreensTest, ThePaymentScreenListsPaymentsAndTheSevenWaysSplitAtTheDash) {

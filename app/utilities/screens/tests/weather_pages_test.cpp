@@ -56,7 +56,7 @@ TEST_F(WeatherPagesTest, TheAirQualityBlockShowsTheIndexInItsBandsColourLevelAnd
         {"301", "严重污染", orange, 170.5, false}, {"401", "严重污染", red, 220.5, false},
         {"500", "严重污染", red, 270, false},      {"520", "严重污染", red, 280, true},
     };
-    auto block = WeatherAQIView::create({10, 0, 300, 360});
+    auto block = WeatherAQIView::initWithFrame({10, 0, 300, 360});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.aqi);
         WeatherAirModel air;
@@ -110,7 +110,8 @@ TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree)
 }
 
 TEST_F(WeatherPagesTest, ScrollingAPageDownBeyondAHundredPointsHidesTheDots) {
-    auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
+    auto page =
+        WeatherContentView::initWithFrame({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
     auto recorder = std::make_shared<DotsRecorder>();
     page->setDelegate(recorder);
     EXPECT_EQ(page->delegate(), recorder);
@@ -123,7 +124,7 @@ TEST_F(WeatherPagesTest, TheDegreeSignBesideTheTemperatureSitsLowerFromSystemSev
     for (const auto& [version, top] : {std::pair{"6.1", 36.0}, std::pair{"7.0", 80.0}}) {
         SCOPED_TRACE(version);
         ui::ScopedDeviceProfile profile(ui::DeviceProfile::iPhone4Inch().withSystemVersion(version));
-        auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"now": {"temperature": "21"}})"));
+        auto page = WeatherContentView::initWithFrame({0, 0, 320, 504}, pageOf(R"({"now": {"temperature": "21"}})"));
         std::shared_ptr<ui::View> degree;
         for (const auto& view : page->detailScrollView()->subviews()) {
             if (view->name() == "degreeSign") degree = view;
@@ -134,7 +135,7 @@ TEST_F(WeatherPagesTest, TheDegreeSignBesideTheTemperatureSitsLowerFromSystemSev
 }
 
 TEST_F(WeatherPagesTest, APageWithoutDaysOrConditionsShowsWhatItHasAndKeepsThePanelEmpty) {
-    auto noDays = WeatherContentView::create(
+    auto noDays = WeatherContentView::initWithFrame(
         {0, 0, 320, 504}, pageOf(R"({"now": {"temperature": "21", "code": "4", "day": "周一"}, "future": null})"));
     EXPECT_EQ(noDays->temperatureLabel()->text(), "21");
     const auto& panel = *noDays->baseInforView();
@@ -143,7 +144,7 @@ TEST_F(WeatherPagesTest, APageWithoutDaysOrConditionsShowsWhatItHasAndKeepsThePa
     EXPECT_EQ(panel.bottomTempLabel()->text(), "");
     EXPECT_TRUE(noDays->lineView()->lowArray().empty());
 
-    auto noConditions = WeatherContentView::create(
+    auto noConditions = WeatherContentView::initWithFrame(
         {0, 0, 320, 504}, pageOf(R"({"future": [{"low": "5", "high": "9", "weatherstate": "晴"}]})"));
     EXPECT_EQ(noConditions->temperatureLabel()->text(), "");
     EXPECT_EQ(noConditions->baseInforView()->stateLabel()->text(), "");
@@ -160,7 +161,7 @@ TEST_F(WeatherPagesTest, OnlyAnAllDigitConditionCodeNamesAnIcon) {
         SCOPED_TRACE(c.code);
         auto page = pageOf(base::format(R"({"now": {"code": "%@"}, "future": [{"low": "1", "high": "2"}]})",
                                         std::string(c.code)));
-        auto panel = WeatherBaseInforView::create({0, 0, 320, 110});
+        auto panel = WeatherBaseInforView::initWithFrame({0, 0, 320, 110});
         panel->loadViewValue(*page->nowWeather, *page->today());
         EXPECT_EQ(panel->weatherImage()->image() != nullptr, c.named);
     }

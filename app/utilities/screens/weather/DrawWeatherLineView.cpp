@@ -24,7 +24,7 @@ ui::Rect centredAt(double x, double y, double width, double height) {
 
 }  // namespace
 
-std::shared_ptr<DrawWeatherLineView> DrawWeatherLineView::create(
+std::shared_ptr<DrawWeatherLineView> DrawWeatherLineView::initWithFrame(
     const ui::Rect& frame, std::vector<std::shared_ptr<WeatherFutureModel>> days) {
     return adopt(new DrawWeatherLineView(frame, std::move(days)));
 }

@@ -20,8 +20,9 @@ public:
     static constexpr double kLowBaseline = 100;
     static constexpr double kHighBaseline = 70;
 
-    static std::shared_ptr<DrawWeatherLineView> create(const ui::Rect& frame,
-                                                       std::vector<std::shared_ptr<WeatherFutureModel>> days);
+    // initWithFrame:andLowArray: the chart of the days (kept as a copy).
+    static std::shared_ptr<DrawWeatherLineView> initWithFrame(const ui::Rect& frame,
+                                                              std::vector<std::shared_ptr<WeatherFutureModel>> days);
     std::string className() const override { return "DrawWeatherLineView"; }
 
     // The points of one series on a screen `screenWidth` wide: none for no

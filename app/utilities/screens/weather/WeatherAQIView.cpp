@@ -19,7 +19,7 @@ constexpr int kAqiScaleEnd = 500;
 
 }  // namespace
 
-std::shared_ptr<WeatherAQIView> WeatherAQIView::create(const ui::Rect& frame) {
+std::shared_ptr<WeatherAQIView> WeatherAQIView::initWithFrame(const ui::Rect& frame) {
     return adopt(new WeatherAQIView(frame));
 }
 

@@ -17,7 +17,8 @@ class WeatherAQIView : public ui::View {
 public:
     static constexpr const char* kNoIndexText = "暂无空指！";
 
-    static std::shared_ptr<WeatherAQIView> create(const ui::Rect& frame);
+    // initWithFrame: the air-quality panel's layout.
+    static std::shared_ptr<WeatherAQIView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "WeatherAQIView"; }
 
     // Fills the block; no record reads as a record without values.

@@ -11,7 +11,7 @@
 using weather_look::picture;
 using weather_look::whiteLabel;
 
-std::shared_ptr<WeatherBaseInforView> WeatherBaseInforView::create(const ui::Rect& frame) {
+std::shared_ptr<WeatherBaseInforView> WeatherBaseInforView::initWithFrame(const ui::Rect& frame) {
     return adopt(new WeatherBaseInforView(frame));
 }
 

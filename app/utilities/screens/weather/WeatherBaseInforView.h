@@ -18,7 +18,8 @@ class WeatherBaseInforView : public ui::View {
 public:
     static constexpr const char* kInitialIcon = "weather_state_Image1.png";
 
-    static std::shared_ptr<WeatherBaseInforView> create(const ui::Rect& frame);
+    // initWithFrame: the current-conditions panel.
+    static std::shared_ptr<WeatherBaseInforView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "WeatherBaseInforView"; }
 
     // Fills the panel from the current conditions and today's forecast.

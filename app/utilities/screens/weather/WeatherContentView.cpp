@@ -24,8 +24,8 @@ constexpr double kDegreeTopUnderStatusBar = 80;
 
 }  // namespace
 
-std::shared_ptr<WeatherContentView> WeatherContentView::create(const ui::Rect& frame,
-                                                               std::shared_ptr<WeatherMainModel> mainModel) {
+std::shared_ptr<WeatherContentView> WeatherContentView::initWithFrame(const ui::Rect& frame,
+                                                                      std::shared_ptr<WeatherMainModel> mainModel) {
     return adopt(new WeatherContentView(frame, std::move(mainModel)));
 }
 
@@ -55,14 +55,14 @@ void WeatherContentView::loadingDetailScrollView() {
     degree->setName("degreeSign");
     detailScrollView_->addSubview(degree);
 
-    baseInforView_ = WeatherBaseInforView::create({0, h - kConditionsPanelRise, 320, 110});
+    baseInforView_ = WeatherBaseInforView::initWithFrame({0, h - kConditionsPanelRise, 320, 110});
     if (model.nowWeather && model.today()) baseInforView_->loadViewValue(*model.nowWeather, *model.today());
     detailScrollView_->addSubview(baseInforView_);
 
-    lineView_ = DrawWeatherLineView::create({10, h, screenWidth - 20, kChartHeight}, model.futureArray);
+    lineView_ = DrawWeatherLineView::initWithFrame({10, h, screenWidth - 20, kChartHeight}, model.futureArray);
     detailScrollView_->addSubview(lineView_);
 
-    aqiView_ = WeatherAQIView::create({10, h + kAqiTopBelowFirstScreen, screenWidth - 20, kAqiHeight});
+    aqiView_ = WeatherAQIView::initWithFrame({10, h + kAqiTopBelowFirstScreen, screenWidth - 20, kAqiHeight});
     aqiView_->loadViewValue(model.airWeather.get());
     detailScrollView_->addSubview(aqiView_);
 

@@ -29,9 +29,10 @@ class WeatherContentView : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr double kHideDotsOffset = 100;
 
+    // initWithFrame:andMainModel: the page's column filled from the model.
     // The model is the screen's; the page keeps it alive with it.
-    static std::shared_ptr<WeatherContentView> create(const ui::Rect& frame,
-                                                      std::shared_ptr<WeatherMainModel> mainModel);
+    static std::shared_ptr<WeatherContentView> initWithFrame(const ui::Rect& frame,
+                                                             std::shared_ptr<WeatherMainModel> mainModel);
     std::string className() const override { return "WeatherContentView"; }
 
     std::shared_ptr<OperationWeatherMainViewDelegate> delegate() const { return delegate_.lock(); }

@@ -189,8 +189,8 @@ void WeatherMainViewController::loadingScrollView(std::size_t count) {
     auto self = sharedFromThis<WeatherMainViewController>();
     for (std::size_t i = 0; i < count; ++i) {
         if (i == 0) titleLabel_->setText(dataArray_[i]->nowCityName());
-        auto content = WeatherContentView::create({static_cast<double>(i) * width, 0, page.width, page.height},
-                                                  dataArray_[i]);
+        auto content = WeatherContentView::initWithFrame(
+            {static_cast<double>(i) * width, 0, page.width, page.height}, dataArray_[i]);
         content->setDelegate(std::weak_ptr<OperationWeatherMainViewDelegate>(self));
         contentScrollView_->addSubview(content);
         contentArray_.push_back(content);

@@ -49,7 +49,7 @@ class WaterInformationTest : public water_test::WaterScreenTest {
 protected:
     std::shared_ptr<ShuiWuInforListView> placeList(const std::string& kind) {
         showHome();
-        auto list = ShuiWuInforListView::create({0, 0, 320, 400});
+        auto list = ShuiWuInforListView::initWithFrame({0, 0, 320, 400});
         list->setTypeType(kind);
         list->setSuperControl(home);
         home->view()->addSubview(list);
