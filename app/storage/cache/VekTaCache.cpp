@@ -4,6 +4,7 @@
 
 #include "platform/base/Digest.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -112,7 +113,8 @@ void VekTaCache::setData(const base::Data& data, std::string_view key, double ti
 std::optional<std::string> VekTaCache::stringForKey(std::string_view key) const {
     auto data = dataForKey(key);
     if (!data) return std::nullopt;
-    return base::toString(*data);
+    // Bytes that are no UTF-8 give no text.
+    return base::text::decodeUtf8(base::toString(*data));
 }
 
 void VekTaCache::setString(std::string_view text, std::string_view key) {

@@ -62,6 +62,8 @@ public:
     void setData(const base::Data& data, std::string_view key);
     void setData(const base::Data& data, std::string_view key, double timeoutInterval);
 
+    // The entry's bytes decoded as UTF-8; nothing when there is no live
+    // entry or the bytes are no UTF-8.
     std::optional<std::string> stringForKey(std::string_view key) const;
     void setString(std::string_view text, std::string_view key);
     void setString(std::string_view text, std::string_view key, double timeoutInterval);

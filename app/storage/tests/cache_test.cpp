@@ -85,10 +85,13 @@ TEST_F(VekTaCacheTest, PicturesAreReadFromTheFileWithoutAskingTheIndex) {
 
 TEST_F(VekTaCacheTest, TextsAndPropertyListsRoundTrip) {
     cache()->setString("城市", "text");
+    cache()->setData(bytes("\xff\xfe bad"), "not text");
     base::Dictionary plist{{"a", 1}, {"b", base::Array{"x", 2.5}}};
     cache()->setPlist(base::Value(plist), "plist");
     cache()->waitForDiskOperations();
     EXPECT_EQ(cache()->stringForKey("text"), "城市");
+    EXPECT_TRUE(cache()->dataForKey("not text"));
+    EXPECT_FALSE(cache()->stringForKey("not text"));
     auto back = cache()->plistForKey("plist");
     ASSERT_TRUE(back && back->isDictionary());
     EXPECT_EQ(*back->asDictionary(), plist);

@@ -46,6 +46,28 @@ TEST_F(ResourceTest, FontSizesStepThroughTheLevelsAndTheLevelSurvivesAFreshObjec
     EXPECT_EQ(stored->findInt("kFontLevel"), 1);
 }
 
+TEST_F(ResourceTest, TheLevelReachesTheFileOnSaveResourceAndWhenTheObjectIsFreed) {
+    const std::string path = *Util::documentFilePath("r.plist");
+    auto storedLevel = [&] {
+        auto stored = fnd::dictionaryWithContentsOfFile(path);
+        return stored ? stored->findInt("kFontLevel") : std::nullopt;
+    };
+    Resource::saveResource();  // no shared object: nothing is written
+    EXPECT_FALSE(storedLevel());
+
+    auto resource = Resource::sharedResource();
+    resource->changeFontSize();
+    EXPECT_FALSE(storedLevel());  // changing the level writes nothing
+    Resource::saveResource();
+    EXPECT_EQ(storedLevel(), 1);
+
+    resource->changeFontSize();
+    resource.reset();
+    Resource::freeResource();
+    EXPECT_EQ(storedLevel(), 2);
+    EXPECT_EQ(Resource::sharedResource()->fontSize(), 20);
+}
+
 TEST_F(ResourceTest, SettingsHaveTheirDefaultsUntilSetAndPersistAcrossARestart) {
     auto& settings = QVDataSingleton::getInstance();
     EXPECT_EQ(settings.localAppVersion(), std::nullopt);
