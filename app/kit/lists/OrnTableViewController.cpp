@@ -2,8 +2,12 @@
 
 #include "app/kit/lists/RefreshSupport.h"
 
-std::shared_ptr<OrnTableViewController> OrnTableViewController::create() {
+std::shared_ptr<OrnTableViewController> OrnTableViewController::init() {
     return std::shared_ptr<OrnTableViewController>(new OrnTableViewController());
+}
+
+std::shared_ptr<OrnTableViewController> OrnTableViewController::initWithCoder(const fnd::KeyedUnarchiver&) {
+    return init();
 }
 
 OrnTableViewController::OrnTableViewController() : ui::ViewController() { initialize(); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/table/TableView.h"
 
@@ -19,7 +20,11 @@ class OrnTableViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate {
 public:
-    static std::shared_ptr<OrnTableViewController> create();
+    // init and initWithCoder: (from an interface file) alike: the plain
+    // set-up, then initialize; the coder is not read.
+    static std::shared_ptr<OrnTableViewController> init();
+    static std::shared_ptr<OrnTableViewController> initWithCoder(const fnd::KeyedUnarchiver& coder);
+    static std::shared_ptr<OrnTableViewController> create() { return init(); }
     ~OrnTableViewController() override;
     std::string className() const override { return "OrnTableViewController"; }
 

@@ -42,6 +42,16 @@ protected:
     std::shared_ptr<ui::TableView> table;
 };
 
+TEST_F(OrnTest, a_new_controller_refreshes_loads_more_and_clears_the_selection_by_default) {
+    auto fresh = OrnTableViewController::init();
+    EXPECT_TRUE(fresh->pullToRefreshEnabled());
+    EXPECT_TRUE(fresh->canLoadMore());
+    EXPECT_TRUE(fresh->clearsSelectionOnViewWillAppear());
+    EXPECT_EQ(fresh->intDiffer(), 0);
+    EXPECT_EQ(fresh->intView(), 0);
+    EXPECT_FALSE(fresh->isDragging() || fresh->isRefreshing() || fresh->isLoadingMore());
+}
+
 TEST_F(OrnTest, the_header_sits_above_the_content_and_sets_the_refresh_height) {
     auto early = OrnTableViewController::create();
     early->setHeaderView(ui::View::create({0, 0, 320, 60}));
