@@ -448,6 +448,29 @@ TEST_F(VideoNewsTest, ACarouselOfOneItemStaysOnItsPageWhenDraggedPastEitherEnd) 
     }
 }
 
+TEST_F(VideoNewsTest, APageShowsItsCoversPictureOrThePlaceholderAndTheBadgeOnlyForVideo) {
+    auto page = ImageFrameView::create(ui::Rect(0, 0, 320, 164));
+    const auto placeholder = ui::Image::imageNamed(ImageFrameView::kPlaceholder);
+    const auto ready = ui::Image::imageNamed(ImageFrameView::kPlayBadge);
+
+    FlowCover video;
+    video.flowCoverCoverImage = ready;
+    video.flowCoverIsVideo = true;
+    page->setContentWithObject(video);
+    EXPECT_EQ(page->image(), ready) << "a ready picture is shown as it is";
+    ASSERT_TRUE(page->playImage());
+    EXPECT_FALSE(page->playImage()->isHidden());
+    EXPECT_EQ(page->playImage()->center(), ui::Point(160, 82));
+
+    // A record without a picture address, placed in the recycled page.
+    VideoNews news;
+    news.title = "无图";
+    page->setContentWithObject(FlowCover::of(news));
+    EXPECT_EQ(page->image(), placeholder) << "the page no longer shows the item before's picture";
+    EXPECT_EQ(page->title()->text(), "无图");
+    EXPECT_TRUE(page->playImage()->isHidden()) << "a record is never shown as a video";
+}
+
 // ---- the detail ----
 
 TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {

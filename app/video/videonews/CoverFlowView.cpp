@@ -13,7 +13,10 @@ FlowCover FlowCover::of(const VideoNews& news) {
     cover.flowCoverSummary = news.flowCoverSummary();
     cover.flowCoverIsVideo = news.flowCoverIsVideo();
     cover.flowCoverVideoURL = news.flowCoverVideoURL();
-    cover.flowCoverCoverImageURLString = news.flowCoverCoverImageURLString();
+    // A record always answers with its picture address, none included: the
+    // page then shows the placeholder rather than the picture it showed
+    // for the item before.
+    cover.flowCoverCoverImageURLString = news.flowCoverCoverImageURLString().value_or("");
     return cover;
 }
 

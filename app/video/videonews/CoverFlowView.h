@@ -130,6 +130,8 @@ public:
     std::size_t numOfRows() const { return numOfRows_; }
     std::size_t maxNumOfView() const { return maxNumOfView_; }
     std::size_t currIndex() const { return currIndex_; }
+    // The window: maxNumOfView slots, each a page view or empty.
+    const std::vector<std::shared_ptr<ImageFrameView>>& visibleImageViews() const { return visibleImageViews_; }
     // The page views of the window (empty slots left out).
     std::vector<std::shared_ptr<ImageFrameView>> pageViews() const;
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
