@@ -8,6 +8,7 @@
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/frame/KTGeneralControl.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/QVHTTPRequestEngine.h"
@@ -70,7 +71,7 @@ std::shared_ptr<ui::ImageView> titleBarPicture(const ui::View& root) {
 
 }  // namespace
 
-std::shared_ptr<SettingViewController> SettingViewController::create(const std::string& nibName) {
+std::shared_ptr<SettingViewController> SettingViewController::initWithNibName(const std::string& nibName) {
     const bool tall = std::fabs(kit::screenHeight() - kTallScreen) < 0x1p-52;
     return std::shared_ptr<SettingViewController>(new SettingViewController(tall ? kTallNibName : nibName));
 }
@@ -155,8 +156,7 @@ void SettingViewController::buildSections(double width) {
     noticesRow->addTarget(self, &SettingViewController::setPrivateInfoNum, ui::ControlEvent::TouchUpInside);
     personalInfoView_->addSubview(noticesRow);
     // The badge and its count sit in the notices row.
-    privateNumImage_ = ui::ImageView::create(ui::Rect(100, 7, 27, 28));
-    privateNumImage_->setImage(ui::Image::imageNamed("bg-number.png"));
+    privateNumImage_ = KTGeneralControl::createImageView(ui::Rect(100, 7, 27, 28), "bg-number.png");
     privateNumImage_->setHidden(true);
     noticesCell->addSubview(privateNumImage_);
     privateNumLab_ = ui::Label::create(ui::Rect(100, 5, 27, 28));
@@ -408,7 +408,7 @@ bool SettingViewController::wsopt(WSOperation&, const fnd::Error& error) {
 
 // ---- the list ----
 
-void SettingViewController::showCell(ui::TableViewCell& cell, const std::string& title) const {
+void SettingViewController::showCell(ui::TableViewCell& cell, const std::string& title, long) const {
     const double width = kit::screenWidth();
     auto background = ui::View::create(ui::Rect(0, 0, width, kRowHeight));
     background->setBackgroundColor(ui::Color::whiteColor());
@@ -421,9 +421,8 @@ void SettingViewController::showCell(ui::TableViewCell& cell, const std::string&
     label->setFont(ui::Font::systemFontOfSize(16));
     label->setTextColor(rowTitleColour());
     cell.contentView()->addSubview(label);
-    auto arrow = ui::ImageView::create(ui::Rect(width - 26, 17, 10, 16));
-    arrow->setImage(ui::Image::imageNamed("bus_tickets_kb_cell_rightarrow.png"));
-    cell.contentView()->addSubview(arrow);
+    cell.contentView()->addSubview(
+        KTGeneralControl::createImageView(ui::Rect(width - 26, 17, 10, 16), "bus_tickets_kb_cell_rightarrow.png"));
     auto line = ui::View::create(ui::Rect(0, 49.5, width, 0.5));
     line->setBackgroundColor(lineColour());
     cell.contentView()->addSubview(line);
@@ -435,7 +434,7 @@ ui::TableViewCellPtr SettingViewController::cellForRowAtIndexPath(ui::TableView&
     if (auto reused = table.dequeueReusableCellWithIdentifier(identifier)) return reused;
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, identifier);
     const std::string title = kRowTitles[indexPath.row];
-    if (!title.empty()) showCell(*cell, title);
+    if (!title.empty()) showCell(*cell, title, indexPath.row);
     if (indexPath.row == 0) cell->contentView()->addSubview(dataN_);
     return cell;
 }

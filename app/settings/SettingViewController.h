@@ -54,8 +54,13 @@ public:
     static constexpr const char* kShareText =
         "看直播、查违章、换公交、玩游戏……QuviMarsk一网打尽，欢迎下载QuviMarsk客户端，体验Ostrel本地最赞的客户端，没有之一";
 
-    // With "SettingNextViewController" on a screen 568 points high.
-    static std::shared_ptr<SettingViewController> create(const std::string& nibName = kNibName);
+    // initWithNibName:bundle: "SettingNextViewController" on a screen 568
+    // points high, else the given layout name.
+    static std::shared_ptr<SettingViewController> initWithNibName(const std::string& nibName);
+    // initWithNibName with the screen's own layout name unless given.
+    static std::shared_ptr<SettingViewController> create(const std::string& nibName = kNibName) {
+        return initWithNibName(nibName);
+    }
     ~SettingViewController() override;
     std::string className() const override { return "SettingViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -147,7 +152,8 @@ private:
     SectionRow addSectionRow(ui::View& section, int row, const std::string& title, bool opens);
     void initSwitch(ui::View& row);
     void showPushState(bool on, bool animated);
-    void showCell(ui::TableViewCell& cell, const std::string& title) const;
+    // Fills a row; `type` is passed by the list but not read.
+    void showCell(ui::TableViewCell& cell, const std::string& title, long type) const;
     // Clears the cached channels, subjects and news on a worker thread.
     void removingDataView();
     void shareApplication();

@@ -4,7 +4,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<DisplayHuanFuView> DisplayHuanFuView::create(const ui::Rect& frame) {
+std::shared_ptr<DisplayHuanFuView> DisplayHuanFuView::initWithFrame(const ui::Rect& frame) {
     return adopt(new DisplayHuanFuView(frame));
 }
 

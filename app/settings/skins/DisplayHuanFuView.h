@@ -23,8 +23,10 @@ public:
 // delegate (held weakly).
 class DisplayHuanFuView : public ui::View {
 public:
-
-    static std::shared_ptr<DisplayHuanFuView> create(const ui::Rect& frame);
+    // initWithFrame: the strip, the preview and the apply button for the
+    // page's size.
+    static std::shared_ptr<DisplayHuanFuView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<DisplayHuanFuView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "DisplayHuanFuView"; }
 
     const std::shared_ptr<ui::ImageView>& huanFuImage() const { return huanFuImage_; }

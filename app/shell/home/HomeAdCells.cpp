@@ -1,5 +1,7 @@
 #include "app/shell/home/HomeAdCells.h"
 
+#include <utility>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/shell/home/HomeRecords.h"
@@ -43,7 +45,14 @@ std::shared_ptr<ui::Label> addRowLabel(ui::View& contentView, const std::string&
 
 // ---- HomeSixTableViewCell ----
 
-std::shared_ptr<HomeSixTableViewCell> HomeSixTableViewCell::create() { return adopt(new HomeSixTableViewCell()); }
+std::shared_ptr<HomeSixTableViewCell> HomeSixTableViewCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                          std::string reuseIdentifier) {
+    return adopt(new HomeSixTableViewCell(style, std::move(reuseIdentifier)));
+}
+
+std::shared_ptr<HomeSixTableViewCell> HomeSixTableViewCell::create() {
+    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+}
 
 void HomeSixTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
@@ -89,7 +98,14 @@ double HomeSixTableViewCell::heightForRecord(const base::Dictionary& record) {
 
 // ---- HomeLoadingMoreCell ----
 
-std::shared_ptr<HomeLoadingMoreCell> HomeLoadingMoreCell::create() { return adopt(new HomeLoadingMoreCell()); }
+std::shared_ptr<HomeLoadingMoreCell> HomeLoadingMoreCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                        std::string reuseIdentifier) {
+    return adopt(new HomeLoadingMoreCell(style, std::move(reuseIdentifier)));
+}
+
+std::shared_ptr<HomeLoadingMoreCell> HomeLoadingMoreCell::create() {
+    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+}
 
 void HomeLoadingMoreCell::didCreate() {
     ui::TableViewCell::didCreate();

@@ -19,6 +19,12 @@ public:
     static constexpr const char* kReuseIdentifier = "HomeSixTableViewCell";
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_cell.png";
 
+    // initWithStyle:reuseIdentifier: the line, the two labels and the
+    // picture.
+    static std::shared_ptr<HomeSixTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                               std::string reuseIdentifier);
+    // The plain cell the home page makes: initWithStyle with the default
+    // style under kReuseIdentifier.
     static std::shared_ptr<HomeSixTableViewCell> create();
     std::string className() const override { return "HomeSixTableViewCell"; }
 
@@ -35,7 +41,7 @@ public:
     const std::shared_ptr<ui::ImageView>& adImageV() const { return adImageV_; }
 
 protected:
-    HomeSixTableViewCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+    using ui::TableViewCell::TableViewCell;
     void didCreate() override;
 
 private:
@@ -49,6 +55,11 @@ public:
     static constexpr const char* kReuseIdentifier = "HomeLoadingMoreCell";
     static constexpr double kHeight = 40;
 
+    // initWithStyle:reuseIdentifier: the background, the line and the label.
+    static std::shared_ptr<HomeLoadingMoreCell> initWithStyle(ui::TableViewCellStyle style,
+                                                              std::string reuseIdentifier);
+    // The plain cell the home page makes: initWithStyle with the default
+    // style under kReuseIdentifier.
     static std::shared_ptr<HomeLoadingMoreCell> create();
     std::string className() const override { return "HomeLoadingMoreCell"; }
 
@@ -56,7 +67,7 @@ public:
     const std::shared_ptr<ui::Label>& moreLabel() const { return moreLabel_; }
 
 protected:
-    HomeLoadingMoreCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+    using ui::TableViewCell::TableViewCell;
     void didCreate() override;
 
 private:

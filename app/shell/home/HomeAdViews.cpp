@@ -62,7 +62,7 @@ void HomeAdViewBase::loadImage(const std::shared_ptr<ui::ImageView>& view, const
 
 // ---- HomeAdView_two ----
 
-std::shared_ptr<HomeAdView_two> HomeAdView_two::create(const ui::Rect& frame) {
+std::shared_ptr<HomeAdView_two> HomeAdView_two::initWithFrame(const ui::Rect& frame) {
     return adopt(new HomeAdView_two(frame));
 }
 
@@ -85,7 +85,7 @@ void HomeAdView_two::onTap(ui::Button&) {
 
 // ---- HomeAdView_three ----
 
-std::shared_ptr<HomeAdView_three> HomeAdView_three::create(const ui::Rect& frame) {
+std::shared_ptr<HomeAdView_three> HomeAdView_three::initWithFrame(const ui::Rect& frame) {
     return adopt(new HomeAdView_three(frame));
 }
 
@@ -127,7 +127,7 @@ void HomeAdView_three::onTap(ui::Button& button) {
 
 // ---- HomeAdView_four ----
 
-std::shared_ptr<HomeAdView_four> HomeAdView_four::create(const ui::Rect& frame) {
+std::shared_ptr<HomeAdView_four> HomeAdView_four::initWithFrame(const ui::Rect& frame) {
     return adopt(new HomeAdView_four(frame));
 }
 
@@ -153,7 +153,7 @@ void HomeAdView_four::onTap(ui::Button&) {
 
 // ---- HomeAdView_five ----
 
-std::shared_ptr<HomeAdView_five> HomeAdView_five::create(const ui::Rect& frame) {
+std::shared_ptr<HomeAdView_five> HomeAdView_five::initWithFrame(const ui::Rect& frame) {
     return adopt(new HomeAdView_five(frame));
 }
 

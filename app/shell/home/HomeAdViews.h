@@ -101,7 +101,9 @@ private:
 // "pos2": the one-line strip, one advert at a time.
 class HomeAdView_two : public HomeAdViewOf<HomeAdView_twoDelegate> {
 public:
-    static std::shared_ptr<HomeAdView_two> create(const ui::Rect& frame);
+    // initWithFrame: the parts laid out once for the frame.
+    static std::shared_ptr<HomeAdView_two> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<HomeAdView_two> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "HomeAdView_two"; }
 
     void bulidContentView_Dictionary(const base::Dictionary& record);
@@ -127,7 +129,9 @@ class HomeAdView_three : public HomeAdViewOf<HomeAdView_threeDelegate> {
 public:
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_3.png";
 
-    static std::shared_ptr<HomeAdView_three> create(const ui::Rect& frame);
+    // initWithFrame: the parts laid out once for the frame.
+    static std::shared_ptr<HomeAdView_three> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<HomeAdView_three> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "HomeAdView_three"; }
 
     // Item 0 on the left; item 1 on the right when there are two (else the
@@ -157,7 +161,9 @@ class HomeAdView_four : public HomeAdViewOf<HomeAdView_fourDelegate> {
 public:
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_4.png";
 
-    static std::shared_ptr<HomeAdView_four> create(const ui::Rect& frame);
+    // initWithFrame: the parts laid out once for the frame.
+    static std::shared_ptr<HomeAdView_four> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<HomeAdView_four> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "HomeAdView_four"; }
 
     void bulidContentView_Dictionary(const base::Dictionary& record);
@@ -185,7 +191,9 @@ public:
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_5.png";
     static constexpr const char* kHeading = "新闻汇";
 
-    static std::shared_ptr<HomeAdView_five> create(const ui::Rect& frame);
+    // initWithFrame: the parts laid out once for the frame.
+    static std::shared_ptr<HomeAdView_five> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<HomeAdView_five> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "HomeAdView_five"; }
 
     // Shows the line, the title and the first three pictures.
