@@ -26,7 +26,7 @@ std::shared_ptr<ui::ViewController> makeListScreen(const ScreenTable::Properties
         }
     }
     const base::Value* more = properties.find("isMore");
-    auto screen = NewsListViewController::create();
+    auto screen = NewsListViewController::initWithNibName();
     screen->reloadNewsList(std::move(rows), more && more->boolValue());
     return screen;
 }

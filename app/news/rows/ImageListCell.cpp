@@ -7,7 +7,7 @@ namespace {
 
 // The interface file: the picture fills the cell above a one-line title.
 std::vector<std::shared_ptr<ui::View>> buildImageListCell(ui::Responder*) {
-    auto cell = ImageListCell::create(ui::Rect(0, 0, ImageListCell::kWidth, ImageListCell::kHeight));
+    auto cell = ImageListCell::initWithFrame(ui::Rect(0, 0, ImageListCell::kWidth, ImageListCell::kHeight));
     auto picture = ui::ImageView::create(ui::Rect(0, 0, ImageListCell::kWidth, 96));
     picture->setName("imageView");
     picture->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -26,7 +26,9 @@ std::vector<std::shared_ptr<ui::View>> buildImageListCell(ui::Responder*) {
 
 }  // namespace
 
-std::shared_ptr<ImageListCell> ImageListCell::create(const ui::Rect& frame) { return adopt(new ImageListCell(frame)); }
+std::shared_ptr<ImageListCell> ImageListCell::initWithFrame(const ui::Rect& frame) {
+    return adopt(new ImageListCell(frame));
+}
 
 void ImageListCell::didCreate() {
     VekTaNGridViewCell::didCreate();

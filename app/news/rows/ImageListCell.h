@@ -15,7 +15,8 @@ public:
     static constexpr double kWidth = 145;
     static constexpr double kHeight = 120;
 
-    static std::shared_ptr<ImageListCell> create(const ui::Rect& frame = {});
+    // initWithFrame: the cell, then setupInterner.
+    static std::shared_ptr<ImageListCell> initWithFrame(const ui::Rect& frame = {});
     std::string className() const override { return kClassName; }
 
     // A cell from the interface file (registered on first use).

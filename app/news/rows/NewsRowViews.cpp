@@ -11,7 +11,7 @@
 
 // ---- SingleRowHeightNewsView ----
 
-std::shared_ptr<SingleRowHeightNewsView> SingleRowHeightNewsView::create(const ui::Rect& frame) {
+std::shared_ptr<SingleRowHeightNewsView> SingleRowHeightNewsView::initWithFrame(const ui::Rect& frame) {
     return adopt(new SingleRowHeightNewsView(frame));
 }
 
@@ -80,7 +80,7 @@ void SingleRowHeightNewsView::layoutSubviews() {
 
 // ---- BigNewsView ----
 
-std::shared_ptr<BigNewsView> BigNewsView::create(const ui::Rect& frame) { return adopt(new BigNewsView(frame)); }
+std::shared_ptr<BigNewsView> BigNewsView::initWithFrame(const ui::Rect& frame) { return adopt(new BigNewsView(frame)); }
 
 void BigNewsView::didCreate() {
     NewsPreview::didCreate();
@@ -91,7 +91,7 @@ std::shared_ptr<ImageShow> BigNewsView::image() const { return news() ? news()->
 
 // ---- AdView, BigAdView ----
 
-std::shared_ptr<AdView> AdView::create(const ui::Rect& frame) { return adopt(new AdView(frame)); }
+std::shared_ptr<AdView> AdView::initWithFrame(const ui::Rect& frame) { return adopt(new AdView(frame)); }
 
 void AdView::didCreate() {
     NewsPreview::didCreate();
@@ -100,11 +100,11 @@ void AdView::didCreate() {
 
 std::shared_ptr<ImageShow> AdView::image() const { return ad() ? ad()->image : nullptr; }
 
-std::shared_ptr<BigAdView> BigAdView::create(const ui::Rect& frame) { return adopt(new BigAdView(frame)); }
+std::shared_ptr<BigAdView> BigAdView::initWithFrame(const ui::Rect& frame) { return adopt(new BigAdView(frame)); }
 
 // ---- SubjectView ----
 
-std::shared_ptr<SubjectView> SubjectView::create(const ui::Rect& frame) { return adopt(new SubjectView(frame)); }
+std::shared_ptr<SubjectView> SubjectView::initWithFrame(const ui::Rect& frame) { return adopt(new SubjectView(frame)); }
 
 void SubjectView::didCreate() {
     NewsPreview::didCreate();
@@ -133,7 +133,7 @@ void SubjectView::layoutSubviews() {
 
 // ---- BigSubjectView ----
 
-std::shared_ptr<BigSubjectView> BigSubjectView::create(const ui::Rect& frame) {
+std::shared_ptr<BigSubjectView> BigSubjectView::initWithFrame(const ui::Rect& frame) {
     return adopt(new BigSubjectView(frame));
 }
 
@@ -146,7 +146,7 @@ std::shared_ptr<ImageShow> BigSubjectView::image() const { return subject() ? su
 
 // ---- MoreChannelView ----
 
-std::shared_ptr<MoreChannelView> MoreChannelView::create(const ui::Rect& frame) {
+std::shared_ptr<MoreChannelView> MoreChannelView::initWithFrame(const ui::Rect& frame) {
     return adopt(new MoreChannelView(frame));
 }
 

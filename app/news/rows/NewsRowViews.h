@@ -26,7 +26,9 @@ public:
     // A longer digest is cut to this many characters followed by "...".
     static constexpr std::size_t kDigestLength = 28;
 
-    static std::shared_ptr<SingleRowHeightNewsView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<SingleRowHeightNewsView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<SingleRowHeightNewsView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "SingleRowHeightNewsView"; }
 
     std::shared_ptr<ImageShow> image() const override;
@@ -44,7 +46,9 @@ class BigNewsView : public NewsPreview {
 public:
     static constexpr const char* kPlaceholder = "default_bignews.png";
 
-    static std::shared_ptr<BigNewsView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<BigNewsView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<BigNewsView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "BigNewsView"; }
 
     std::shared_ptr<ImageShow> image() const override;
@@ -59,7 +63,9 @@ class AdView : public NewsPreview {
 public:
     static constexpr const char* kPlaceholder = "default_ad.png";
 
-    static std::shared_ptr<AdView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<AdView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<AdView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "AdView"; }
 
     std::shared_ptr<ImageShow> image() const override;
@@ -72,7 +78,9 @@ protected:
 
 class BigAdView : public AdView {
 public:
-    static std::shared_ptr<BigAdView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<BigAdView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<BigAdView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "BigAdView"; }
 
 protected:
@@ -83,7 +91,9 @@ class SubjectView : public NewsPreview {
 public:
     static constexpr const char* kPlaceholder = "default_subject.png";
 
-    static std::shared_ptr<SubjectView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<SubjectView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<SubjectView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "SubjectView"; }
 
     std::shared_ptr<ImageShow> image() const override;
@@ -102,7 +112,9 @@ private:
 
 class BigSubjectView : public NewsPreview {
 public:
-    static std::shared_ptr<BigSubjectView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<BigSubjectView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<BigSubjectView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "BigSubjectView"; }
 
     std::shared_ptr<ImageShow> image() const override;
@@ -115,7 +127,9 @@ protected:
 
 class MoreChannelView : public NewsPreview {
 public:
-    static std::shared_ptr<MoreChannelView> create(const ui::Rect& frame);
+    // initWithFrame: the row with its placeholder picture.
+    static std::shared_ptr<MoreChannelView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<MoreChannelView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "MoreChannelView"; }
 
     void layoutSubviews() override;

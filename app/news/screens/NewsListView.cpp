@@ -86,8 +86,8 @@ void NewsListView::didCreate() {
 
     if (pullDown_ == PullDown::Yes) {
         const double height = tableView_->frame().size.height;
-        refreshHeaderView_ = GlimRefreshTableHeaderView::create(ui::Rect(0, -height, bounds().size.width, height),
-                                                                glim_position::kHeader);
+        refreshHeaderView_ = GlimRefreshTableHeaderView::initWithFrame(
+            ui::Rect(0, -height, bounds().size.width, height), glim_position::kHeader);
         refreshHeaderView_->setDelegate(self());
         tableView_->addSubview(refreshHeaderView_);
     }

@@ -28,8 +28,12 @@ void addArrow(ui::View& contentView) {
 
 }  // namespace
 
-std::shared_ptr<NewsListViewController> NewsListViewController::create(Rows newsList) {
+std::shared_ptr<NewsListViewController> NewsListViewController::initWithNewsList(Rows newsList, bool /*isMore*/) {
     return std::shared_ptr<NewsListViewController>(new NewsListViewController(std::move(newsList)));
+}
+
+std::shared_ptr<NewsListViewController> NewsListViewController::initWithNibName(const std::string& /*nibName*/) {
+    return initWithNewsList();
 }
 
 std::shared_ptr<NewsListViewController> NewsListViewController::self() {

@@ -45,8 +45,12 @@ public:
 
     using Rows = std::vector<std::shared_ptr<base::Object>>;
 
-    // initWithNewsList:isMore:
-    static std::shared_ptr<NewsListViewController> create(Rows newsList = {});
+    // initWithNewsList:isMore: the screen over `newsList` (kept, shown once
+    // loaded); `isMore` has no effect.
+    static std::shared_ptr<NewsListViewController> initWithNewsList(Rows newsList = {}, bool isMore = false);
+    // initWithNibName:bundle: — initWithNewsList with no list; the screen
+    // has no interface file, so the name is not used.
+    static std::shared_ptr<NewsListViewController> initWithNibName(const std::string& nibName = {});
     std::string className() const override { return "NewsListViewController"; }
 
     void viewDidLoad() override;

@@ -29,7 +29,7 @@ bool pageIsOpen(const std::string& name) {
 
 TEST_F(NewsPageViewTest, EachScreensPageViewLastsWhileItIsInSight) {
     const std::vector<std::pair<std::string, std::function<std::shared_ptr<ui::ViewController>()>>> screens = {
-        {"NewsListViewController", [] { return NewsListViewController::create(); }},
+        {"NewsListViewController", [] { return NewsListViewController::initWithNibName(); }},
         {"PublicOtherNewsViewController", [] { return PublicOtherNewsViewController::create(); }},
         {"QVNewsDetailViewController", [] { return QVNewsDetailViewController::create(); }},
     };

@@ -124,7 +124,7 @@ TEST_F(NewsScreensTest, a_list_of_given_records_shows_each_in_its_row_view_and_k
 }
 
 TEST_F(NewsScreensTest, the_more_row_asks_the_owner_for_more_and_appended_items_become_the_detail_list) {
-    auto screen = NewsListViewController::create();
+    auto screen = NewsListViewController::initWithNibName();
     auto caller = openHost();
     caller->presentViewController(screen, ui::Animated::No);
     screen->reloadNewsList({screenItem("1")}, true);

@@ -6,7 +6,8 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<InforOrderView> InforOrderView::create(const ui::Rect& frame, long number, const std::string& title) {
+std::shared_ptr<InforOrderView> InforOrderView::initWithFrame(const ui::Rect& frame, long number,
+                                                             const std::string& title) {
     return adopt(new InforOrderView(frame, number, title));
 }
 

@@ -42,7 +42,7 @@ public:
     static constexpr double kAllowableMovement = 30;
 
     // initWithFrame:withNumber:AddTitle: (frame, index, title).
-    static std::shared_ptr<InforOrderView> create(const ui::Rect& frame, long number, const std::string& title);
+    static std::shared_ptr<InforOrderView> initWithFrame(const ui::Rect& frame, long number, const std::string& title);
     std::string className() const override { return "InforOrderView"; }
 
     void setDelegate(std::weak_ptr<ToChangeOrderViewDelegate> delegate) { delegate_ = std::move(delegate); }

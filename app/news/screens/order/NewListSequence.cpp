@@ -118,7 +118,7 @@ void NewListSequence::initCardsView() {
         root->addSubview(emptySlot);
 
         const auto index = static_cast<long>(i);
-        auto button = InforOrderView::create(slot, index, viewDataArray_[i]->title.value_or(""));
+        auto button = InforOrderView::initWithFrame(slot, index, viewDataArray_[i]->title.value_or(""));
         button->setName("column" + std::to_string(i));
         button->setDelegate(std::weak_ptr<ToChangeOrderViewDelegate>(sharedFromThis<NewListSequence>()));
         button->setCurrentChanel(viewDataArray_[i]);
