@@ -24,6 +24,10 @@ std::shared_ptr<AdDetailViewController> AdDetailViewController::initWithAd(std::
     return screen;
 }
 
+std::shared_ptr<AdDetailViewController> AdDetailViewController::initWithNibName(const std::string&) {
+    return initWithAd(nullptr);
+}
+
 std::string AdDetailViewController::signedAddress(const std::string& linkUrl, const std::string& uid) {
     const std::string sign = Utility::settingSign(base::Value(uid + "1"));
     const char* joint = linkUrl.find('?') == std::string::npos ? "/?" : "&";

@@ -28,6 +28,9 @@ public:
     // The screen over kTallNibName on a 568-point-high screen, else over
     // kNibName, keeping the advert.
     static std::shared_ptr<AdDetailViewController> initWithAd(std::shared_ptr<Advertising> ad);
+    // initWithNibName:bundle: — initWithAd with no advert; the name given
+    // is not used, initWithAd chooses it.
+    static std::shared_ptr<AdDetailViewController> initWithNibName(const std::string& nibName);
     // Set-up shared by every way of making the screen; nothing so far.
     void setup() {}
     std::string className() const override { return "AdDetailViewController"; }

@@ -112,7 +112,7 @@ void applyRichMediaPage(RichTextNewsViewController& screen, const ScreenTable::P
 }
 
 std::shared_ptr<ui::ViewController> makeRichMediaPage(const ScreenTable::Properties& properties) {
-    auto screen = RichTextNewsViewController::create();
+    auto screen = RichTextNewsViewController::initWithNibName();
     applyRichMediaPage(*screen, properties);
     return screen;
 }
@@ -149,7 +149,7 @@ void registerNewsDetailScreens() {
     ScreenTable::registerMaker("RichTextNewsViewController", makeRichMediaPage);
     ScreenTableLoaders::registerLoader("RichTextNewsViewController", loadRichMediaPage);
     ScreenTable::registerMaker("RecommendReading",
-                               [](const ScreenTable::Properties&) { return RecommendReading::create(); });
+                               [](const ScreenTable::Properties&) { return RecommendReading::initWithNibName(); });
     ScreenTable::registerMaker("CollectingTimesTamp",
                                [](const ScreenTable::Properties&) { return CollectingTimesTamp::create(); });
     ScreenTable::registerMaker("CommentReplyViewController", makeCommentEditor);

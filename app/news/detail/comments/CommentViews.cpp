@@ -39,7 +39,7 @@ ui::Color timeGrey() { return ui::Color::grey255(155); }
 
 // ---- CommentSectionView ----
 
-std::shared_ptr<CommentSectionView> CommentSectionView::create(const ui::Rect& frame, long tag) {
+std::shared_ptr<CommentSectionView> CommentSectionView::initWithFrame(const ui::Rect& frame, long tag) {
     auto view = adopt(new CommentSectionView(frame));
     view->build(tag);
     return view;
@@ -100,7 +100,7 @@ void CommentSectionView::buttonPressed(ui::Button& sender) {
 
 // ---- CommentRowView ----
 
-std::shared_ptr<CommentRowView> CommentRowView::create(const ui::Rect& frame) {
+std::shared_ptr<CommentRowView> CommentRowView::initWithFrame(const ui::Rect& frame) {
     auto view = adopt(new CommentRowView(frame));
     view->build();
     return view;
@@ -146,7 +146,7 @@ void CommentRowView::showReply(const std::string& author, const std::string& tim
     jubaoBtn_->setFrame(ui::Rect(width - 54, kReplyTextTop + textHeight + 1, 44, 21));
 }
 
-std::shared_ptr<CommentsPreview> CommentsPreview::create(const ui::Rect& frame) {
+std::shared_ptr<CommentsPreview> CommentsPreview::initWithFrame(const ui::Rect& frame) {
     auto view = adopt(new CommentsPreview(frame));
     view->build();
     return view;

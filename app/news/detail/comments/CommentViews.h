@@ -25,7 +25,7 @@ public:
 class CommentSectionView : public ui::View {
 public:
     // initWithFrame:addTag: — the labels and the two buttons tagged `tag`.
-    static std::shared_ptr<CommentSectionView> create(const ui::Rect& frame, long tag);
+    static std::shared_ptr<CommentSectionView> initWithFrame(const ui::Rect& frame, long addTag);
     std::string className() const override { return "CommentSectionView"; }
 
     // Shows the comment and places the text and the buttons below it; a
@@ -69,7 +69,8 @@ private:
 // the tap target).
 class CommentRowView : public ui::View {
 public:
-    static std::shared_ptr<CommentRowView> create(const ui::Rect& frame);
+    // initWithFrame: the labels, the side lines and the report icon.
+    static std::shared_ptr<CommentRowView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "CommentRowView"; }
 
     void showReply(const std::string& author, const std::string& time, const std::string& text);
@@ -107,7 +108,8 @@ private:
 // both on a clear background. The owner places the labels.
 class CommentsPreview : public ui::View {
 public:
-    static std::shared_ptr<CommentsPreview> create(const ui::Rect& frame);
+    // initWithFrame: the two labels.
+    static std::shared_ptr<CommentsPreview> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "CommentsPreview"; }
 
     const std::shared_ptr<ui::Label>& usernameLbl() const { return usernameLbl_; }

@@ -420,7 +420,7 @@ std::shared_ptr<ui::View> InforCommentViewController::viewForHeaderInSection(ui:
     const auto keys = comments::keysOf(source());
     const std::string text = comments::textOf(record, keys.text);
     const double width = view()->bounds().size.width;
-    auto header = CommentSectionView::create(ui::Rect(0, 0, width, comments::headerHeight(text, width)), section);
+    auto header = CommentSectionView::initWithFrame(ui::Rect(0, 0, width, comments::headerHeight(text, width)), section);
     header->setDelegate(sharedFromThis<InforCommentViewController>());
     header->showComment(comments::textOf(record, keys.author), comments::textOf(record, keys.time), text,
                         !comments::repliesOf(record).empty());
@@ -457,7 +457,7 @@ ui::TableViewCellPtr InforCommentViewController::cellForRowAtIndexPath(ui::Table
         cap->setImage(ui::Image::imageNamed("Comment_upBackground_image.png"));
         content->addSubview(cap);
     }
-    auto bubble = CommentRowView::create(
+    auto bubble = CommentRowView::initWithFrame(
         ui::Rect(kReplyInset, top, width - 2 * kReplyInset, height - top - bottomExtra));
     bubble->setName("reply");
     bubble->showReply(comments::textOf(*reply, keys.author), comments::textOf(*reply, keys.time), text);

@@ -75,7 +75,7 @@ std::string itemText(const base::Value& item, const char* key) {
 
 }  // namespace
 
-std::shared_ptr<RecommendReading> RecommendReading::create() {
+std::shared_ptr<RecommendReading> RecommendReading::initWithNibName(const std::string&) {
     return std::shared_ptr<RecommendReading>(new RecommendReading());
 }
 
@@ -258,7 +258,7 @@ void RecommendReading::gotoNewDetail(const base::Value& item) {
     }
     auto navigation = navigationController();
     if (!navigation) return;
-    auto page = RichTextNewsViewController::create();
+    auto page = RichTextNewsViewController::initWithNibName();
     page->loadNewsWithNewsID(newsId);
     page->setBackTarget(std::weak_ptr<RecommendReading>(sharedFromThis<RecommendReading>()),
                         &RecommendReading::backTolist);

@@ -42,8 +42,9 @@ public:
     static constexpr long kPages = 3;
     static constexpr long kTilesPerPage = 8;
 
-    // initWithNibName:bundle: (the screen has no interface file).
-    static std::shared_ptr<RecommendReading> create();
+    // initWithNibName:bundle: — the screen has no interface file, so the
+    // name is not used.
+    static std::shared_ptr<RecommendReading> initWithNibName(const std::string& nibName = {});
     std::string className() const override { return "RecommendReading"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

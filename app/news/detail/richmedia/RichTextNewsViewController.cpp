@@ -19,7 +19,7 @@ constexpr std::int64_t kProgrammeDetailType = 3;
 
 }  // namespace
 
-std::shared_ptr<RichTextNewsViewController> RichTextNewsViewController::create() {
+std::shared_ptr<RichTextNewsViewController> RichTextNewsViewController::initWithNibName(const std::string&) {
     return std::shared_ptr<RichTextNewsViewController>(new RichTextNewsViewController());
 }
 
@@ -139,7 +139,7 @@ void RichTextNewsViewController::openContent(const richmedia::ContentLink& link)
 
 void RichTextNewsViewController::showNorlmalNews(const std::optional<std::string>& newsId, const std::string& title) {
     if (!newsId) return;
-    auto detail = NewsDetailViewController::create();
+    auto detail = NewsDetailViewController::initWithNibName({});
     detail->setTitle(title);
     presentViewController(detail, ui::Animated::Yes);
     auto news = News::create();

@@ -31,7 +31,9 @@ class RichTextNewsViewController : public QVBasicViewController, public web::Web
 public:
     static constexpr const char* kPageName = "RichTextNewsViewController";
 
-    static std::shared_ptr<RichTextNewsViewController> create();
+    // initWithNibName:bundle: — the outlets are built in code over the
+    // house title bar, so the name (this class's by default) is not used.
+    static std::shared_ptr<RichTextNewsViewController> initWithNibName(const std::string& nibName = kPageName);
     std::string className() const override { return kPageName; }
 
     // setNewsURLWithNewsID, then reloadWebView.

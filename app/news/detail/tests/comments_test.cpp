@@ -484,7 +484,7 @@ TEST_F(CommentListTest, ACommentPreviewShowsTheAuthorInBoldOverTheWholeText) {
     const base::Value record(base::Dictionary{
         {"uname", "宁波市民"}, {"message", "城区道路今晚施工，请大家绕行东环路，早晚高峰预计拥堵半小时以上。"}});
     const comments::CommentKeys keys = comments::keysOf(comments::Source::News);
-    auto preview = CommentsPreview::create(ui::Rect(0, 0, 300, 90));
+    auto preview = CommentsPreview::initWithFrame(ui::Rect(0, 0, 300, 90));
     preview->setBackgroundColor(ui::Color::whiteColor());
     // The owner fills and places the labels.
     preview->usernameLbl()->setText(comments::textOf(record, keys.author));

@@ -116,6 +116,8 @@ TEST_F(NewsDetailTest, TheInterfaceFileFollowsTheGridChannelAndTheTallScreen) {
         EXPECT_EQ(NewsDetailViewController::initWithNibName("OtherViewController")->nibName(), c.detail)
             << c.device << ": the name given is not used";
         EXPECT_EQ(AdDetailViewController::initWithAd(nullptr)->nibName(), c.advert) << c.device;
+        EXPECT_EQ(AdDetailViewController::initWithNibName("OtherViewController")->nibName(), c.advert)
+            << c.device << ": the name given is not used";
     }
     GlobalStatus::leaveGridChannel();
 }

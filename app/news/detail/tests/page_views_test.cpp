@@ -33,7 +33,7 @@ TEST_F(DetailPageViewTest, EachScreensPageViewLastsWhileItIsInSight) {
         {"AdDetailViewController", [] { return AdDetailViewController::initWithAd(nullptr); }},
         {"QVJubaoViewController", [] { return QVJubaoViewController::create(); }},
         {"CollectingTimesTamp", [] { return CollectingTimesTamp::create(); }},
-        {"RecommendReading", [] { return RecommendReading::create(); }},
+        {"RecommendReading", [] { return RecommendReading::initWithNibName(); }},
     };
     for (const auto& [name, make] : screens) {
         SCOPED_TRACE(name);
