@@ -24,7 +24,7 @@ base::Dictionary favouriteRequest(const std::string& userId, const std::string& 
 
 }  // namespace
 
-std::shared_ptr<ImageGaralleryToolbar> ImageGaralleryToolbar::create() {
+std::shared_ptr<ImageGaralleryToolbar> ImageGaralleryToolbar::initWithNibName(const std::string&) {
     return std::shared_ptr<ImageGaralleryToolbar>(new ImageGaralleryToolbar());
 }
 

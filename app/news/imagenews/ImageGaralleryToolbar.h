@@ -36,7 +36,9 @@ public:
     static constexpr const char* kAddFailedToast = "收藏失败，请稍后重试";
     static constexpr const char* kRemoveFailedToast = "取消收藏失败，请稍后重试";
 
-    static std::shared_ptr<ImageGaralleryToolbar> create();
+    // initWithNibName:bundle: the bar; its view is built in loadView, so a
+    // name given is not used.
+    static std::shared_ptr<ImageGaralleryToolbar> initWithNibName(const std::string& nibName = {});
     std::string className() const override { return "ImageGaralleryToolbar"; }
 
     void loadView() override;

@@ -85,7 +85,7 @@ void ImageGelleryController::showGallery() {
 
 void ImageGelleryController::addToolBarToImageGallery() {
     if (imageGalleryToolbar_) return;
-    imageGalleryToolbar_ = ImageGaralleryToolbar::create();
+    imageGalleryToolbar_ = ImageGaralleryToolbar::initWithNibName();
     auto gallery = currentGarrey();
     if (gallery) gallery->setToolBar(imageGalleryToolbar_->view());
     imageGalleryToolbar_->setCurrentGarrey(gallery);

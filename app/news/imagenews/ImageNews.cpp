@@ -14,7 +14,11 @@
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<ImageNews> ImageNews::create() {
-    std::string nibName = kit::screenHeight() == 568 ? kTallNibName : "";
+    return initWithNibName({});
+}
+
+std::shared_ptr<ImageNews> ImageNews::initWithNibName(std::string nibName) {
+    if (kit::screenHeight() == 568) nibName = kTallNibName;
     return std::shared_ptr<ImageNews>(new ImageNews(std::move(nibName)));
 }
 

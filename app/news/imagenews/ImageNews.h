@@ -35,9 +35,12 @@ public:
     static constexpr double kMarginWidth = 18;
     static constexpr const char* kTallNibName = "ImageNextNews";
 
-    // The screen over the nib named after the class; a 568-point-high
-    // screen takes "ImageNextNews".
+    // initWithNibName with no name.
     static std::shared_ptr<ImageNews> create();
+    // initWithNibName:bundle: the screen, with its list model (setupInternal),
+    // over the named interface file (none: the one named after the class);
+    // a 568-point-high screen takes "ImageNextNews".
+    static std::shared_ptr<ImageNews> initWithNibName(std::string nibName);
     std::string className() const override { return "ImageNews"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

@@ -25,7 +25,7 @@ std::shared_ptr<SubjectListViewController> SubjectListViewController::initWithSu
     return std::shared_ptr<SubjectListViewController>(new SubjectListViewController(nibName, std::move(subject)));
 }
 
-std::shared_ptr<SubjectListViewController> SubjectListViewController::create(std::string nibName) {
+std::shared_ptr<SubjectListViewController> SubjectListViewController::initWithNibName(std::string nibName) {
     if (GlobalStatus::stayInGridChannel()) {
         nibName = std::string("Grid") + (nibName.empty() ? kNibName : nibName);
     } else if (kit::screenHeight() == 568) {

@@ -59,7 +59,7 @@ public:
     // interface file (the one named after the class when none is given):
     // inside the power-grid channel "Grid" followed by that name; elsewhere
     // kTallNibName on a 568-point-high screen.
-    static std::shared_ptr<SubjectListViewController> create(std::string nibName = {});
+    static std::shared_ptr<SubjectListViewController> initWithNibName(std::string nibName = {});
     ~SubjectListViewController() override;
     std::string className() const override { return "SubjectListViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }

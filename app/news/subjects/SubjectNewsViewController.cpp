@@ -9,7 +9,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<SubjectNewsViewController> SubjectNewsViewController::create(std::string nibName) {
+std::shared_ptr<SubjectNewsViewController> SubjectNewsViewController::initWithNibName(std::string nibName) {
     if (kit::screenHeight() == 568) nibName = kTallNibName;
     return std::shared_ptr<SubjectNewsViewController>(new SubjectNewsViewController(std::move(nibName)));
 }

@@ -26,9 +26,10 @@ public:
 
     static constexpr const char* kTallNibName = "SubjectNewsNextViewController";
 
-    // The screen over the named nib (the one named after the class when
-    // none is given); a 568-point-high screen takes "SubjectNewsNextViewController".
-    static std::shared_ptr<SubjectNewsViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the screen over the named nib (the one named
+    // after the class when none is given); a 568-point-high screen takes
+    // "SubjectNewsNextViewController".
+    static std::shared_ptr<SubjectNewsViewController> initWithNibName(std::string nibName = {});
     std::string className() const override { return "SubjectNewsViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

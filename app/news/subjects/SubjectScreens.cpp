@@ -44,7 +44,7 @@ std::shared_ptr<ui::ViewController> makeSubjectScreen(const ScreenTable::Propert
 void registerSubjectScreens() {
     ScreenTable::registerMaker("SubjectListViewController", makeSubjectScreen);
     ScreenTable::registerMaker("SubjectNewsViewController",
-                               [](const ScreenTable::Properties&) { return SubjectNewsViewController::create(); });
+                               [](const ScreenTable::Properties&) { return SubjectNewsViewController::initWithNibName(); });
     ScreenTable::registerMaker("QVHuoDongViewController",
                                [](const ScreenTable::Properties&) { return QVHuoDongViewController::create(); });
 }

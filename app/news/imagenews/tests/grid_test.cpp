@@ -198,8 +198,12 @@ TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {
 TEST_F(ImageGridTest, the_grid_takes_its_tall_nib_only_on_a_568_point_screen) {
     useDevice(ui::DeviceProfile::iPhone35Inch());
     EXPECT_EQ(ImageNews::create()->nibName(), "");
+    EXPECT_EQ(ImageNews::initWithNibName("OtherNews")->nibName(), "OtherNews");
     useDevice(ui::DeviceProfile::iPhone4Inch());
     EXPECT_EQ(ImageNews::create()->nibName(), "ImageNextNews");
+    EXPECT_EQ(ImageNews::initWithNibName("OtherNews")->nibName(), "ImageNextNews");
+    // Every way of making the screen gives it its list model.
+    EXPECT_TRUE(ImageNews::initWithNibName("OtherNews")->imageNewsListModel());
 }
 
 TEST_F(ImageGridTest, the_grid_shows_pictures_with_titles_in_two_columns) {

@@ -92,11 +92,11 @@ TEST_F(ActivitiesTest, the_module_opens_the_subjects_whose_full_pages_keep_the_m
 
 TEST_F(ActivitiesTest, the_subjects_screen_takes_its_tall_nib_only_on_a_568_point_screen) {
     useDevice(ui::DeviceProfile::iPhone35Inch());
-    EXPECT_EQ(SubjectNewsViewController::create()->nibName(), "");
-    EXPECT_EQ(SubjectNewsViewController::create("SubjectNewsViewController")->nibName(), "SubjectNewsViewController");
+    EXPECT_EQ(SubjectNewsViewController::initWithNibName()->nibName(), "");
+    EXPECT_EQ(SubjectNewsViewController::initWithNibName("SubjectNewsViewController")->nibName(), "SubjectNewsViewController");
     useDevice(ui::DeviceProfile::iPhone4Inch());
-    EXPECT_EQ(SubjectNewsViewController::create()->nibName(), "SubjectNewsNextViewController");
-    EXPECT_EQ(SubjectNewsViewController::create("SubjectNewsViewController")->nibName(),
+    EXPECT_EQ(SubjectNewsViewController::initWithNibName()->nibName(), "SubjectNewsNextViewController");
+    EXPECT_EQ(SubjectNewsViewController::initWithNibName("SubjectNewsViewController")->nibName(),
               "SubjectNewsNextViewController");
 }
 

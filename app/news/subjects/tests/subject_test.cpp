@@ -220,7 +220,7 @@ TEST_F(SubjectScreenTest, the_interface_file_follows_the_tall_screen_and_without
             GlobalStatus::leaveGridChannel();
         }
         EXPECT_EQ(SubjectListViewController::initWithSubject(Subject::create())->nibName(), c.withSubject) << c.what;
-        EXPECT_EQ(SubjectListViewController::create(c.given)->nibName(), c.withoutSubject) << c.what;
+        EXPECT_EQ(SubjectListViewController::initWithNibName(c.given)->nibName(), c.withoutSubject) << c.what;
     }
     GlobalStatus::leaveGridChannel();
 }
