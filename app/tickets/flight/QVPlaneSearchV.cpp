@@ -26,7 +26,7 @@ QVPlaneSearchV::Flights reversed(QVPlaneSearchV::Flights flights) {
 
 }  // namespace
 
-std::shared_ptr<QVPlaneSearchV> QVPlaneSearchV::create(const ui::Rect& frame) {
+std::shared_ptr<QVPlaneSearchV> QVPlaneSearchV::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVPlaneSearchV(frame));
 }
 

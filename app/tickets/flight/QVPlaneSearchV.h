@@ -21,7 +21,8 @@ public:
     static constexpr const char* kNoDay = "请选择日期为空";
     using Flights = std::vector<std::shared_ptr<QVPlaneInfoModel>>;
 
-    static std::shared_ptr<QVPlaneSearchV> create(const ui::Rect& frame);
+    // The list over the base's table, with its progress indicator over it.
+    static std::shared_ptr<QVPlaneSearchV> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVPlaneSearchV"; }
 
     std::shared_ptr<QVJHCityModel> startModel, endModel;

@@ -34,7 +34,7 @@ void QVPlaneSearchViewController::viewDidLoad() {
     view()->addSubview(tickets::makeDayStrip(barBottom, size.width, timerStr_));
 
     const double listTop = barBottom + tickets::kDayStripHeight;
-    searchListV_ = QVPlaneSearchV::create(ui::Rect(0, listTop, size.width, size.height - listTop - kSortBarHeight));
+    searchListV_ = QVPlaneSearchV::initWithFrame(ui::Rect(0, listTop, size.width, size.height - listTop - kSortBarHeight));
     searchListV_->setName("searchListV");
     searchListV_->setBackgroundColor(ui::Color::whiteColor());
     searchListV_->startModel = startModel_;

@@ -52,7 +52,9 @@ private:
 
 class QVTodyTicketV : public QVShipDayTicketV {
 public:
-    static std::shared_ptr<QVTodyTicketV> create(const ui::Rect& frame) { return adopt(new QVTodyTicketV(frame)); }
+    static std::shared_ptr<QVTodyTicketV> initWithFrame(const ui::Rect& frame) {
+        return adopt(new QVTodyTicketV(frame));
+    }
     std::string className() const override { return "QVTodyTicketV"; }
     void todayTicketRequest() { requestSailings(); }
 
@@ -62,7 +64,9 @@ protected:
 
 class QVSecondTicketV : public QVShipDayTicketV {
 public:
-    static std::shared_ptr<QVSecondTicketV> create(const ui::Rect& frame) { return adopt(new QVSecondTicketV(frame)); }
+    static std::shared_ptr<QVSecondTicketV> initWithFrame(const ui::Rect& frame) {
+        return adopt(new QVSecondTicketV(frame));
+    }
     std::string className() const override { return "QVSecondTicketV"; }
     void secondTicketRequest() { requestSailings(); }
 
@@ -72,7 +76,9 @@ protected:
 
 class QVThirdTicketV : public QVShipDayTicketV {
 public:
-    static std::shared_ptr<QVThirdTicketV> create(const ui::Rect& frame) { return adopt(new QVThirdTicketV(frame)); }
+    static std::shared_ptr<QVThirdTicketV> initWithFrame(const ui::Rect& frame) {
+        return adopt(new QVThirdTicketV(frame));
+    }
     std::string className() const override { return "QVThirdTicketV"; }
     void thirdTicketRequest() { requestSailings(); }
 

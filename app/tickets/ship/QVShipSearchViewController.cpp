@@ -51,7 +51,8 @@ void QVShipSearchViewController::createMainV(double width) {
 
     const ui::Rect frames[] = {ui::Rect(0, 0, width, height), ui::Rect(width, 0, width, height),
                                ui::Rect(width * 2, 0, width, height)};
-    pages_ = {QVTodyTicketV::create(frames[0]), QVSecondTicketV::create(frames[1]), QVThirdTicketV::create(frames[2])};
+    pages_ = {QVTodyTicketV::initWithFrame(frames[0]), QVSecondTicketV::initWithFrame(frames[1]),
+              QVThirdTicketV::initWithFrame(frames[2])};
     const std::weak_ptr<QVShipSearchViewController> weak = sharedFromThis<QVShipSearchViewController>();
     for (long index = 0; index < 3; ++index) {
         auto& page = pages_[static_cast<std::size_t>(index)];
