@@ -5,9 +5,11 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<CustomChooseMoneryView> CustomChooseMoneryView::create(const ui::Rect& frame) {
+std::shared_ptr<CustomChooseMoneryView> CustomChooseMoneryView::initWithFrame(const ui::Rect& frame) {
     return adopt(new CustomChooseMoneryView(frame));
 }
+
+std::shared_ptr<CustomChooseMoneryView> CustomChooseMoneryView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void CustomChooseMoneryView::didCreate() {
     ui::View::didCreate();

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kHundred = "1";
     static constexpr const char* kCustom = "2";
 
+    // initWithFrame:
+    static std::shared_ptr<CustomChooseMoneryView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<CustomChooseMoneryView> create(const ui::Rect& frame);
     std::string className() const override { return "CustomChooseMoneryView"; }
 

@@ -19,9 +19,11 @@ ui::Color lineBlue() { return ui::Color::rgb255(17, 99, 141); }
 
 }  // namespace
 
-std::shared_ptr<DrawRechargeLineView> DrawRechargeLineView::create(const ui::Rect& frame) {
+std::shared_ptr<DrawRechargeLineView> DrawRechargeLineView::initWithFrame(const ui::Rect& frame) {
     return adopt(new DrawRechargeLineView(frame));
 }
+
+std::shared_ptr<DrawRechargeLineView> DrawRechargeLineView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 DrawRechargeLineView::~DrawRechargeLineView() { stopTimers(); }
 

@@ -27,6 +27,8 @@ public:
     static constexpr double kLineWidth = 1;
     static constexpr double kRetraceWidth = 2;
 
+    // initWithFrame:
+    static std::shared_ptr<DrawRechargeLineView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<DrawRechargeLineView> create(const ui::Rect& frame);
     ~DrawRechargeLineView() override;
     std::string className() const override { return "DrawRechargeLineView"; }

@@ -46,7 +46,7 @@ std::shared_ptr<ui::Label> addMethodLabel(ui::View& parent, const ui::Rect& fram
 
 }  // namespace
 
-std::shared_ptr<MakeSureRecharge> MakeSureRecharge::init() {
+std::shared_ptr<MakeSureRecharge> MakeSureRecharge::initWithNibName(const std::string&) {
     return std::shared_ptr<MakeSureRecharge>(new MakeSureRecharge());
 }
 

@@ -47,7 +47,9 @@ public:
     static constexpr const char* kUnpaidMessage = "未完成支付!";
     static constexpr const char* kPaidTitle = "已支付";
 
-    static std::shared_ptr<MakeSureRecharge> init();
+    // initWithNibName:bundle: with no interface file: every view of the
+    // screen is built in code, so the name is not read.
+    static std::shared_ptr<MakeSureRecharge> initWithNibName(const std::string& nibName);
     std::string className() const override { return "MakeSureRecharge"; }
 
     // ---- what the opener sets ----

@@ -25,7 +25,7 @@ void registerRechargeScreens() {
     ScreenTable::registerMaker("RechargeDetailViewController",
                                [](const ScreenTable::Properties&) { return RechargeDetailViewController::init(); });
     ScreenTable::registerMaker("MakeSureRecharge", [](const ScreenTable::Properties& properties) {
-        auto screen = MakeSureRecharge::init();
+        auto screen = MakeSureRecharge::initWithNibName("");
         applyText(properties, "payType", [&](const std::string& v) { screen->setPayType(v); });
         applyText(properties, "orderNum", [&](const std::string& v) { screen->setOrderNum(v); });
         applyText(properties, "orderTitle", [&](const std::string& v) { screen->setOrderTitle(v); });

@@ -135,7 +135,7 @@ void RechargeViewController::initView() {
 }
 
 void RechargeViewController::addBalanceArea(double width) {
-    linView_ = DrawRechargeLineView::create(ui::Rect(0, 0, width, 130));
+    linView_ = DrawRechargeLineView::initWithFrame(ui::Rect(0, 0, width, 130));
     linView_->setName("linView");
     linView_->setBackgroundColor(kit::skyBlue());
     mainScrollView_->addSubview(linView_);
@@ -253,7 +253,7 @@ void RechargeViewController::finishReChargeData(const GetUserCenterData::Reply& 
 void RechargeViewController::openPaymentConfirmation(const PendingOrder& order) {
     auto navigation = navigationController();
     if (!navigation) return;
-    auto confirmation = MakeSureRecharge::init();
+    auto confirmation = MakeSureRecharge::initWithNibName("");
     confirmation->setPayType(kRechargePayType);
     confirmation->setOrderNum(account_reply::textOf(order.order.find("order_sn")).value_or(""));
     confirmation->setOrderTitle(account_reply::textOf(order.order.find("order_title")).value_or(""));
@@ -339,7 +339,7 @@ void RechargeViewController::showChooseMoneryView() {
         ui::TapGestureRecognizer::create(weakSelf().lock(), &RechargeViewController::hideMiddleView));
     view()->addSubview(middleView_);
 
-    chooseMoneryView_ = CustomChooseMoneryView::create(ui::Rect(60, 140, 200, 125));
+    chooseMoneryView_ = CustomChooseMoneryView::initWithFrame(ui::Rect(60, 140, 200, 125));
     chooseMoneryView_->setDelegate(std::weak_ptr<selectMoneryDownDelegate>(weakSelf()));
     view()->addSubview(chooseMoneryView_);
     // The panel zooms in from a fifth of its size.

@@ -72,7 +72,7 @@ void ScanBarCodeController::viewDidLoad() {
     root->addSubview(titleBarView_);
 
     const double barBottom = titleBarView_->frame().size.height;
-    scanTable_ = ScanTableView::create(ui::Rect(0, barBottom, 320, height - 78 - barBottom));
+    scanTable_ = ScanTableView::initWithFrame(ui::Rect(0, barBottom, 320, height - 78 - barBottom));
     scanTable_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     scanTable_->setDelegate(std::weak_ptr<PushScanViewDelegate>(self));
     root->addSubview(scanTable_);

@@ -36,11 +36,13 @@ sdk::MultiValue oneEntry(std::string_view label, base::Value value) {
 
 }  // namespace
 
-std::shared_ptr<ScanTableView> ScanTableView::create(const ui::Rect& frame) {
+std::shared_ptr<ScanTableView> ScanTableView::initWithFrame(const ui::Rect& frame) {
     std::shared_ptr<ScanTableView> view(new ScanTableView(frame));
     view->build();
     return view;
 }
+
+std::shared_ptr<ScanTableView> ScanTableView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 ScanTableView::ScanTableView(const ui::Rect& frame) : ui::View(frame) {}
 

@@ -32,6 +32,8 @@ public:
     static constexpr double kRowHeight = 40;
     static constexpr double kFooterHeight = 40;
 
+    // initWithFrame:
+    static std::shared_ptr<ScanTableView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<ScanTableView> create(const ui::Rect& frame);
     std::string className() const override { return "ScanTableView"; }
 

@@ -178,7 +178,9 @@ void QVBusSearchPane::didSelectRowAtIndexPath(ui::TableView& table, const ui::In
 
 QVBusLineV::QVBusLineV(const ui::Rect& frame) : QVBusSearchPane(frame, transit::kLineFirstTip) {}
 
-std::shared_ptr<QVBusLineV> QVBusLineV::create(const ui::Rect& frame) { return adopt(new QVBusLineV(frame)); }
+std::shared_ptr<QVBusLineV> QVBusLineV::initWithFrame(const ui::Rect& frame) { return adopt(new QVBusLineV(frame)); }
+
+std::shared_ptr<QVBusLineV> QVBusLineV::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void QVBusLineV::didCreate() {
     QVBusSearchPane::didCreate();
@@ -213,9 +215,11 @@ double QVBusLineV::resultRowHeight() const { return QVBusLineTableViewCell::kRow
 
 QVBusStationV::QVBusStationV(const ui::Rect& frame) : QVBusSearchPane(frame, transit::kStationFirstTip) {}
 
-std::shared_ptr<QVBusStationV> QVBusStationV::create(const ui::Rect& frame) {
+std::shared_ptr<QVBusStationV> QVBusStationV::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVBusStationV(frame));
 }
+
+std::shared_ptr<QVBusStationV> QVBusStationV::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void QVBusStationV::sendSearch(const std::string& text, Reply reply) {
     sendToEngine(&QVHTTPRequestEngine::getBusStationList, {{"linename", text}}, std::move(reply));

@@ -117,6 +117,8 @@ private:
 // key only ends editing.
 class QVBusLineV : public QVBusSearchPane {
 public:
+    // initWithFrame:
+    static std::shared_ptr<QVBusLineV> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<QVBusLineV> create(const ui::Rect& frame);
     std::string className() const override { return "QVBusLineV"; }
 
@@ -142,6 +144,8 @@ private:
 // The station pane; its return key does nothing.
 class QVBusStationV : public QVBusSearchPane {
 public:
+    // initWithFrame:
+    static std::shared_ptr<QVBusStationV> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<QVBusStationV> create(const ui::Rect& frame);
     std::string className() const override { return "QVBusStationV"; }
     // The timed search on a text change.

@@ -18,9 +18,11 @@ constexpr double kBlockHeight = 94;
 QVBusTransferStopV::QVBusTransferStopV(const ui::Rect& frame)
     : KTBaseRefreshView(frame), tipArry_(transit::searchTips(transit::kLineFirstTip)) {}
 
-std::shared_ptr<QVBusTransferStopV> QVBusTransferStopV::create(const ui::Rect& frame) {
+std::shared_ptr<QVBusTransferStopV> QVBusTransferStopV::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVBusTransferStopV(frame));
 }
+
+std::shared_ptr<QVBusTransferStopV> QVBusTransferStopV::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void QVBusTransferStopV::didCreate() {
     KTBaseRefreshView::didCreate();

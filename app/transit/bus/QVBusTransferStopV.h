@@ -26,6 +26,8 @@ public:
     static constexpr long kStartFieldTag = 100;
     static constexpr long kEndFieldTag = 101;
 
+    // initWithFrame:
+    static std::shared_ptr<QVBusTransferStopV> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<QVBusTransferStopV> create(const ui::Rect& frame);
     std::string className() const override { return "QVBusTransferStopV"; }
 

@@ -85,8 +85,8 @@ void QVBusViewController::createMainV() {
     busScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
     view()->addSubview(busScrollView_);
 
-    busLineV_ = QVBusLineV::create(ui::Rect(0, 0, width, height));
-    stationV_ = QVBusStationV::create(ui::Rect(width, 0, width, height));
+    busLineV_ = QVBusLineV::initWithFrame(ui::Rect(0, 0, width, height));
+    stationV_ = QVBusStationV::initWithFrame(ui::Rect(width, 0, width, height));
     transferView_ = TransferSearchPane::make(ui::Rect(width * 2, 0, width, height),
                                              std::weak_ptr<TransferSearchViewDelegate>(self));
     busScrollView_->addSubview(busLineV_);

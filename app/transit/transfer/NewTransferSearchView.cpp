@@ -72,9 +72,11 @@ std::string rowText(const base::Value& value, const char* key) {
 
 }  // namespace
 
-std::shared_ptr<NewTransferSearchView> NewTransferSearchView::create(const ui::Rect& frame) {
+std::shared_ptr<NewTransferSearchView> NewTransferSearchView::initWithFrame(const ui::Rect& frame) {
     return adopt(new NewTransferSearchView(frame));
 }
+
+std::shared_ptr<NewTransferSearchView> NewTransferSearchView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 NewTransferSearchView::~NewTransferSearchView() {
     if (locak_) locak_->stopLocationServices();

@@ -42,6 +42,7 @@ public:
     static constexpr const char* kFoundIdentifier = "NewSearchTCell";
 
     // initWithFrame: builds the pane, reads the saved plans and starts locating.
+    static std::shared_ptr<NewTransferSearchView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<NewTransferSearchView> create(const ui::Rect& frame);
     ~NewTransferSearchView() override;
     std::string className() const override { return "NewTransferSearchView"; }

@@ -24,7 +24,7 @@ void registerTransferScreens() {
                                [](const ScreenTable::Properties&) { return TransferMapViewController::create(); });
     TransferSearchPane::setMaker(
         [](const ui::Rect& frame, std::weak_ptr<TransferSearchViewDelegate> delegate) -> std::shared_ptr<TransferSearchPane> {
-            auto pane = NewTransferSearchView::create(frame);
+            auto pane = NewTransferSearchView::initWithFrame(frame);
             pane->setDelegate(std::move(delegate));
             return pane;
         });

@@ -25,7 +25,7 @@ class ConfirmationTest : public RechargeTest {
 protected:
     std::shared_ptr<MakeSureRecharge> showConfirmation(const std::string& orderNum, const std::string& title,
                                                        const std::string& payType = "recharge") {
-        auto screen = MakeSureRecharge::init();
+        auto screen = MakeSureRecharge::initWithNibName("");
         screen->setPayType(payType);
         screen->setOrderNum(orderNum);
         screen->setOrderTitle(title);

@@ -87,9 +87,10 @@ void NewRouteDetailViewController::buildContent() {
     std::copy_if(myDataArray_.begin(), myDataArray_.end(), std::back_inserter(busStops), busIsAt);
     const ui::Size area = baseContentView_->bounds().size;
     const ui::Rect frame(0, kContentTop, area.width, area.height - kContentTop);
-    mapView_ = RouteDetailMapView::create(frame, bus_look::shownText(dataAll_.get("LName")), std::move(busStops));
+    mapView_ =
+        RouteDetailMapView::initWithFrame(frame, bus_look::shownText(dataAll_.get("LName")), std::move(busStops));
     baseContentView_->addSubview(mapView_);
-    listView_ = RouteDetailListView::create(frame);
+    listView_ = RouteDetailListView::initWithFrame(frame);
     listView_->setDelegate(std::weak_ptr<RouteDetailListViewDelegate>(sharedFromThis<NewRouteDetailViewController>()));
     baseContentView_->addSubview(listView_);
     listView_->reloadDetailListTableView(myDataArray_);

@@ -79,9 +79,11 @@ void fillStopRow(ui::View& row, const base::Value& stop, long position) {
 
 }  // namespace
 
-std::shared_ptr<RouteDetailListView> RouteDetailListView::create(const ui::Rect& frame) {
+std::shared_ptr<RouteDetailListView> RouteDetailListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new RouteDetailListView(frame));
 }
+
+std::shared_ptr<RouteDetailListView> RouteDetailListView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void RouteDetailListView::didCreate() {
     ui::View::didCreate();

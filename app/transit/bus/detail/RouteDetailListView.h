@@ -22,6 +22,8 @@ public:
     static constexpr double kRowHeight = 60;
     static constexpr const char* kCellIdentifier = "RouteDetailCell";
 
+    // initWithFrame:
+    static std::shared_ptr<RouteDetailListView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<RouteDetailListView> create(const ui::Rect& frame);
     std::string className() const override { return "RouteDetailListView"; }
 

@@ -18,9 +18,14 @@ std::string stopText(const base::Value& value) { return value.isNull() ? std::st
 RouteDetailMapView::RouteDetailMapView(const ui::Rect& frame, std::string lineNum, base::Array stationArray)
     : ui::View(frame), lineNum_(std::move(lineNum)), stationArray_(std::move(stationArray)) {}
 
+std::shared_ptr<RouteDetailMapView> RouteDetailMapView::initWithFrame(const ui::Rect& frame, std::string lineNum,
+                                                                      base::Array stationArray) {
+    return adopt(new RouteDetailMapView(frame, std::move(lineNum), std::move(stationArray)));
+}
+
 std::shared_ptr<RouteDetailMapView> RouteDetailMapView::create(const ui::Rect& frame, std::string lineNum,
                                                                base::Array stationArray) {
-    return adopt(new RouteDetailMapView(frame, std::move(lineNum), std::move(stationArray)));
+    return initWithFrame(frame, std::move(lineNum), std::move(stationArray));
 }
 
 void RouteDetailMapView::didCreate() {

@@ -27,8 +27,10 @@ public:
     static constexpr const char* kBusHereImage = "Bus_detailNewStation.png";
     static constexpr int kPageCapacity = 10;
 
-    // `stationArray`: the stops of the line detail where a bus is now.
-    // Starts the search at once.
+    // initWithFrame:andLine:andArray: `stationArray`: the stops of the line
+    // detail where a bus is now. Starts the search at once.
+    static std::shared_ptr<RouteDetailMapView> initWithFrame(const ui::Rect& frame, std::string lineNum,
+                                                             base::Array stationArray);
     static std::shared_ptr<RouteDetailMapView> create(const ui::Rect& frame, std::string lineNum,
                                                       base::Array stationArray);
     std::string className() const override { return "RouteDetailMapView"; }

@@ -99,9 +99,9 @@ void BusMainViewController::buildPanes() {
     const double top = ios7Hight_ + kit::kBarHeight + kStripHeight;
     const ui::Rect frame(0, top, 320, view()->bounds().size.height - top);
     auto self = sharedFromThis<BusMainViewController>();
-    routeView_ = NewRouteSearchView::create(frame);
+    routeView_ = NewRouteSearchView::initWithFrame(frame);
     routeView_->setDelegate(std::weak_ptr<RouteSearchViewDelegate>(self));
-    stationView_ = NewStationSearchView::create(frame);
+    stationView_ = NewStationSearchView::initWithFrame(frame);
     stationView_->setDelegate(std::weak_ptr<StationSearchViewDelegate>(self));
     transferView_ = TransferSearchPane::make(frame, std::weak_ptr<TransferSearchViewDelegate>(self));
     view()->addSubview(routeView_);

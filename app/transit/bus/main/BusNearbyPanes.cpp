@@ -293,9 +293,11 @@ base::Date BusNearbyPane::glimRefreshTableHeaderDataSourceLastUpdated(GlimRefres
 NewRouteSearchView::NewRouteSearchView(const ui::Rect& frame)
     : BusNearbyPane(frame, Texts{"附近线路", "收藏线路", "line", "LID"}) {}
 
-std::shared_ptr<NewRouteSearchView> NewRouteSearchView::create(const ui::Rect& frame) {
+std::shared_ptr<NewRouteSearchView> NewRouteSearchView::initWithFrame(const ui::Rect& frame) {
     return adopt(new NewRouteSearchView(frame));
 }
+
+std::shared_ptr<NewRouteSearchView> NewRouteSearchView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void NewRouteSearchView::requestFastDoneData() { requestNearby(BusPosition::storedOrDefault()); }
 
@@ -325,9 +327,11 @@ void NewRouteSearchView::fillFavouriteRow(BusRouteCell& cell, const base::Value&
 NewStationSearchView::NewStationSearchView(const ui::Rect& frame)
     : BusNearbyPane(frame, Texts{"附近站点", "收藏站点", "station", "SID"}) {}
 
-std::shared_ptr<NewStationSearchView> NewStationSearchView::create(const ui::Rect& frame) {
+std::shared_ptr<NewStationSearchView> NewStationSearchView::initWithFrame(const ui::Rect& frame) {
     return adopt(new NewStationSearchView(frame));
 }
+
+std::shared_ptr<NewStationSearchView> NewStationSearchView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void NewStationSearchView::requestStationDoneData() { requestNearby(BusPosition::storedOrDefault()); }
 

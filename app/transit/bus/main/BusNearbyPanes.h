@@ -159,6 +159,8 @@ private:
 
 class NewRouteSearchView : public BusNearbyPane {
 public:
+    // initWithFrame:
+    static std::shared_ptr<NewRouteSearchView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<NewRouteSearchView> create(const ui::Rect& frame);
     std::string className() const override { return "NewRouteSearchView"; }
     std::shared_ptr<RouteSearchViewDelegate> delegate() const { return delegate_.lock(); }
@@ -188,6 +190,8 @@ private:
 
 class NewStationSearchView : public BusNearbyPane {
 public:
+    // initWithFrame:
+    static std::shared_ptr<NewStationSearchView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<NewStationSearchView> create(const ui::Rect& frame);
     std::string className() const override { return "NewStationSearchView"; }
     std::shared_ptr<StationSearchViewDelegate> delegate() const { return delegate_.lock(); }
