@@ -10,9 +10,11 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
 
-LMLiveDetailTableView::LMLiveDetailTableView() : ui::View(ui::Rect()) {}
+LMLiveDetailTableView::LMLiveDetailTableView(const ui::Rect& frame) : ui::View(frame) {}
 
-std::shared_ptr<LMLiveDetailTableView> LMLiveDetailTableView::create() { return adopt(new LMLiveDetailTableView()); }
+std::shared_ptr<LMLiveDetailTableView> LMLiveDetailTableView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new LMLiveDetailTableView(frame));
+}
 
 void LMLiveDetailTableView::didCreate() {
     ui::View::didCreate();

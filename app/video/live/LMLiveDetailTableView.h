@@ -28,7 +28,9 @@ public:
     static constexpr const char* kGuidePath = "/api/program_list.php";
     static constexpr double kRowHeight = 48;
 
-    static std::shared_ptr<LMLiveDetailTableView> create();
+    // The guide with its table; the detail screen makes it with a zero frame
+    // and the pager sizes it.
+    static std::shared_ptr<LMLiveDetailTableView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "LMLiveDetailTableView"; }
 
     std::shared_ptr<LMLiveDetailTableViewDelegate> delegate() const { return delegate_.lock(); }
@@ -59,7 +61,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:
-    LMLiveDetailTableView();
+    explicit LMLiveDetailTableView(const ui::Rect& frame);
     void didCreate() override;
 
 private:

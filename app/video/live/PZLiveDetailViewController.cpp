@@ -168,7 +168,7 @@ void PZLiveDetailViewController::buildGuides() {
     std::vector<QVInfoContent> pages;
     auto self = sharedFromThis<PZLiveDetailViewController>();
     for (const auto& tab : tabs) {
-        auto guide = LMLiveDetailTableView::create();
+        auto guide = LMLiveDetailTableView::initWithFrame(ui::Rect());
         guide->setDelegate(std::static_pointer_cast<LMLiveDetailTableViewDelegate>(self));
         guide->setTimeInterval(guideDay(std::stod(tab.channelId)));
         guide->setChannelModel(channelModel_);

@@ -40,7 +40,11 @@ JHPlayerView::~JHPlayerView() {
     setPlayer(nullptr);
 }
 
-std::shared_ptr<JHPlayerView> JHPlayerView::create(const ui::Rect& frame) { return adopt(new JHPlayerView(frame)); }
+std::shared_ptr<JHPlayerView> JHPlayerView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new JHPlayerView(frame));
+}
+
+std::shared_ptr<JHPlayerView> JHPlayerView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 std::shared_ptr<JHPlayerView> JHPlayerView::getInstance() {
     auto& instance = sharedEmbeddedPlayer();

@@ -112,7 +112,7 @@ void MPMoviePlayerNewViewController::viewDidLoad() {
     touchView_->setLivBool(liveBool_);
     picture->addSubview(touchView_);
 
-    soundView_ = MPMovieSoundSlider::create(ui::Rect(w - 50, kTopBarHeight, 50, h - 114));
+    soundView_ = MPMovieSoundSlider::initWithFrame(ui::Rect(w - 50, kTopBarHeight, 50, h - 114));
     soundView_->setDelegate(std::weak_ptr<ToChangeSoundOperationDelegate>(self));
     soundView_->setValue(VekTaAudioOperation::systemVolume());
     soundView_->setHidden(true);
@@ -176,7 +176,7 @@ void MPMoviePlayerNewViewController::initBarView(double width, double height) {
     endTimeLabel_->setName("player.remaining");
     barView_->addSubview(endTimeLabel_);
 
-    slider_ = ProgramSlider::create(ui::Rect(90, 0, width - 180, 40));
+    slider_ = ProgramSlider::initWithFrame(ui::Rect(90, 0, width - 180, 40));
     slider_->setName("player.slider");
     slider_->setMinimumValue(0);
     slider_->setValue(0);

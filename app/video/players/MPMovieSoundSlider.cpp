@@ -15,7 +15,7 @@ constexpr double kKnobSize = 40;
 
 }  // namespace
 
-std::shared_ptr<MPMovieSoundSlider> MPMovieSoundSlider::create(const ui::Rect& frame) {
+std::shared_ptr<MPMovieSoundSlider> MPMovieSoundSlider::initWithFrame(const ui::Rect& frame) {
     return adopt(new MPMovieSoundSlider(frame));
 }
 

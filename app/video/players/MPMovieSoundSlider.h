@@ -21,7 +21,8 @@ class Label;
 // outside the band are ignored.
 class MPMovieSoundSlider : public ui::View {
 public:
-    static std::shared_ptr<MPMovieSoundSlider> create(const ui::Rect& frame);
+    // The track, fill and knob for the given frame.
+    static std::shared_ptr<MPMovieSoundSlider> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "MPMovieSoundSlider"; }
 
     float value() const { return value_; }

@@ -16,7 +16,7 @@ constexpr double kTrackInset = 15;
 
 }  // namespace
 
-std::shared_ptr<ProgramSlider> ProgramSlider::create(const ui::Rect& frame) {
+std::shared_ptr<ProgramSlider> ProgramSlider::initWithFrame(const ui::Rect& frame) {
     return adopt(new ProgramSlider(frame));
 }
 

@@ -17,7 +17,8 @@ class ImageView;
 // value-changed event is sent. setValue ignores values outside the range.
 class ProgramSlider : public ui::Control {
 public:
-    static std::shared_ptr<ProgramSlider> create(const ui::Rect& frame);
+    // The track, filled track and thumb images (commonInit), 0...1, continuous.
+    static std::shared_ptr<ProgramSlider> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ProgramSlider"; }
 
     float value() const { return value_; }

@@ -40,7 +40,7 @@ void VekTaCuteMovieViewControllerViewController::registerInterfaceFiles() {
     }
 }
 
-std::shared_ptr<VekTaCuteMovieViewControllerViewController> VekTaCuteMovieViewControllerViewController::create(
+std::shared_ptr<VekTaCuteMovieViewControllerViewController> VekTaCuteMovieViewControllerViewController::initWithNibName(
     std::string nibName) {
     registerInterfaceFiles();
     const bool pad = ui::DeviceProfile::current().idiom == ui::UserInterfaceIdiom::Pad;

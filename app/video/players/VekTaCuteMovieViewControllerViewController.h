@@ -20,8 +20,14 @@ public:
     static constexpr const char* kInterfaceFile = "VekTaCuteMovieViewControllerViewController";
     static constexpr const char* kTallInterfaceFile = "VekTaCuteMovieNextViewControllerViewController";
 
-    // init, or initWithNibName:bundle: with a name.
-    static std::shared_ptr<VekTaCuteMovieViewControllerViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: on an iPad the screen is full screen and a given
+    // name takes the "_ipad" suffix; a 568-point-high screen takes
+    // kTallInterfaceFile whatever was asked.
+    static std::shared_ptr<VekTaCuteMovieViewControllerViewController> initWithNibName(std::string nibName);
+    // init: initWithNibName with no name (or the name given).
+    static std::shared_ptr<VekTaCuteMovieViewControllerViewController> create(std::string nibName = {}) {
+        return initWithNibName(std::move(nibName));
+    }
     std::string className() const override { return "VekTaCuteMovieViewControllerViewController"; }
     ~VekTaCuteMovieViewControllerViewController() override;
 

@@ -72,7 +72,7 @@ std::shared_ptr<PZLiveChannelModel> LiveChannelListView::channelAt(const ui::Ind
 
 // --- television ---------------------------------------------------------------
 
-std::shared_ptr<Live_VideoListView> Live_VideoListView::create(const ui::Rect& frame) {
+std::shared_ptr<Live_VideoListView> Live_VideoListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new Live_VideoListView(frame));
 }
 
@@ -99,7 +99,7 @@ void Live_VideoListView::didSelectRowAtIndexPath(ui::TableView& table, const ui:
 
 // --- radio ----------------------------------------------------------------
 
-std::shared_ptr<Live_AudioListView> Live_AudioListView::create(const ui::Rect& frame) {
+std::shared_ptr<Live_AudioListView> Live_AudioListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new Live_AudioListView(frame));
 }
 

@@ -65,7 +65,8 @@ private:
 // Live television: shows its loading panel while the list loads.
 class Live_VideoListView : public LiveChannelListView {
 public:
-    static std::shared_ptr<Live_VideoListView> create(const ui::Rect& frame);
+    // The list with its table; its loading panel shows and the load starts at once.
+    static std::shared_ptr<Live_VideoListView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "Live_VideoListView"; }
     ~Live_VideoListView() override;
 
@@ -90,7 +91,8 @@ private:
 // Live radio: its records are of type 1.
 class Live_AudioListView : public LiveChannelListView {
 public:
-    static std::shared_ptr<Live_AudioListView> create(const ui::Rect& frame);
+    // The list with its table; the load starts at once.
+    static std::shared_ptr<Live_AudioListView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "Live_AudioListView"; }
 
     std::shared_ptr<Live_AudioListViewDelegate> delegate() const { return delegate_.lock(); }

@@ -24,9 +24,17 @@ std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, double size, const ui
 
 }  // namespace
 
-Live_ListCustomCell::Live_ListCustomCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+Live_ListCustomCell::Live_ListCustomCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : ui::TableViewCell(style, reuseIdentifier) {}
 
-std::shared_ptr<Live_ListCustomCell> Live_ListCustomCell::create() { return adopt(new Live_ListCustomCell()); }
+std::shared_ptr<Live_ListCustomCell> Live_ListCustomCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                        const std::string& reuseIdentifier) {
+    return adopt(new Live_ListCustomCell(style, reuseIdentifier));
+}
+
+std::shared_ptr<Live_ListCustomCell> Live_ListCustomCell::create() {
+    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+}
 
 void Live_ListCustomCell::didCreate() {
     ui::TableViewCell::didCreate();

@@ -21,6 +21,10 @@ public:
     static constexpr const char* kPlaceholderImage = "Program_Image_BackImage.png";
     static constexpr const char* kLiveMarkImage = "Live_VideoMark_Image.png";
 
+    // The row with its picture, labels, mark and separator.
+    static std::shared_ptr<Live_ListCustomCell> initWithStyle(ui::TableViewCellStyle style,
+                                                              const std::string& reuseIdentifier);
+    // The lists' plain form: default style, the row's own identifier.
     static std::shared_ptr<Live_ListCustomCell> create();
     std::string className() const override { return "Live_ListCustomCell"; }
 
@@ -34,7 +38,7 @@ public:
     const std::shared_ptr<ui::ImageView>& liveMarkImage() const { return liveMarkImage_; }
 
 protected:
-    Live_ListCustomCell();
+    Live_ListCustomCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier);
     void didCreate() override;
 
 private:

@@ -65,10 +65,10 @@ void PZLiveMainViewController::viewDidLoad() {
     content->addSubview(scrollView_);
 
     // Making the two lists starts both loads.
-    videoView_ = Live_VideoListView::create(page);
+    videoView_ = Live_VideoListView::initWithFrame(page);
     videoView_->setDelegate(std::weak_ptr<Live_VideoListViewDelegate>(self));
     scrollView_->addSubview(videoView_);
-    audioView_ = Live_AudioListView::create(page.offsetBy(page.size.width, 0));
+    audioView_ = Live_AudioListView::initWithFrame(page.offsetBy(page.size.width, 0));
     audioView_->setDelegate(std::weak_ptr<Live_AudioListViewDelegate>(self));
     scrollView_->addSubview(audioView_);
 }

@@ -145,7 +145,7 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_EQ(screen->slider()->value(), 30);
 
     screen->refreshProgress(30, 90);
-    auto fresh = ProgramSlider::create(ui::Rect(0, 0, 100, 40));
+    auto fresh = ProgramSlider::initWithFrame(ui::Rect(0, 0, 100, 40));
     fresh->setValue(5);
     EXPECT_EQ(fresh->value(), 0) << "a value above the maximum is ignored";
     fresh->setMaximumValue(90);
@@ -478,7 +478,7 @@ TEST_F(FullScreenPlayerTest, TheVolumeSliderReportsItsBandAndIgnoresTheEnds) {
         void MPMoviePlayerWithVoice(float volume) override { volumes.push_back(volume); }
     };
     auto listener = std::make_shared<Listener>();
-    auto slider = MPMovieSoundSlider::create(ui::Rect(0, 0, 50, 200));
+    auto slider = MPMovieSoundSlider::initWithFrame(ui::Rect(0, 0, 50, 200));
     slider->setDelegate(listener);
     window->addSubview(slider);
     ASSERT_TRUE(ui::TouchDriver::tap({25, 120}));

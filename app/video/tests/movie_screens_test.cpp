@@ -268,6 +268,34 @@ TEST_F(MovieScreensTest, APlaybackErrorShowsTheAlertAndRemovesTheMovie) {
     EXPECT_TRUE(ui::AlertDriver::visible().empty()) << "no error, no alert";
 }
 
+TEST_F(MovieScreensTest, TheKitPlayerAndItsOverlayPickTheirLayoutByDevice) {
+    struct Case {
+        const char* what;
+        ui::DeviceProfile profile;
+        const char* given;
+        const char* screenNib;
+        bool fullScreen;
+        const char* overlayNib;
+    };
+    const Case cases[] = {
+        {"3.5-inch, no name", ui::DeviceProfile::iPhone35Inch(), "", "", false, ""},
+        {"3.5-inch, named", ui::DeviceProfile::iPhone35Inch(), "Other", "Other", false, "Other"},
+        {"4-inch: the tall files whatever was asked", ui::DeviceProfile::iPhone4Inch(), "Other",
+         VekTaCuteMovieViewControllerViewController::kTallInterfaceFile, false,
+         cuteOverlayController::kTallStreamingInterface},
+        {"iPad, named", ui::DeviceProfile::iPad(), "Other", "Other_ipad", true, "Other_ipad"},
+        {"iPad, no name", ui::DeviceProfile::iPad(), "", "", true, "_ipad"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        auto screen = VekTaCuteMovieViewControllerViewController::initWithNibName(c.given);
+        EXPECT_EQ(screen->nibName(), c.screenNib) << c.what;
+        EXPECT_EQ(screen->bNeedFullScreen(), c.fullScreen) << c.what;
+        EXPECT_EQ(VekTaCuteMovieViewControllerViewController::create()->bNeedFullScreen(), c.fullScreen) << c.what;
+        EXPECT_EQ(cuteOverlayController::initWithNibName(c.given)->nibName(), c.overlayNib) << c.what;
+    }
+}
+
 TEST_F(MovieScreensTest, OnATallPhoneTheFullScreenKitPlayerTurnsOnlyBetweenTheLandscapes) {
     auto screen = VekTaCuteMovieViewControllerViewController::create();
     screen->setBNeedFullScreen(true);

@@ -127,6 +127,7 @@ TEST_F(VideoNewsTest, TheScreensTakeTheirTallInterfaceFilesOnlyOnA568PointScreen
     for (const auto& c : cases) {
         useDevice(c.profile);
         EXPECT_EQ(VideoNewsViewController::create()->nibName(), c.list) << c.what;
+        EXPECT_EQ(VideoNewsViewController::initWithNibName(c.given)->nibName(), c.list) << c.what;
         auto detail = VideoNewsDetailViewController::create(c.given);
         EXPECT_EQ(detail->nibName(), c.detail) << c.what;
         EXPECT_TRUE(detail->hidesBottomBarWhenPushed()) << c.what;
@@ -449,7 +450,7 @@ TEST_F(VideoNewsTest, ACarouselOfOneItemStaysOnItsPageWhenDraggedPastEitherEnd) 
 }
 
 TEST_F(VideoNewsTest, APageShowsItsCoversPictureOrThePlaceholderAndTheBadgeOnlyForVideo) {
-    auto page = ImageFrameView::create(ui::Rect(0, 0, 320, 164));
+    auto page = ImageFrameView::initWithFrame(ui::Rect(0, 0, 320, 164));
     const auto placeholder = ui::Image::imageNamed(ImageFrameView::kPlaceholder);
     const auto ready = ui::Image::imageNamed(ImageFrameView::kPlayBadge);
 

@@ -22,7 +22,7 @@ FlowCover FlowCover::of(const VideoNews& news) {
 
 // ---- ImageFrameView ----
 
-std::shared_ptr<ImageFrameView> ImageFrameView::create(const ui::Rect& frame) {
+std::shared_ptr<ImageFrameView> ImageFrameView::initWithFrame(const ui::Rect& frame) {
     return adopt(new ImageFrameView(frame));
 }
 
@@ -288,7 +288,7 @@ void CoverFlowView::placeItem(std::size_t item) {
     auto& slot = visibleImageViews_[item % maxNumOfView_];
     const ui::Size size = scrollView_->bounds().size;
     if (!slot) {
-        slot = ImageFrameView::create(ui::Rect(0, 0, size.width, size.height));
+        slot = ImageFrameView::initWithFrame(ui::Rect(0, 0, size.width, size.height));
         slot->setName("pageView");
         slot->setPaging(paging_);
         slot->setShowPageControl(pageControlMode_ == 1);

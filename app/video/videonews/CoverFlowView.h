@@ -66,8 +66,9 @@ public:
     static constexpr double kTitleBarHeight = 28;
     static constexpr double kCentredTitleBarHeight = 46;
 
-    // initWithFrame:
-    static std::shared_ptr<ImageFrameView> create(const ui::Rect& frame);
+    // The page with its half-black title bar along the bottom; it stretches
+    // with its superview.
+    static std::shared_ptr<ImageFrameView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ImageFrameView"; }
 
     void setContentWithObject(const FlowCover& cover);

@@ -68,7 +68,7 @@ bool changeTaken(const std::optional<base::Value>& reply) {
 
 }  // namespace
 
-std::shared_ptr<VideoNewsDetailViewController> VideoNewsDetailViewController::create(std::string nibName) {
+std::shared_ptr<VideoNewsDetailViewController> VideoNewsDetailViewController::initWithNibName(std::string nibName) {
     if (std::fabs(kit::screenHeight() - 568) < std::numeric_limits<double>::epsilon()) nibName = kTallNibName;
     return std::shared_ptr<VideoNewsDetailViewController>(new VideoNewsDetailViewController(std::move(nibName)));
 }

@@ -64,9 +64,14 @@ public:
     // The layout of the 568-point-high screen.
     static constexpr const char* kTallNibName = "VideoNewsDetailNextViewController";
 
-    // `nibName` is the caller's layout name (the class's by default); a
-    // 568-point-high screen takes kTallNibName in its place.
-    static std::shared_ptr<VideoNewsDetailViewController> create(std::string nibName = kPageName);
+    // initWithNibName:bundle: `nibName` is the caller's layout name; a
+    // 568-point-high screen takes kTallNibName in its place. Hides the bottom
+    // bar when pushed.
+    static std::shared_ptr<VideoNewsDetailViewController> initWithNibName(std::string nibName);
+    // Calls initWithNibName with the given name, the class's by default.
+    static std::shared_ptr<VideoNewsDetailViewController> create(std::string nibName = kPageName) {
+        return initWithNibName(std::move(nibName));
+    }
     std::string className() const override { return kPageName; }
 
     void viewDidLoad() override;

@@ -13,7 +13,7 @@
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<VideoNewsListView> VideoNewsListView::create(const ui::Rect& frame) {
+std::shared_ptr<VideoNewsListView> VideoNewsListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VideoNewsListView(frame));
 }
 

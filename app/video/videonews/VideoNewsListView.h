@@ -61,7 +61,8 @@ public:
 
     enum LoadType : int { kFirstPage = 0, kNextPage = 1 };
 
-    static std::shared_ptr<VideoNewsListView> create(const ui::Rect& frame);
+    // The footer (initLoadMoreVIEW), the table and the pull-down header.
+    static std::shared_ptr<VideoNewsListView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "VideoNewsListView"; }
 
     void setDelegate(std::weak_ptr<ToVideoListViewOperationDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -52,7 +52,7 @@ public:
     // one named after the class when none is given); a 568-point-high screen
     // takes kTallNibName.
     static std::shared_ptr<VideoNewsSearchViewController> initWithNibName(std::string nibName);
-    // initWithNibName with the given name, or none.
+    // Calls initWithNibName with the given name, or none.
     static std::shared_ptr<VideoNewsSearchViewController> create(std::string nibName = {}) {
         return initWithNibName(std::move(nibName));
     }

@@ -29,10 +29,12 @@ ui::Color channelGrey() { return ui::Color::rgb255(102, 102, 102); }
 
 }  // namespace
 
-std::shared_ptr<VideoNewsViewController> VideoNewsViewController::create() {
+std::shared_ptr<VideoNewsViewController> VideoNewsViewController::initWithNibName(const std::string&) {
     const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kPageName;
     return std::shared_ptr<VideoNewsViewController>(new VideoNewsViewController(nibName));
 }
+
+std::shared_ptr<VideoNewsViewController> VideoNewsViewController::create() { return initWithNibName({}); }
 
 // Content starts below the status bar from system 7.
 double VideoNewsViewController::top() const { return kit::statusBarOffset(); }
@@ -185,7 +187,7 @@ void VideoNewsViewController::loadChannelView() {
         buttonArray_.push_back(button);
         if (tag == selectedTag) selectChannelBtn_ = button;
 
-        auto list = VideoNewsListView::create(ui::Rect(static_cast<double>(i) * width, 0, width, pageHeight));
+        auto list = VideoNewsListView::initWithFrame(ui::Rect(static_cast<double>(i) * width, 0, width, pageHeight));
         list->setTag(tag);
         list->setName("list" + std::to_string(i));
         contentScrollView_->addSubview(list);

@@ -51,8 +51,11 @@ public:
 
     static constexpr const char* kTallNibName = "VideoNewsNextViewController";
 
-    // The screen over kTallNibName on a 568-point-high screen, else over the
-    // interface file named after the class.
+    // initWithNibName:bundle: the given name is not used: the screen is over
+    // kTallNibName on a 568-point-high screen, else over the interface file
+    // named after the class.
+    static std::shared_ptr<VideoNewsViewController> initWithNibName(const std::string& nibName);
+    // Calls initWithNibName with no name.
     static std::shared_ptr<VideoNewsViewController> create();
     std::string className() const override { return kPageName; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
