@@ -321,8 +321,8 @@ void bus_tickets_SubmitOrder_ViewController::caculatePrice() {
 
 void bus_tickets_SubmitOrder_ViewController::showOverLimitAlert() {
     bus_tickets_AlertView::initWithTitle(ViewControllerBusTickets::kAlertTitle,
-                                  base::format(kOverLimit, static_cast<int>(remainingCount())), std::nullopt,
-                                  ViewControllerBusTickets::kAlertButton, false)
+                                         base::format(kOverLimit, static_cast<int>(remainingCount())), std::nullopt,
+                                         ViewControllerBusTickets::kAlertButton, false)
         ->show();
 }
 

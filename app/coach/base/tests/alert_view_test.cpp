@@ -59,8 +59,8 @@ TEST_F(AlertViewTest, TwoButtonsShareTheWidthAndOneButtonIsWiderInTheMiddle) {
 }
 
 TEST_F(AlertViewTest, ShownCentredOverADimmedWindowAndAGolden) {
-    auto alert = bus_tickets_AlertView::initWithTitle("提示", "当前网络或服务器无法访问，请确认手机网络连接或过后再试", "取消",
-                                               "确定", true);
+    auto alert = bus_tickets_AlertView::initWithTitle("提示", "当前网络或服务器无法访问，请确认手机网络连接或过后再试",
+                                                      "取消", "确定", true);
     alert->show();
     EXPECT_EQ(alert->frame(), ui::Rect((320 - 245) / 2.0, (568 - 160) / 2.0, 245, 160));
     ASSERT_TRUE(alert->backImageView());
