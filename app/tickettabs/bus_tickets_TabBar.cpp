@@ -12,8 +12,9 @@ constexpr ui::ControlState kLookStates[] = {ui::ControlState::Normal, ui::Contro
 
 }  // namespace
 
-std::shared_ptr<bus_tickets_TabBarItem> bus_tickets_TabBarItem::create(std::string title, ui::ImagePtr image,
-                                                                       ui::ImagePtr highlightedImage, long tag) {
+std::shared_ptr<bus_tickets_TabBarItem> bus_tickets_TabBarItem::initWithTitle(std::string title, ui::ImagePtr image,
+                                                                              ui::ImagePtr highlightedImage,
+                                                                              long tag) {
     auto item = std::make_shared<bus_tickets_TabBarItem>();
     item->title = std::move(title);
     item->image = image;
@@ -30,7 +31,7 @@ bus_tickets_TabBar::Appearance& bus_tickets_TabBar::appearance() {
 
 bus_tickets_TabBar::bus_tickets_TabBar(const ui::Rect& frame) : ui::View(frame), tabBarHeight_(frame.size.height) {}
 
-std::shared_ptr<bus_tickets_TabBar> bus_tickets_TabBar::create(const ui::Rect& frame) {
+std::shared_ptr<bus_tickets_TabBar> bus_tickets_TabBar::initWithFrame(const ui::Rect& frame) {
     auto bar = adopt(new bus_tickets_TabBar(frame));
     bar->setName("bus_tickets_TabBar");
     // Black until a border colour is given (the class-wide one applies on

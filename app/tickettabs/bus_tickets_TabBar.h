@@ -24,9 +24,10 @@ class bus_tickets_TabBar;
 // A tab's title with its normal and highlighted images.
 class bus_tickets_TabBarItem : public ui::TabBarItem {
 public:
-    // initWithTitle:image:highlightedImage:tag:
-    static std::shared_ptr<bus_tickets_TabBarItem> create(std::string title, ui::ImagePtr image,
-                                                          ui::ImagePtr highlightedImage, long tag);
+    // A platform item with the title, the image and the tag that keeps the
+    // image as normalImage and the highlighted one as highlightedImage.
+    static std::shared_ptr<bus_tickets_TabBarItem> initWithTitle(std::string title, ui::ImagePtr image,
+                                                                 ui::ImagePtr highlightedImage, long tag);
     std::string className() const override { return "bus_tickets_TabBarItem"; }
 
     ui::ImagePtr normalImage;
@@ -55,7 +56,9 @@ public:
     };
     static Appearance& appearance();
 
-    static std::shared_ptr<bus_tickets_TabBar> create(const ui::Rect& frame);
+    // A black bar with no tab highlighted, border width 1, the icon 6 points
+    // over the title, and the frame's height as tabBarHeight.
+    static std::shared_ptr<bus_tickets_TabBar> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "bus_tickets_TabBar"; }
 
     // One button per item, replacing the old ones.

@@ -300,7 +300,7 @@ void bus_tickets_TabBarViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     if (tabBar_) return;
     const ui::Rect bounds = view()->bounds();
-    tabBar_ = bus_tickets_TabBar::create(
+    tabBar_ = bus_tickets_TabBar::initWithFrame(
         ui::Rect(0, bounds.size.height - kBuiltBarHeight, bounds.size.width, kBuiltBarHeight));
     tabBar_->setDelegate(std::static_pointer_cast<bus_tickets_TabBarDelegate>(
         sharedFromThis<bus_tickets_TabBarViewController>()));

@@ -29,8 +29,8 @@ void bus_tickets_ThemeMgr::setRootTabVC(const std::shared_ptr<bus_tickets_TabBar
 void bus_tickets_ThemeMgr::configureTabBarItemWithImageName(const std::string& imageName, const std::string& text,
                                                             const std::shared_ptr<ui::ViewController>& controller) {
     if (!controller) return;
-    auto item = bus_tickets_TabBarItem::create(text, ui::Image::imageNamed(imageName),
-                                               ui::Image::imageNamed(base::format(kSelectedImageFormat, imageName)), 0);
+    auto highlighted = ui::Image::imageNamed(base::format(kSelectedImageFormat, imageName));
+    auto item = bus_tickets_TabBarItem::initWithTitle(text, ui::Image::imageNamed(imageName), highlighted, 0);
     item->titleTextAttributes[ui::ControlState::Normal].textColor = ui::Color::rgb255(125, 125, 125);
     item->titleTextAttributes[ui::ControlState::Selected].textColor = ui::Color::rgb255(87, 189, 235);
     auto screen = controller;

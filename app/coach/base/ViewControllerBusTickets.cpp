@@ -274,7 +274,7 @@ void ViewControllerBusTickets::moveSpinView(ui::View& wheel, ui::View& shadow) {
 void ViewControllerBusTickets::showNetworkNotAvailableAlert() { showAlert(kNetworkNotAvailable); }
 
 void ViewControllerBusTickets::showAlert(const std::string& text, std::function<void()> completion) {
-    auto alert = bus_tickets_AlertView::create(kAlertTitle, text, std::nullopt, kAlertButton, false);
+    auto alert = bus_tickets_AlertView::initWithTitle(kAlertTitle, text, std::nullopt, kAlertButton, false);
     alert->setRightBlock(std::move(completion));
     // The window keeps the alert until its button closes it.
     alert->show();

@@ -27,10 +27,11 @@ constexpr double kAlertStartY = -190;
 
 bus_tickets_AlertView::bus_tickets_AlertView() : ui::View(ui::Rect(0, 0, kAlertWidth, kAlertHeight)) {}
 
-std::shared_ptr<bus_tickets_AlertView> bus_tickets_AlertView::create(const std::string& title,
-                                                                     const std::string& content,
-                                                                     const std::optional<std::string>& leftTitle,
-                                                                     const std::string& rightTitle, bool showClose) {
+std::shared_ptr<bus_tickets_AlertView> bus_tickets_AlertView::initWithTitle(const std::string& title,
+                                                                            const std::string& content,
+                                                                            const std::optional<std::string>& leftTitle,
+                                                                            const std::string& rightTitle,
+                                                                            bool showClose) {
     auto alert = adopt(new bus_tickets_AlertView());
     alert->build(title, content, leftTitle, rightTitle, showClose);
     return alert;

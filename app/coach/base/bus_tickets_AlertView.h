@@ -26,11 +26,11 @@ public:
     static constexpr double kAlertWidth = 245;
     static constexpr double kAlertHeight = 160;
 
-    // initWithTitle:contentText:leftButtonTitle:rightButtonTitle:showClose:
-    // — without a left title, one wider right button in the middle.
-    static std::shared_ptr<bus_tickets_AlertView> create(const std::string& title, const std::string& content,
-                                                         const std::optional<std::string>& leftTitle,
-                                                         const std::string& rightTitle, bool showClose);
+    // The title, the message, the buttons' titles and the close button;
+    // without a left title, one wider right button in the middle.
+    static std::shared_ptr<bus_tickets_AlertView> initWithTitle(const std::string& title, const std::string& content,
+                                                                const std::optional<std::string>& leftTitle,
+                                                                const std::string& rightTitle, bool showClose);
     std::string className() const override { return "bus_tickets_AlertView"; }
     static double alertWidth() { return kAlertWidth; }
     static double alertHeight() { return kAlertHeight; }

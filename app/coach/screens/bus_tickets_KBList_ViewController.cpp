@@ -3,6 +3,11 @@
 #include "app/coach/screens/bus_tickets_KBList_TableViewCell.h"
 
 std::shared_ptr<bus_tickets_KBList_ViewController> bus_tickets_KBList_ViewController::create() {
+    return initWithNibName("bus_tickets_KBList_ViewController");
+}
+
+std::shared_ptr<bus_tickets_KBList_ViewController> bus_tickets_KBList_ViewController::initWithNibName(
+    const std::string&) {
     return std::shared_ptr<bus_tickets_KBList_ViewController>(new bus_tickets_KBList_ViewController());
 }
 

@@ -13,7 +13,12 @@ class bus_tickets_KBList_ViewController : public bus_tickets_BasetTableViewContr
 public:
     static constexpr double kRowHeight = 45;
 
+    // initWithNibName with the screen's own name.
     static std::shared_ptr<bus_tickets_KBList_ViewController> create();
+    // The screen as its interface file lays it out: its views are built in
+    // code when it loads, so no interface file is read and the name is kept
+    // for callers only.
+    static std::shared_ptr<bus_tickets_KBList_ViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "bus_tickets_KBList_ViewController"; }
 
     std::optional<std::string> titleImageViewName() override { return "bus_tickets_kbD_title.png"; }

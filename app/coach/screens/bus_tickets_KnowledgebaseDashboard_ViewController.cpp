@@ -8,6 +8,11 @@
 
 std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController>
 bus_tickets_KnowledgebaseDashboard_ViewController::create() {
+    return initWithNibName("bus_tickets_KnowledgebaseDashboard_ViewController");
+}
+
+std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController>
+bus_tickets_KnowledgebaseDashboard_ViewController::initWithNibName(const std::string&) {
     return std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController>(
         new bus_tickets_KnowledgebaseDashboard_ViewController());
 }

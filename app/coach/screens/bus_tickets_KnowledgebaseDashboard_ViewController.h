@@ -19,7 +19,13 @@ class bus_tickets_KnowledgebaseDashboard_ViewController : public bus_tickets_Bas
 public:
     static constexpr double kRowHeight = 44;
 
+    // initWithNibName with the screen's own name.
     static std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController> create();
+    // The screen as its interface file lays it out: its views are built in
+    // code when it loads, so no interface file is read and the name is kept
+    // for callers only.
+    static std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController> initWithNibName(
+        const std::string& nibName);
     std::string className() const override { return "bus_tickets_KnowledgebaseDashboard_ViewController"; }
 
     std::optional<std::string> titleImageViewName() override { return ViewControllerBusTickets::kKnowledgeTitleImage; }

@@ -175,7 +175,7 @@ void bus_tickets_LinkPersonMgr_ViewController::onDeletePersonClicked(ui::Button&
     const auto row = rowOfInnerView(sender.sharedFromThis<ui::View>());
     if (!row) return;
     const bus_tickets_link_person person = linkPersons_[*row];
-    auto alert = bus_tickets_AlertView::create(kDeleteTitle, kDeleteQuestion, std::string("取消"), "确定", false);
+    auto alert = bus_tickets_AlertView::initWithTitle(kDeleteTitle, kDeleteQuestion, std::string("取消"), "确定", false);
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     alert->setRightBlock(base::guard(weak, [person](ui::Responder& screen) {
         static_cast<bus_tickets_LinkPersonMgr_ViewController&>(screen).deletePerson(person);

@@ -1,5 +1,7 @@
 #include "app/coach/screens/bus_tickets_MyOrders_TableViewCell.h"
 
+#include <utility>
+
 #include "app/coach/screens/CoachOrderLook.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/image/Image.h"
@@ -26,11 +28,17 @@ std::shared_ptr<ui::ImageView> namedImageView(const std::string& name, const ui:
 }  // namespace
 
 std::shared_ptr<bus_tickets_MyOrders_TableViewCell> bus_tickets_MyOrders_TableViewCell::create() {
-    return adopt(new bus_tickets_MyOrders_TableViewCell());
+    return initWithStyle(ui::TableViewCellStyle::Default, kIdentifier);
 }
 
-bus_tickets_MyOrders_TableViewCell::bus_tickets_MyOrders_TableViewCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+std::shared_ptr<bus_tickets_MyOrders_TableViewCell> bus_tickets_MyOrders_TableViewCell::initWithStyle(
+    ui::TableViewCellStyle style, std::string reuseIdentifier) {
+    return adopt(new bus_tickets_MyOrders_TableViewCell(style, std::move(reuseIdentifier)));
+}
+
+bus_tickets_MyOrders_TableViewCell::bus_tickets_MyOrders_TableViewCell(ui::TableViewCellStyle style,
+                                                                       std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
 
 base::Dictionary bus_tickets_MyOrders_TableViewCell::swipeRequest(const ui::IndexPath& row, bool show) {
     return base::Dictionary{{"cell", base::Dictionary{{"section", std::int64_t{row.section}}, {"row", std::int64_t{row.row}}}},

@@ -43,7 +43,13 @@ public:
     static constexpr const char* kSwipeToDeleteNotification = "bus_tickets_myorders_cell_swipe_to_delete";
     static constexpr double kSlideDuration = 0.15;
 
+    // The cell of the list: the default style under kIdentifier
+    // (initWithStyle with those).
     static std::shared_ptr<bus_tickets_MyOrders_TableViewCell> create();
+    // The card with its parts, observing the swipe notification from now
+    // until the cell goes.
+    static std::shared_ptr<bus_tickets_MyOrders_TableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                             std::string reuseIdentifier);
     std::string className() const override { return "bus_tickets_MyOrders_TableViewCell"; }
 
     // The request's user information for a row.
@@ -72,7 +78,7 @@ public:
     const std::shared_ptr<ui::Button>& btnDelete() const { return btnDelete_; }
 
 protected:
-    bus_tickets_MyOrders_TableViewCell();
+    bus_tickets_MyOrders_TableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     void didCreate() override;
 
 private:

@@ -302,7 +302,7 @@ void bus_tickets_MyOrders_ViewController::swipeableTableViewCellDidTriggerRightU
 }
 
 void bus_tickets_MyOrders_ViewController::confirmDeleteOrderAtIndexPath(const ui::IndexPath& indexPath) {
-    auto alert = bus_tickets_AlertView::create(kDeleteTitle, kDeleteQuestion, std::string("取消"), "确定", false);
+    auto alert = bus_tickets_AlertView::initWithTitle(kDeleteTitle, kDeleteQuestion, std::string("取消"), "确定", false);
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     alert->setRightBlock(base::guard(weak, [indexPath](ui::Responder& screen) {
         auto& self = static_cast<bus_tickets_MyOrders_ViewController&>(screen);

@@ -44,9 +44,9 @@ std::shared_ptr<bus_tickets_OrderManagement_ViewController> bus_tickets_OrderMan
     auto screen =
         std::shared_ptr<bus_tickets_OrderManagement_ViewController>(new bus_tickets_OrderManagement_ViewController());
     // The module's tab bar shows the item before the screen's view loads.
-    screen->setTbItem(bus_tickets_TabBarItem::create(kTabTitle, ui::Image::imageNamed("bus_tickets_tabbar_myorders.png"),
-                                                     ui::Image::imageNamed("bus_tickets_tabbar_myorders_selected.png"),
-                                                     1));
+    screen->setTbItem(bus_tickets_TabBarItem::initWithTitle(
+        kTabTitle, ui::Image::imageNamed("bus_tickets_tabbar_myorders.png"),
+        ui::Image::imageNamed("bus_tickets_tabbar_myorders_selected.png"), 1));
     return screen;
 }
 

@@ -77,7 +77,7 @@ std::string describedText(const base::Dictionary& reply, std::string_view key) {
 
 // ---- passenger card ----
 
-std::shared_ptr<bus_tickets_CustomerView> bus_tickets_CustomerView::create(const ui::Rect& frame) {
+std::shared_ptr<bus_tickets_CustomerView> bus_tickets_CustomerView::initWithFrame(const ui::Rect& frame) {
     return adopt(new bus_tickets_CustomerView(ui::Rect(frame.origin.x, frame.origin.y, 320, 105)));
 }
 
@@ -320,9 +320,9 @@ void bus_tickets_SubmitOrder_ViewController::caculatePrice() {
 }
 
 void bus_tickets_SubmitOrder_ViewController::showOverLimitAlert() {
-    bus_tickets_AlertView::create(ViewControllerBusTickets::kAlertTitle,
-                                  base::format(kOverLimit, static_cast<int>(remainingCount())), std::nullopt,
-                                  ViewControllerBusTickets::kAlertButton, false)
+    bus_tickets_AlertView::initWithTitle(ViewControllerBusTickets::kAlertTitle,
+                                         base::format(kOverLimit, static_cast<int>(remainingCount())), std::nullopt,
+                                         ViewControllerBusTickets::kAlertButton, false)
         ->show();
 }
 

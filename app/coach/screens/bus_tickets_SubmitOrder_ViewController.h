@@ -42,7 +42,8 @@ class ScrollView;
 // fills the values.
 class bus_tickets_CustomerView : public ui::View {
 public:
-    static std::shared_ptr<bus_tickets_CustomerView> create(const ui::Rect& frame);
+    // The card at the frame's origin, always 320 x 105.
+    static std::shared_ptr<bus_tickets_CustomerView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "bus_tickets_CustomerView"; }
 
     const std::shared_ptr<ui::Label>& txtName() const { return txtName_; }

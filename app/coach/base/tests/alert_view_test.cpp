@@ -46,7 +46,7 @@ TEST_F(AlertViewTest, TwoButtonsShareTheWidthAndOneButtonIsWiderInTheMiddle) {
         {std::nullopt, std::nullopt, ui::Rect(42.5, 110, 160, 40)},
     };
     for (const auto& c : cases) {
-        auto alert = bus_tickets_AlertView::create("提示", "删除这位乘客？", c.left, "确定", false);
+        auto alert = bus_tickets_AlertView::initWithTitle("提示", "删除这位乘客？", c.left, "确定", false);
         EXPECT_EQ(alert->frame().size, ui::Size(245, 160));
         EXPECT_EQ(static_cast<bool>(alert->leftBtn()), static_cast<bool>(c.left));
         if (c.leftFrame) {
@@ -59,8 +59,8 @@ TEST_F(AlertViewTest, TwoButtonsShareTheWidthAndOneButtonIsWiderInTheMiddle) {
 }
 
 TEST_F(AlertViewTest, ShownCentredOverADimmedWindowAndAGolden) {
-    auto alert = bus_tickets_AlertView::create("提示", "当前网络或服务器无法访问，请确认手机网络连接或过后再试", "取消",
-                                               "确定", true);
+    auto alert = bus_tickets_AlertView::initWithTitle("提示", "当前网络或服务器无法访问，请确认手机网络连接或过后再试",
+                                                      "取消", "确定", true);
     alert->show();
     EXPECT_EQ(alert->frame(), ui::Rect((320 - 245) / 2.0, (568 - 160) / 2.0, 245, 160));
     ASSERT_TRUE(alert->backImageView());
@@ -74,14 +74,14 @@ TEST_F(AlertViewTest, ShownCentredOverADimmedWindowAndAGolden) {
 }
 
 TEST_F(AlertViewTest, AButtonClosesTheAlertBeforeItsClosureRunsSoASecondAlertGetsACleanWindow) {
-    auto alert = bus_tickets_AlertView::create("提示", "确定删除？", "取消", "确定", false);
+    auto alert = bus_tickets_AlertView::initWithTitle("提示", "确定删除？", "取消", "确定", false);
     std::vector<std::string> order;
     std::shared_ptr<bus_tickets_AlertView> second;
     alert->setDismissBlock([&] { order.push_back("dismiss"); });
     alert->setLeftBlock([&] { order.push_back("left"); });
     alert->setRightBlock([&] {
         order.push_back("right alerts=" + std::to_string(alertsShown()) + " dimming=" + std::to_string(dimmingShown()));
-        second = bus_tickets_AlertView::create("提示", "已删除", std::nullopt, "确定", false);
+        second = bus_tickets_AlertView::initWithTitle("提示", "已删除", std::nullopt, "确定", false);
         second->show();
     });
     alert->show();
@@ -100,7 +100,7 @@ TEST_F(AlertViewTest, AButtonClosesTheAlertBeforeItsClosureRunsSoASecondAlertGet
 }
 
 TEST_F(AlertViewTest, TheCloseButtonRunsOnlyTheDismissClosure) {
-    auto alert = bus_tickets_AlertView::create("提示", "邮件已发送", "取消", "确定", true);
+    auto alert = bus_tickets_AlertView::initWithTitle("提示", "邮件已发送", "取消", "确定", true);
     std::vector<std::string> order;
     alert->setDismissBlock([&] { order.push_back("dismiss"); });
     alert->setLeftBlock([&] { order.push_back("left"); });

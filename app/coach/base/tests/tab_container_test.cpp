@@ -75,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(TabContainerTest, TheBarBuilt44HighTakes49KeepingItsBottomAndLaysOutThreeButtons) {
-    EXPECT_EQ(bus_tickets_TabBar::create(ui::Rect(0, 0, 320, 44))->backgroundColor(), ui::Color::blackColor())
+    EXPECT_EQ(bus_tickets_TabBar::initWithFrame(ui::Rect(0, 0, 320, 44))->backgroundColor(), ui::Color::blackColor())
         << "black until a border colour is given";
     showModule();
     auto bar = container->tabBar();

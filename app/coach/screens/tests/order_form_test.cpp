@@ -72,7 +72,7 @@ TEST_F(OrderFormTest, TheFormShowsTheChosenCoachAndIsAGolden) {
 // An opener outside the schedules names the coach and the passenger as
 // records; the golden's trip, as README's `--open` command gives it.
 TEST_F(OrderFormTest, ThePassengerCardShowsPlainClearLabelsWideEnoughForAFullIdentityNumber) {
-    auto card = bus_tickets_CustomerView::create(ui::Rect(0, 30, 100, 40));
+    auto card = bus_tickets_CustomerView::initWithFrame(ui::Rect(0, 30, 100, 40));
     EXPECT_EQ(card->frame(), ui::Rect(0, 30, 320, 105));
     EXPECT_TRUE(card->closeBTN()->isHidden());
     const auto plain = ui::Label::create(ui::Rect());
