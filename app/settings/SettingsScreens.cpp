@@ -6,7 +6,8 @@
 
 void registerSettingsScreens() {
     ScreenTable::registerMaker("SettingViewController", [](const ScreenTable::Properties& properties) {
-        auto settings = SettingViewController::create();
+        // The user centre makes the screen under its own layout name.
+        auto settings = SettingViewController::initWithNibName(SettingViewController::kNibName);
         if (const base::Value* first = properties.find("diffFirst"))
             settings->setDiffFirst(static_cast<std::int32_t>(first->intValue()));
         return settings;

@@ -59,7 +59,8 @@ public:
     };
     enum class QueryStat : std::int32_t { NeverQueried = 0, Running = 1, DoneWithForecast = 2, DoneWithout = 3 };
 
-    // initWithCoor:
+    // initWithCoor: the city at a position, not the default one.
+    static std::shared_ptr<City> initWithCoor(Coordinate coord) { return std::make_shared<City>(coord); }
     explicit City(Coordinate coord) : coord(coord) {}
     // init: the service city's default position, standing for the default city.
     City();

@@ -25,6 +25,8 @@ struct QVNoticeModel {
 
 struct QVWaterModel {
     explicit QVWaterModel(const base::Dictionary& dic);
+    // initWithDic: the company read from one reply record.
+    static QVWaterModel initWithDic(const base::Dictionary& dic) { return QVWaterModel(dic); }
 
     std::string company;
     std::string price;
@@ -35,6 +37,8 @@ struct QVWaterModel {
 // An electricity company; `miaosu` describes its prices.
 struct QVWireModel {
     explicit QVWireModel(const base::Dictionary& dic);
+    // initWithDic: the company read from one reply record.
+    static QVWireModel initWithDic(const base::Dictionary& dic) { return QVWireModel(dic); }
 
     std::string company;
     std::string miaosu;
@@ -42,6 +46,8 @@ struct QVWireModel {
 
 struct QVGasModel {
     explicit QVGasModel(const base::Dictionary& dic);
+    // initWithDic: the company read from one reply record.
+    static QVGasModel initWithDic(const base::Dictionary& dic) { return QVGasModel(dic); }
 
     std::string company;
     std::string price;

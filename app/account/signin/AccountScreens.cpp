@@ -96,7 +96,7 @@ void registerAccountScreens() {
                                });
     ScreenTable::registerMaker("ThirdBindController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
-                                   return ThirdBindController::init();
+                                   return ThirdBindController::initWithNibName({});
                                });
     ScreenTable::registerMaker("ClauseWebViewController",
                                [](const ScreenTable::Properties& properties) -> std::shared_ptr<ui::ViewController> {

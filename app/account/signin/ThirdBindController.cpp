@@ -21,6 +21,8 @@ std::shared_ptr<ThirdBindController> ThirdBindController::init() {
     return std::shared_ptr<ThirdBindController>(new ThirdBindController());
 }
 
+std::shared_ptr<ThirdBindController> ThirdBindController::initWithNibName(const std::string&) { return init(); }
+
 std::string ThirdBindController::platformOf(long tag) {
     if (tag == kRenRenTag) return "renren";
     if (tag == kSinaTag) return "sina";

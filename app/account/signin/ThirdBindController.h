@@ -27,6 +27,9 @@ public:
     static constexpr const char* kBoundTitle = " ";
 
     static std::shared_ptr<ThirdBindController> init();
+    // initWithNibName:bundle: the same screen: the name is not used, since
+    // every view of the screen is built in code.
+    static std::shared_ptr<ThirdBindController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "ThirdBindController"; }
 
     // The social-sharing client's platform of a row.

@@ -239,7 +239,7 @@ void LifePayMainViewController::bulidModulView() {
     for (auto& tile : std::vector<std::shared_ptr<ui::View>>(modulView_->subviews())) tile->removeFromSuperview();
     auto self = std::weak_ptr<SingleHomeModelDelegate>(sharedFromThis<LifePayMainViewController>());
     for (std::size_t i = 0; i < modelAllArray_.size(); ++i) {
-        auto tile = SingleHomeModelView::create(life_pay::tileFrame(i));
+        auto tile = SingleHomeModelView::initWithFrame(life_pay::tileFrame(i));
         tile->setDelegate(self);
         if (const base::Dictionary* module = modelAllArray_[i].asDictionary()) tile->setModelViewDic(*module);
         modulView_->addSubview(tile);

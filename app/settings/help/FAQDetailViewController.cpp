@@ -16,7 +16,7 @@ constexpr double kPageTop = 44;
 
 }  // namespace
 
-std::shared_ptr<FAQDetailViewController> FAQDetailViewController::create(const std::string& nibName) {
+std::shared_ptr<FAQDetailViewController> FAQDetailViewController::initWithNibName(const std::string& nibName) {
     return std::shared_ptr<FAQDetailViewController>(
         new FAQDetailViewController(help_pages::isTallScreen() ? kTallNibName : nibName));
 }

@@ -25,7 +25,15 @@ public:
     static constexpr const char* kTemplateName = "iphone_set_help";
     static constexpr const char* kTallNibName = "FAQDetailNextViewController";
 
-    static std::shared_ptr<FAQDetailViewController> create(const std::string& nibName = "FAQDetailViewController");
+    static constexpr const char* kNibName = "FAQDetailViewController";
+
+    // initWithNibName:bundle: "FAQDetailNextViewController" on a screen 568
+    // points high, else the given layout name.
+    static std::shared_ptr<FAQDetailViewController> initWithNibName(const std::string& nibName);
+    // initWithNibName with the screen's own layout name unless given.
+    static std::shared_ptr<FAQDetailViewController> create(const std::string& nibName = kNibName) {
+        return initWithNibName(nibName);
+    }
     std::string className() const override { return "FAQDetailViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

@@ -24,7 +24,7 @@ sdk::ToastPlacement raisedToast() { return sdk::ToastPlacement::centerRaised(kRa
 
 }  // namespace
 
-std::shared_ptr<FeedBackViewController> FeedBackViewController::create(const std::string& nibName) {
+std::shared_ptr<FeedBackViewController> FeedBackViewController::initWithNibName(const std::string& nibName) {
     return std::shared_ptr<FeedBackViewController>(
         new FeedBackViewController(help_pages::isTallScreen() ? kTallNibName : nibName));
 }

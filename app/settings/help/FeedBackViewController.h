@@ -35,7 +35,15 @@ public:
     static constexpr const char* kSentMessage = "提交成功!";
     static constexpr const char* kFailedMessage = "提交失败！";
 
-    static std::shared_ptr<FeedBackViewController> create(const std::string& nibName = "FeedBackViewController");
+    static constexpr const char* kNibName = "FeedBackViewController";
+
+    // initWithNibName:bundle: "FeedBackNextViewController" on a screen 568
+    // points high, else the given layout name.
+    static std::shared_ptr<FeedBackViewController> initWithNibName(const std::string& nibName);
+    // initWithNibName with the screen's own layout name unless given.
+    static std::shared_ptr<FeedBackViewController> create(const std::string& nibName = kNibName) {
+        return initWithNibName(nibName);
+    }
     ~FeedBackViewController() override;
     std::string className() const override { return "FeedBackViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }

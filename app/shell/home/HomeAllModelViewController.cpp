@@ -26,7 +26,7 @@ void HomeAllModelViewController::viewDidLoad() {
     leftButton_->setImage(bundlePictureNamed(kBackImage), ui::ControlState::Normal);
 
     storageDic_.clear();
-    modelView_ = HomeModelMovingView::create(
+    modelView_ = HomeModelMovingView::initWithFrame(
         ui::Rect(0, 0, kit::screenWidth(), baseContentView_->frame().size.height), allModeDic_);
     modelView_->setDelegate(sharedFromThis<HomeAllModelViewController>());
     baseContentView_->addSubview(modelView_);

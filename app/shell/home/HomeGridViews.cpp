@@ -9,7 +9,9 @@
 
 // ---- HomeModuleView ----
 
-std::shared_ptr<HomeModuleView> HomeModuleView::create(const ui::Rect& frame) { return adopt(new HomeModuleView(frame)); }
+std::shared_ptr<HomeModuleView> HomeModuleView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new HomeModuleView(frame));
+}
 
 HomeModuleView::~HomeModuleView() { cancelRequest(); }
 
@@ -87,7 +89,8 @@ void HomeDisplayModelView::displayModelView_Array(const base::Array& modules) {
 
 // ---- TestView ----
 
-std::shared_ptr<TestView> TestView::create(const ui::Rect& frame, std::int32_t number, const std::string& title) {
+std::shared_ptr<TestView> TestView::initWithFrame(const ui::Rect& frame, std::int32_t number,
+                                                  const std::string& title) {
     return adopt(new TestView(frame, number, title));
 }
 

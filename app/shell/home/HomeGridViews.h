@@ -23,7 +23,7 @@ class HomeModuleView : public ui::View, public WSOperationDelegate {
 public:
     static constexpr std::int32_t kGetMyNoticeType = 28;
 
-    static std::shared_ptr<HomeModuleView> create(const ui::Rect& frame);
+    static std::shared_ptr<HomeModuleView> initWithFrame(const ui::Rect& frame);
     ~HomeModuleView() override;
     std::string className() const override { return "HomeModuleView"; }
 
@@ -84,7 +84,9 @@ public:
 // own pictures; a tap reports the title.
 class TestView : public ui::View {
 public:
-    static std::shared_ptr<TestView> create(const ui::Rect& frame, std::int32_t number, const std::string& title);
+    // initWithFrame:withNumber:AddTitle:
+    static std::shared_ptr<TestView> initWithFrame(const ui::Rect& frame, std::int32_t number,
+                                                   const std::string& title);
     std::string className() const override { return "TestView"; }
 
     // The picture of a title; "" for a title not in the table.

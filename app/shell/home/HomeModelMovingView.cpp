@@ -38,7 +38,8 @@ std::shared_ptr<ui::Label> makeSectionHint(const ui::Rect& frame, const char* te
 
 }  // namespace
 
-std::shared_ptr<HomeModelMovingView> HomeModelMovingView::create(const ui::Rect& frame, const base::Dictionary& lists) {
+std::shared_ptr<HomeModelMovingView> HomeModelMovingView::initWithFrame(const ui::Rect& frame,
+                                                                        const base::Dictionary& lists) {
     return adopt(new HomeModelMovingView(frame, lists));
 }
 
@@ -69,10 +70,10 @@ void HomeModelMovingView::didCreate() {
     downScrollerView_->setShowsVerticalScrollIndicator(false);
     addSubview(downScrollerView_);
 
-    touchImage_ = SingleHomeModelView::create(ui::Rect());
+    touchImage_ = SingleHomeModelView::initWithFrame(ui::Rect());
     touchImage_->setName("floatingTile");
     addSubview(touchImage_);
-    touchOtherImage_ = SingleHomeModelView::create(ui::Rect());
+    touchOtherImage_ = SingleHomeModelView::initWithFrame(ui::Rect());
     touchOtherImage_->setName("tradedTile");
     addSubview(touchOtherImage_);
 
@@ -90,7 +91,7 @@ void HomeModelMovingView::didCreate() {
 std::shared_ptr<SingleHomeModelView> HomeModelMovingView::makeTile(const base::Dictionary& record, std::size_t index,
                                                                    double top, long tag) {
     const double column = static_cast<double>(index % 4);
-    auto tile = SingleHomeModelView::create(ui::Rect(column * kTileWidth + (column + 1) * gap_,
+    auto tile = SingleHomeModelView::initWithFrame(ui::Rect(column * kTileWidth + (column + 1) * gap_,
                                                      top + kRowHeight * static_cast<double>(index / 4), kTileWidth,
                                                      kTileHeight));
     tile->setModelViewDic(record);

@@ -56,8 +56,8 @@ public:
     static constexpr const char* kHomeHint = "   首页模块，长按即可拖动排序";
     static constexpr const char* kFurtherHint = "   更多模块，上移添加至首页";
 
-    // `lists` holds "com_app" and "other_app".
-    static std::shared_ptr<HomeModelMovingView> create(const ui::Rect& frame, const base::Dictionary& lists);
+    // initWithFrame:andDic: `lists` holds "com_app" and "other_app".
+    static std::shared_ptr<HomeModelMovingView> initWithFrame(const ui::Rect& frame, const base::Dictionary& lists);
     std::string className() const override { return "HomeModelMovingView"; }
 
     // The home modules followed by the further ones.

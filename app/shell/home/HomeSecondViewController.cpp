@@ -78,7 +78,7 @@ void HomeSecondViewController::viewDidLoad() {
         const base::Dictionary* record = modelListArray_[i].asDictionary();
         if (!record) continue;
         const double column = static_cast<double>(i % 4);
-        auto tile = SingleHomeModelView::create(
+        auto tile = SingleHomeModelView::initWithFrame(
             ui::Rect(column * 60 + (column + 1) * gap, static_cast<double>(i / 4) * 70 + 10, 60, 70));
         tile->setDelegate(delegate);
         modelView_->addSubview(tile);

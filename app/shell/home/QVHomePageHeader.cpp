@@ -142,7 +142,7 @@ double QVHomePageViewController::layoutBlocks(double y) {
         adView_Two_ = ui::View::create();
         adView_Two_->setName("adView_Two");
         tableHeaderView_->addSubview(adView_Two_);
-        sonView_ = HomeAdView_two::create(ui::Rect(0, 0, w, kStripHeight));
+        sonView_ = HomeAdView_two::initWithFrame(ui::Rect(0, 0, w, kStripHeight));
         sonView_->setDelegate(std::static_pointer_cast<HomeAdView_twoDelegate>(strongSelf()));
         adView_Two_->addSubview(sonView_);
     }
@@ -171,7 +171,7 @@ double QVHomePageViewController::layoutBlocks(double y) {
         y += view.frame().size.height;
     };
     if (!adView_three_) {
-        adView_three_ = HomeAdView_three::create(ui::Rect(0, y, w, kBlockHeight));
+        adView_three_ = HomeAdView_three::initWithFrame(ui::Rect(0, y, w, kBlockHeight));
         adView_three_->setDelegate(std::static_pointer_cast<HomeAdView_threeDelegate>(strongSelf()));
         tableHeaderView_->addSubview(adView_three_);
     }
@@ -179,7 +179,7 @@ double QVHomePageViewController::layoutBlocks(double y) {
     placeBlock(*adView_three_, pair, [&] { adView_three_->bulidContentView_Array(*pair); });
 
     if (!adView_four_) {
-        adView_four_ = HomeAdView_four::create(ui::Rect(0, y, w, kBlockHeight));
+        adView_four_ = HomeAdView_four::initWithFrame(ui::Rect(0, y, w, kBlockHeight));
         adView_four_->setDelegate(std::static_pointer_cast<HomeAdView_fourDelegate>(strongSelf()));
         tableHeaderView_->addSubview(adView_four_);
     }
@@ -189,7 +189,7 @@ double QVHomePageViewController::layoutBlocks(double y) {
     });
 
     if (!adView_five_) {
-        adView_five_ = HomeAdView_five::create(ui::Rect(0, y, w, kNewsBlockHeight));
+        adView_five_ = HomeAdView_five::initWithFrame(ui::Rect(0, y, w, kNewsBlockHeight));
         adView_five_->setDelegate(std::static_pointer_cast<HomeAdView_fiveDelegate>(strongSelf()));
         tableHeaderView_->addSubview(adView_five_);
     }
@@ -281,7 +281,7 @@ void QVHomePageViewController::bulidModulView() {
     for (std::size_t i = 0; i <= modules.size(); ++i) {
         const double column = static_cast<double>(i % 4);
         const double row = static_cast<double>(i / 4);
-        auto tile = SingleHomeModelView::create(
+        auto tile = SingleHomeModelView::initWithFrame(
             ui::Rect(column * 60 + (column + 1) * gap, row * 70 + 14, 60, 70));
         tile->setDelegate(delegate);
         if (i == modules.size()) {

@@ -15,7 +15,7 @@ std::string formatted(const base::Dictionary& record, std::string_view key) {
 
 }  // namespace
 
-std::shared_ptr<SingleHomeModelView> SingleHomeModelView::create(const ui::Rect& frame) {
+std::shared_ptr<SingleHomeModelView> SingleHomeModelView::initWithFrame(const ui::Rect& frame) {
     return adopt(new SingleHomeModelView(frame));
 }
 

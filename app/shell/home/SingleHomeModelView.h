@@ -40,7 +40,7 @@ public:
     static constexpr const char* kMoreIcon = "HomePage_allMark_Image.png";
 
     // The grids use 60 x 70.
-    static std::shared_ptr<SingleHomeModelView> create(const ui::Rect& frame);
+    static std::shared_ptr<SingleHomeModelView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "SingleHomeModelView"; }
 
     // Shows the record: its "ios_ico" address through the image service

@@ -235,7 +235,7 @@ void AppDelegate::getCityInfo(const base::Dictionary& userInfo) {
     std::shared_ptr<City> city;
     if (location) {
         const auto coordinate = location->coordinate();
-        city = std::make_shared<City>(City::Coordinate{coordinate.latitude, coordinate.longitude});
+        city = City::initWithCoor(City::Coordinate{coordinate.latitude, coordinate.longitude});
     } else {
         city = std::make_shared<City>();
     }

@@ -74,7 +74,7 @@ TEST_F(TilesTest, a_tile_reports_its_record_more_reports_nothing_and_a_drag_swal
         SCOPED_TRACE(c.name);
         taps->tiles.clear();
         dragging->moving = c.dragging;
-        auto tile = onScreen(SingleHomeModelView::create({20, 100, 60, 70}));
+        auto tile = onScreen(SingleHomeModelView::initWithFrame({20, 100, 60, 70}));
         tile->setDelegate(taps);
         tile->setSuperPushView(dragging);
         tile->setModelViewDic(c.record);
@@ -83,7 +83,7 @@ TEST_F(TilesTest, a_tile_reports_its_record_more_reports_nothing_and_a_drag_swal
         tile->removeFromSuperview();
     }
 
-    auto more = onScreen(SingleHomeModelView::create({20, 200, 60, 70}));
+    auto more = onScreen(SingleHomeModelView::initWithFrame({20, 200, 60, 70}));
     more->setDelegate(taps);
     more->setMoreView();
     taps->tiles.clear();
@@ -93,7 +93,7 @@ TEST_F(TilesTest, a_tile_reports_its_record_more_reports_nothing_and_a_drag_swal
 }
 
 TEST_F(TilesTest, a_tile_lays_out_a_round_icon_over_its_title_and_keeps_the_placeholder_without_an_icon) {
-    auto tile = SingleHomeModelView::create({0, 0, 60, 70});
+    auto tile = SingleHomeModelView::initWithFrame({0, 0, 60, 70});
     tile->setModelViewDic(module("天气"));
     EXPECT_EQ(tile->modelImage()->frame(), ui::Rect(10, 0, 40, 40));
     EXPECT_EQ(tile->modelButton()->frame(), ui::Rect(10, 0, 40, 40));
@@ -124,7 +124,7 @@ TEST_F(TilesTest, the_unread_badge_shows_only_a_count_above_zero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.route("host.old", "POST", "/Json?method=GetMyNotice", backend::Reply::html(c.reply));
-        auto badge = HomeModuleView::create({0, 0, 23, 24});
+        auto badge = HomeModuleView::initWithFrame({0, 0, 23, 24});
         badge->updatePrivateNum();
         settle();
         EXPECT_EQ(badge->privateNumImage()->isHidden(), !c.shown);
@@ -136,7 +136,7 @@ TEST_F(TilesTest, the_unread_badge_shows_only_a_count_above_zero) {
     EXPECT_NE(sent[0].body.find("numPerPage=10"), std::string::npos);
 
     InforResource::logOut();
-    auto badge = HomeModuleView::create({0, 0, 23, 24});
+    auto badge = HomeModuleView::initWithFrame({0, 0, 23, 24});
     const auto before = server.requests().size();
     badge->updatePrivateNum();
     settle();
@@ -184,7 +184,7 @@ TEST_F(TilesTest, test_view_takes_its_icon_from_the_title_table_and_reports_its_
     EXPECT_EQ(TestView::imageNameForTitle("资讯"), "home_news_0.png");
     EXPECT_EQ(TestView::imageNameForTitle("活动"), "icon_huodong.png");
     EXPECT_EQ(TestView::imageNameForTitle("别的"), "");
-    auto view = onScreen(TestView::create({10, 100, 60, 80}, 4, "天气"));
+    auto view = onScreen(TestView::initWithFrame({10, 100, 60, 80}, 4, "天气"));
     view->setDelegate(taps);
     EXPECT_EQ(view->button()->frame(), ui::Rect(0, 0, 60, 60));
     EXPECT_EQ(view->button()->tag(), 4);

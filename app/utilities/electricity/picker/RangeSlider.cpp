@@ -20,7 +20,9 @@ std::shared_ptr<ui::ImageView> sliderPart(const ui::Rect& frame, const ui::Color
 
 }  // namespace
 
-std::shared_ptr<RangeSlider> RangeSlider::create(const ui::Rect& frame) { return adopt(new RangeSlider(frame)); }
+std::shared_ptr<RangeSlider> RangeSlider::initWithFrame(const ui::Rect& frame) {
+    return adopt(new RangeSlider(frame));
+}
 
 RangeSlider::RangeSlider(const ui::Rect& frame) : ui::Control(frame) {}
 

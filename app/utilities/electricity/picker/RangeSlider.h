@@ -24,7 +24,9 @@ public:
     static constexpr double kThumbSize = 22;
     static constexpr double kTrackCentreY = 14;
 
-    static std::shared_ptr<RangeSlider> create(const ui::Rect& frame = {});
+    // initWithFrame: the track, the highlight and the two thumbs, after
+    // initInternal.
+    static std::shared_ptr<RangeSlider> initWithFrame(const ui::Rect& frame = {});
     std::string className() const override { return "RangeSlider"; }
 
     float minimumValue() const { return minimumValue_; }

@@ -38,7 +38,7 @@ ui::Color sliderLabelColour(bool currentYear) {
 
 }  // namespace
 
-std::shared_ptr<RaskTimePickView> RaskTimePickView::create(const ui::Rect& frame) {
+std::shared_ptr<RaskTimePickView> RaskTimePickView::initWithFrame(const ui::Rect& frame) {
     return adopt(new RaskTimePickView(frame));
 }
 
@@ -218,7 +218,7 @@ void RaskTimePickView::makeSlider() {
     const bool months = timeType_ == period::kMonths;
     if (!months && timeType_ != period::kQuarters) return;
     const ui::Rect strip = frame();
-    slider_ = RangeSlider::create(
+    slider_ = RangeSlider::initWithFrame(
         {strip.origin.x, strip.origin.y + strip.size.height - kSliderHeight, strip.size.width, kSliderHeight});
     slider_->setName("slider");
     slider_->setBackgroundColor(ui::Color::rgb255(242, 242, 242));

@@ -52,7 +52,10 @@ public:
 
     enum class Changed { No, Yes };
 
-    static std::shared_ptr<RaskTimePickView> create(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    // initWithFrame: the tickers, their unit labels and the query button,
+    // showing the month type's initial period. (No interface file builds
+    // the picker, so it has no initWithCoder.)
+    static std::shared_ptr<RaskTimePickView> initWithFrame(const ui::Rect& frame = {0, 0, kWidth, kHeight});
     std::string className() const override { return "RaskTimePickView"; }
 
     int timeType() const { return timeType_; }

@@ -138,7 +138,7 @@ void ElectrictyBaseViewController::buildTitleBar() {
 void ElectrictyBaseViewController::addPicker() {
     slideView_ = ui::View::create({0, kTitleBarHeight, 320, RaskTimePickView::kHeight});
     slideView_->setName("slideView");
-    timeView_ = RaskTimePickView::create(slideView_->frame());
+    timeView_ = RaskTimePickView::initWithFrame(slideView_->frame());
     timeView_->setDelegate(std::weak_ptr<RaskTimePickViewDelegate>(sharedFromThis<ElectrictyBaseViewController>()));
     // The picker forwards its query button's tap to searchBtnSelect.
     searchBtn_ = timeView_->searchButton();

@@ -115,7 +115,7 @@ protected:
         loop.setNow(*VekTaAddition::dateWithYear(2015, 5, 14, 10));
         container = ui::View::create({0, 0, 320, 568});
         window->addSubview(container);
-        picker = RaskTimePickView::create({0, 100, 320, RaskTimePickView::kHeight});
+        picker = RaskTimePickView::initWithFrame({0, 100, 320, RaskTimePickView::kHeight});
         host = std::make_shared<PickerHost>();
         picker->setDelegate(host);
         container->addSubview(picker);
@@ -266,7 +266,7 @@ class RangeSliderTest : public ElectricityTest {
 protected:
     void SetUp() override {
         ElectricityTest::SetUp();
-        slider = RangeSlider::create({0, 200, 320, 55});
+        slider = RangeSlider::initWithFrame({0, 200, 320, 55});
         slider->setPadding(20);
         slider->setMinimumValue(-3);
         slider->setMaximumValue(3);
