@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/requests/PublicHttpNetworkRequest.h"
@@ -50,8 +51,13 @@ public:
     static constexpr std::string_view kLoadFailedMessage = "数据加载失败！";
 
     // initWithTarget:wsDelegate:. The target is kept only as an identity.
+    static std::shared_ptr<SendPublicNetworkRequest> initWithTarget(const void* target,
+                                                                    std::weak_ptr<PublicRequestDelegate> delegate);
+    // The same sender, made through initWithTarget.
     static std::shared_ptr<SendPublicNetworkRequest> create(const void* target,
-                                                            std::weak_ptr<PublicRequestDelegate> delegate);
+                                                            std::weak_ptr<PublicRequestDelegate> delegate) {
+        return initWithTarget(target, std::move(delegate));
+    }
     // Cancels every unfinished operation.
     ~SendPublicNetworkRequest() override;
 

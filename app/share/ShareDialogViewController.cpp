@@ -16,7 +16,8 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<ShareDialogViewController> ShareDialogViewController::create(std::optional<std::string> nibName) {
+std::shared_ptr<ShareDialogViewController> ShareDialogViewController::initWithNibName(
+    std::optional<std::string> nibName) {
     std::string nib = nibName.value_or("ShareDialogViewController");
     if (GlobalStatus::stayInGridChannel()) nib = "Grid" + nib;
     return std::shared_ptr<ShareDialogViewController>(new ShareDialogViewController(std::move(nib)));

@@ -40,7 +40,8 @@ public:
 
     // initWithNibName:bundle: with no name: the class name, or inside the
     // grid channel "Grid" and the class name.
-    static std::shared_ptr<ShareDialogViewController> create(std::optional<std::string> nibName = std::nullopt);
+    static std::shared_ptr<ShareDialogViewController> initWithNibName(
+        std::optional<std::string> nibName = std::nullopt);
     std::string className() const override { return "ShareDialogViewController"; }
 
     // The client of a news share's network; "" outside 0 to 4.

@@ -23,14 +23,14 @@ std::shared_ptr<ui::ViewController> makeVoteScreen(const ScreenTable::Properties
 }
 
 std::shared_ptr<ui::ViewController> makeBindingScreen(const ScreenTable::Properties& properties) {
-    auto screen = SocialBandSettingViewController::create();
+    auto screen = SocialBandSettingViewController::initWithNibName();
     screen->setBCalledFromOtherModel(flag(properties, "bCalledFromOtherModel"));
     screen->setBCalledFromRegister(flag(properties, "bCalledFromRegister"));
     return screen;
 }
 
 std::shared_ptr<ui::ViewController> makeShareDialog(const ScreenTable::Properties& properties) {
-    auto dialog = ShareDialogViewController::create();
+    auto dialog = ShareDialogViewController::initWithNibName();
     if (const std::string* newsId = properties.findString("newsId")) {
         auto news = News::create();
         news->newsId = *newsId;

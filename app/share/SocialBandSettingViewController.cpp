@@ -30,7 +30,7 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& t
 
 }  // namespace
 
-std::shared_ptr<SocialBandSettingViewController> SocialBandSettingViewController::create(std::string nibName) {
+std::shared_ptr<SocialBandSettingViewController> SocialBandSettingViewController::initWithNibName(std::string nibName) {
     // The taller phones have an interface file of their own.
     if (kit::screenHeight() == kTallScreenHeight) nibName = kTallNibName;
     return std::shared_ptr<SocialBandSettingViewController>(new SocialBandSettingViewController(std::move(nibName)));

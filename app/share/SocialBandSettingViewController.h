@@ -35,9 +35,10 @@ public:
     enum ButtonTag : long { kBackTag = 1, kSignOutTag = 2, kLogInTag = 3 };
     enum NetworkTag : long { kSinaTag = 1, kTencentTag = 2, kKaixinTag = 3, kRenrenTag = 4, kDoubanTag = 5 };
 
-    // The screen over the named nib (the one named after the class when none
-    // is given); a 568-point-high screen takes kTallNibName.
-    static std::shared_ptr<SocialBandSettingViewController> create(
+    // initWithNibName:bundle: the screen over the named nib (the one named
+    // after the class when none is given); a 568-point-high screen takes
+    // kTallNibName.
+    static std::shared_ptr<SocialBandSettingViewController> initWithNibName(
         std::string nibName = "SocialBandSettingViewController");
     std::string className() const override { return "SocialBandSettingViewController"; }
 

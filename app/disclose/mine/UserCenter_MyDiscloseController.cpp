@@ -48,8 +48,8 @@ void UserCenter_MyDiscloseController::viewDidLoad() {
     view()->addSubview(discloseTableView_);
 
     const ui::Size table = discloseTableView_->bounds().size;
-    refreshHeaderView_ = GlimRefreshTableHeaderView::create(ui::Rect(0, -table.height, size.width, table.height),
-                                                            glim_position::kHeader);
+    refreshHeaderView_ = GlimRefreshTableHeaderView::initWithFrame(ui::Rect(0, -table.height, size.width, table.height),
+                                                                   glim_position::kHeader);
     refreshHeaderView_->setDelegate(self);
     discloseTableView_->addSubview(refreshHeaderView_);
 
@@ -57,7 +57,7 @@ void UserCenter_MyDiscloseController::viewDidLoad() {
     publicProgress_->setName("publicProgress");
     view()->addSubview(publicProgress_);
 
-    request_ = SendPublicNetworkRequest::create(this, self);
+    request_ = SendPublicNetworkRequest::initWithTarget(this, self);
     listMainModel_ = Disclose_ListMainModel::create();
     pageNum_ = 1;
     reloadTableViewDataSource();

@@ -44,7 +44,7 @@ protected:
     }
 
     testkit::MainLoop loop;
-    std::shared_ptr<VoteidPageScrollView> pager = VoteidPageScrollView::create({0, 0, 320, 480});
+    std::shared_ptr<VoteidPageScrollView> pager = VoteidPageScrollView::initWithFrame({0, 0, 320, 480});
     std::shared_ptr<PageRecorder> recorder = std::make_shared<PageRecorder>();
     std::vector<std::shared_ptr<ui::View>> pages;
 };
@@ -70,7 +70,7 @@ TEST_F(PollPagerTest, TheDotsAreCentredNearTheBottomHigherFromSystemSeven) {
     for (const Case& c : {Case{"6.1", 480 - 5}, Case{"7.0", 480 - 60}}) {
         SCOPED_TRACE(c.version);
         ui::ScopedDeviceProfile device(ui::DeviceProfile::iPhone4Inch().withSystemVersion(c.version));
-        pager = VoteidPageScrollView::create({0, 0, 320, 480});
+        pager = VoteidPageScrollView::initWithFrame({0, 0, 320, 480});
         makePages(3);
         EXPECT_EQ(pager->pageControl()->center().y, c.centreY);
         EXPECT_EQ(pager->pageControl()->center().x, 160);
@@ -78,7 +78,7 @@ TEST_F(PollPagerTest, TheDotsAreCentredNearTheBottomHigherFromSystemSeven) {
 }
 
 TEST_F(PollPagerTest, ThePageControlSettingTakesThePagersFrameAsThePageRegion) {
-    pager = VoteidPageScrollView::create({0, 10, 320, 400});
+    pager = VoteidPageScrollView::initWithFrame({0, 10, 320, 400});
     EXPECT_EQ(pager->scrollView()->frame(), ui::Rect(0, 0, 320, 400)) << "as created: the pager's own size";
     pager->setShowsPageControl(false);
     EXPECT_EQ(pager->scrollView()->frame(), ui::Rect(0, 10, 320, 400));

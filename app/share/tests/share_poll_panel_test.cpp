@@ -37,7 +37,7 @@ protected:
     PollPanelTest() {
         EXPECT_TRUE(server.start());
         hosts = std::make_unique<net::HostMap::Scope>(server.port());
-        panel = VoteidShowResultView::create({0, 0, 320, 416});
+        panel = VoteidShowResultView::initWithFrame({0, 0, 320, 416});
         panel->setVoteidShowResultDelegate(recorder);
     }
     ~PollPanelTest() override { ServerSettings::resetToDefaults(); }

@@ -184,8 +184,8 @@ TEST_F(SocialScreensTest, TheBindingScreenTakesItsTallNibOnlyOnA568PointScreen) 
     };
     for (const auto& c : cases) {
         useDevice(c.profile);
-        EXPECT_EQ(SocialBandSettingViewController::create()->nibName(), c.plain) << c.device;
-        EXPECT_EQ(SocialBandSettingViewController::create("Other")->nibName(), c.named) << c.device;
+        EXPECT_EQ(SocialBandSettingViewController::initWithNibName()->nibName(), c.plain) << c.device;
+        EXPECT_EQ(SocialBandSettingViewController::initWithNibName("Other")->nibName(), c.named) << c.device;
     }
 }
 

@@ -15,7 +15,7 @@ double pageControlLift() { return kit::statusBarOverlaps() ? 60 : 5; }
 
 }  // namespace
 
-std::shared_ptr<VoteidPageScrollView> VoteidPageScrollView::create(const ui::Rect& frame) {
+std::shared_ptr<VoteidPageScrollView> VoteidPageScrollView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VoteidPageScrollView(frame));
 }
 

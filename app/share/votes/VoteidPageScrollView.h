@@ -24,7 +24,7 @@ public:
 
 class VoteidPageScrollView : public ui::View, public ui::ScrollViewDelegate {
 public:
-    static std::shared_ptr<VoteidPageScrollView> create(const ui::Rect& frame);
+    static std::shared_ptr<VoteidPageScrollView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "VoteidPageScrollView"; }
 
     void setPages(std::vector<std::shared_ptr<ui::View>> pages);

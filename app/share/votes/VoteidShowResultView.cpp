@@ -60,7 +60,7 @@ std::string totalText(const std::vector<int>& counts) {
 
 }  // namespace
 
-std::shared_ptr<VoteidShowResultView> VoteidShowResultView::create(const ui::Rect& frame) {
+std::shared_ptr<VoteidShowResultView> VoteidShowResultView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VoteidShowResultView(frame));
 }
 

@@ -37,7 +37,8 @@ public:
     static constexpr double kTickInterval = 0.07;
     static constexpr const char* kVoteFailedMessage = "投票失败,请您重新投票";
 
-    static std::shared_ptr<VoteidShowResultView> create(const ui::Rect& frame);
+    // The panel with its fixed labels (initSubViews).
+    static std::shared_ptr<VoteidShowResultView> initWithFrame(const ui::Rect& frame);
     // The rows' timers stop with the panel: a tick aimed at a panel that has
     // gone is dropped, so a repeating timer would otherwise never stop.
     ~VoteidShowResultView() override;

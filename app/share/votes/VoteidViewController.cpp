@@ -227,7 +227,7 @@ void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Val
         subView_ = card;
     }
     if (scrollView_) scrollView_->removeFromSuperview();
-    scrollView_ = VoteidPageScrollView::create({0, 0, bounds.size.width, bounds.size.height});
+    scrollView_ = VoteidPageScrollView::initWithFrame({0, 0, bounds.size.width, bounds.size.height});
     scrollView_->setDelegate(sharedFromThis<VoteidViewController>());
     scrollView_->setShowsPageControl(true);
     scrollView_->setPages(std::move(views));
@@ -254,7 +254,7 @@ void VoteidViewController::showView() {
     const double width = kit::screenWidth();
     if (!voteidShowResultView_) {
         voteidShowResultView_ =
-            VoteidShowResultView::create({0, view()->bounds().size.height + 64, width, kVoteScreenPanelHeight});
+            VoteidShowResultView::initWithFrame({0, view()->bounds().size.height + 64, width, kVoteScreenPanelHeight});
         voteidShowResultView_->setTag(kPanelTag);
         voteidShowResultView_->setVoteidShowResultDelegate(sharedFromThis<VoteidViewController>());
     }

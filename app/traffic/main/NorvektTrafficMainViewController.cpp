@@ -130,7 +130,7 @@ void NorvektTrafficMainViewController::viewDidLoad() {
 
     const ui::Size content = baseContentView_->bounds().size;
     const ui::Rect faceFrame(0, 0, content.width, content.height - kMainTabBarHeight);
-    trafficMapView_ = TrafficVoiceMapView::create(faceFrame, std::weak_ptr<TrafficVoiceMapViewDelegate>(self));
+    trafficMapView_ = TrafficVoiceMapView::initWithFrame(faceFrame, std::weak_ptr<TrafficVoiceMapViewDelegate>(self));
     trafficList_ = TrafficVoiceListView::initWithFrame(faceFrame, std::weak_ptr<TrafficVoiceListViewDelegate>(self));
     baseContentView_->addSubview(trafficMapView_);
     baseContentView_->addSubview(trafficList_);

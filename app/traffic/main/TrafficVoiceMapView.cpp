@@ -53,8 +53,8 @@ std::shared_ptr<QVBaiduMapModel> markModel(const TrafficReport& report) {
 
 }  // namespace
 
-std::shared_ptr<TrafficVoiceMapView> TrafficVoiceMapView::create(const ui::Rect& frame,
-                                                                 std::weak_ptr<TrafficVoiceMapViewDelegate> delegate) {
+std::shared_ptr<TrafficVoiceMapView> TrafficVoiceMapView::initWithFrame(
+    const ui::Rect& frame, std::weak_ptr<TrafficVoiceMapViewDelegate> delegate) {
     return adopt(new TrafficVoiceMapView(frame, std::move(delegate)));
 }
 

@@ -62,8 +62,9 @@ public:
     // Where a mark's record's topic picks its picture.
     static constexpr const char* kMarkImageFormat = "Traffic_MapMark_Image%d.png";
 
-    static std::shared_ptr<TrafficVoiceMapView> create(const ui::Rect& frame,
-                                                       std::weak_ptr<TrafficVoiceMapViewDelegate> delegate);
+    // initWithFrame:andDelegate:
+    static std::shared_ptr<TrafficVoiceMapView> initWithFrame(const ui::Rect& frame,
+                                                              std::weak_ptr<TrafficVoiceMapViewDelegate> delegate);
     ~TrafficVoiceMapView() override;
     std::string className() const override { return "TrafficVoiceMapView"; }
 

@@ -11,6 +11,8 @@ std::shared_ptr<QVBVHelpViewController> QVBVHelpViewController::create() {
     return std::shared_ptr<QVBVHelpViewController>(new QVBVHelpViewController());
 }
 
+std::shared_ptr<QVBVHelpViewController> QVBVHelpViewController::initWithNibName(const std::string&) { return create(); }
+
 void QVBVHelpViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     initNavigationView();

@@ -22,6 +22,9 @@ public:
     static constexpr const char* kHelpImage = "Location-help-img.png";
 
     static std::shared_ptr<QVBVHelpViewController> create();
+    // initWithNibName:bundle: the same page: the name is not used, since
+    // every view of the page is built in code.
+    static std::shared_ptr<QVBVHelpViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "QVBVHelpViewController"; }
 
     void viewDidLoad() override;
