@@ -56,10 +56,12 @@ void ProgramFavoListNode::registerForArchiving() {
 
 std::string ProgramFavoriteFile::path() { return Util::documentFilePath(kFileName).value_or(std::string()); }
 
-ProgramFavoriteFile::Nodes ProgramFavoriteFile::read() {
+ProgramFavoriteFile::Nodes ProgramFavoriteFile::read() { return read(path()); }
+
+ProgramFavoriteFile::Nodes ProgramFavoriteFile::read(const std::string& at) {
     ProgramFavoListNode::registerForArchiving();
     Nodes nodes;
-    auto stored = fnd::KeyedUnarchiver::unarchiveObjectWithFile(path());
+    auto stored = fnd::KeyedUnarchiver::unarchiveObjectWithFile(at);
     const base::Array* list = stored ? stored->asArray() : nullptr;
     if (!list) return nodes;
     for (const auto& item : *list) {
@@ -68,9 +70,11 @@ ProgramFavoriteFile::Nodes ProgramFavoriteFile::read() {
     return nodes;
 }
 
-bool ProgramFavoriteFile::write(const Nodes& nodes) {
+bool ProgramFavoriteFile::write(const Nodes& nodes) { return write(nodes, path()); }
+
+bool ProgramFavoriteFile::write(const Nodes& nodes, const std::string& at) {
     ProgramFavoListNode::registerForArchiving();
     base::Array list;
     for (const auto& node : nodes) list.emplace_back(std::static_pointer_cast<base::Object>(node));
-    return fnd::KeyedArchiver::archiveRootObject(base::Value(std::move(list)), path());
+    return fnd::KeyedArchiver::archiveRootObject(base::Value(std::move(list)), at);
 }

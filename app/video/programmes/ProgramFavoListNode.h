@@ -36,8 +36,11 @@ public:
     using Nodes = std::vector<std::shared_ptr<ProgramFavoListNode>>;
 
     static std::string path();
-    // The nodes of the file; empty when it is missing or cannot be read.
+    // The nodes of the file (at `at`, else its own path); empty when it is
+    // missing or cannot be read.
     static Nodes read();
+    static Nodes read(const std::string& at);
     // Writes the whole list atomically; false when the write failed.
     static bool write(const Nodes& nodes);
+    static bool write(const Nodes& nodes, const std::string& at);
 };

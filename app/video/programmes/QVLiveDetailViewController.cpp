@@ -126,6 +126,7 @@ void QVLiveDetailViewController::viewDidLoad() {
             self.sendButtonSelect(text);
         }));
     if (inputView_) view()->addSubview(inputView_);
+    filePath_ = ProgramFavoriteFile::path();
     getDetailData();
 }
 
@@ -502,7 +503,7 @@ void QVLiveDetailViewController::chooseVideoAction() {
 
 void QVLiveDetailViewController::setFavoButtonStatus() {
     if (!favoriteListLoaded_) {
-        favoriteList_ = ProgramFavoriteFile::read();
+        favoriteList_ = ProgramFavoriteFile::read(filePath_);
         favoriteListLoaded_ = true;
     }
     const bool followed = columnID_ && std::any_of(favoriteList_.begin(), favoriteList_.end(), [&](const auto& node) {
@@ -536,7 +537,7 @@ void QVLiveDetailViewController::followColumn(const base::Value& reply) {
         // The column's title is what the followed list shows: only a text.
         programmeShownText(*column, "title"), program_->channelName, image ? programmeText(*image, "src") : std::nullopt,
         timeLabel_->text(), columnID_, program_->startDate));
-    if (!ProgramFavoriteFile::write(favoriteList_)) {
+    if (!ProgramFavoriteFile::write(favoriteList_, filePath_)) {
         // Not stored: the list in memory goes back to what the file holds,
         // so the next press does not add the column twice.
         favoriteList_.pop_back();
@@ -552,7 +553,7 @@ void QVLiveDetailViewController::cancelFavo() {
     if (found == favoriteList_.end()) return;
     toolbarFavBtn_->setSelected(false);
     favoriteList_.erase(found);
-    ProgramFavoriteFile::write(favoriteList_);
+    ProgramFavoriteFile::write(favoriteList_, filePath_);
 }
 
 // ---- sharing ----

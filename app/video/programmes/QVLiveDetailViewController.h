@@ -98,7 +98,8 @@ public:
     const std::optional<std::string>& videoURLHigh() const { return videoURLHigh_; }
     const std::optional<std::string>& videoURLLow() const { return videoURLLow_; }
     const ProgramFavoriteFile::Nodes& favoriteList() const { return favoriteList_; }
-    // The followed-column file the list is read from and written to.
+    // The followed-column file the list is read from and written to; set
+    // when the view loads.
     const std::string& filePath() const { return filePath_; }
     // The reply's vote object as last parsed; none when it held none.
     const std::optional<base::Dictionary>& voteDictionary() const { return voteDictionary_; }
@@ -154,7 +155,7 @@ private:
     std::shared_ptr<QVLiveModelProgram> program_;
     std::int64_t detailType_ = kFromSchedule;
     std::optional<std::string> currentID_, columnID_, columnName_, videoURLHigh_, videoURLLow_;
-    const std::string filePath_ = ProgramFavoriteFile::path();
+    std::string filePath_;
     ProgramFavoriteFile::Nodes favoriteList_;
     bool favoriteListLoaded_ = false;
     std::optional<base::Dictionary> voteDictionary_;

@@ -259,6 +259,7 @@ TEST_F(ProgrammeDetailTest, ThePlayButtonIsHiddenBeforeTheStartAndWithoutAnAddre
 
 TEST_F(ProgrammeDetailTest, FollowingAndUnfollowingAreKeptInTheFollowedColumnFile) {
     openScheduled("502");
+    EXPECT_EQ(screen->filePath(), ProgramFavoriteFile::path()) << "the file the follows are kept in";
     EXPECT_FALSE(screen->toolbarFavBtn()->isSelected());
     press(screen->toolbarFavBtn());
     EXPECT_TRUE(screen->toolbarFavBtn()->isSelected());
