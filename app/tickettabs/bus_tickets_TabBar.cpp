@@ -29,7 +29,7 @@ bus_tickets_TabBar::Appearance& bus_tickets_TabBar::appearance() {
     return shared;
 }
 
-bus_tickets_TabBar::bus_tickets_TabBar(const ui::Rect& frame) : ui::View(frame), tabBarHeight_(frame.size.height) {}
+bus_tickets_TabBar::bus_tickets_TabBar(const ui::Rect& frame) : ui::View(frame) {}
 
 std::shared_ptr<bus_tickets_TabBar> bus_tickets_TabBar::initWithFrame(const ui::Rect& frame) {
     auto bar = adopt(new bus_tickets_TabBar(frame));

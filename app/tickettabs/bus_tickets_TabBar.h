@@ -56,8 +56,8 @@ public:
     };
     static Appearance& appearance();
 
-    // A black bar with no tab highlighted, border width 1, the icon 6 points
-    // over the title, and the frame's height as tabBarHeight.
+    // A black bar with no tab highlighted, border width 1 and the icon 6
+    // points over the title; no bar height set yet (tabBarHeight 0).
     static std::shared_ptr<bus_tickets_TabBar> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "bus_tickets_TabBar"; }
 
@@ -79,6 +79,7 @@ public:
     std::optional<ui::Color> borderBackgroundColor() const { return backgroundColor(); }
     // Resizes the bar keeping its bottom edge.
     void setTabBarHeight(double height);
+    // The height last given to setTabBarHeight (0 before any).
     double tabBarHeight() const { return tabBarHeight_; }
     void setBorderBackgroundWidth(double width);
     double borderBackgroundWidth() const { return borderBackgroundWidth_; }
@@ -106,7 +107,7 @@ private:
     std::map<ui::ControlState, ui::ImagePtr> backgroundImages_;
     std::map<ui::ControlState, ui::TitleTextAttributes> titleAttributes_;
     std::weak_ptr<bus_tickets_TabBarDelegate> delegate_;
-    double tabBarHeight_;
+    double tabBarHeight_ = 0;
     double borderBackgroundWidth_ = 1;
     ui::Size offsetBetweenIconAndText_{0, 6};
 };

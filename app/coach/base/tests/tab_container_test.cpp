@@ -75,11 +75,13 @@ protected:
 }  // namespace
 
 TEST_F(TabContainerTest, TheBarBuilt44HighTakes49KeepingItsBottomAndLaysOutThreeButtons) {
-    EXPECT_EQ(bus_tickets_TabBar::initWithFrame(ui::Rect(0, 0, 320, 44))->backgroundColor(), ui::Color::blackColor())
-        << "black until a border colour is given";
+    const auto fresh = bus_tickets_TabBar::initWithFrame(ui::Rect(0, 0, 320, 44));
+    EXPECT_EQ(fresh->backgroundColor(), ui::Color::blackColor()) << "black until a border colour is given";
+    EXPECT_EQ(fresh->tabBarHeight(), 0) << "no height set yet";
     showModule();
     auto bar = container->tabBar();
     EXPECT_EQ(bar->frame(), ui::Rect(0, 568 - 49, 320, 49)) << "its top moved up by 5";
+    EXPECT_EQ(bar->tabBarHeight(), 49);
     ASSERT_EQ(bar->buttons().size(), 3u);
     bar->layoutIfNeeded();
     const double xs[] = {0, 107, 214};
