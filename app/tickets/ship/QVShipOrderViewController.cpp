@@ -36,8 +36,7 @@ void QVShipOrderViewController::viewDidLoad() {
     shipTicketOrderT_ = KTGeneralControl::createGroupTableView(
         ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
-    // The kit's table draws no separator lines; this list keeps the platform's.
-    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::SingleLine);
+    // As on the order payment screen: a grouped table without separator lines.
     shipTicketOrderT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVCarInfoTableViewCell::create(); });
     shipTicketOrderT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,

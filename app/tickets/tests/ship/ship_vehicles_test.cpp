@@ -142,6 +142,8 @@ TEST_F(ShipVehiclesTest, TheVehicleFormShowsItsFixedSampleAndOpensTheSamplePayme
         payment->shipTicketOrderT()->cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(collector);
     EXPECT_TRUE(collector->circleImageV()->isHidden()) << "the collector row shows no mark circle";
+    EXPECT_EQ(payment->shipTicketOrderT()->separatorStyle(), ui::SeparatorStyle::None)
+        << "the payment screen's grouped table draws no separator lines";
     EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the screen's own bar only";
     EXPECT_TRUE(render::snapshotScreen("ship_vehicle_payment", goldenOptions()));
     ASSERT_TRUE(ui::TouchDriver::tap(*payment->leftButton()));

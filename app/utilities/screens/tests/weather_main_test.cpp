@@ -57,6 +57,9 @@ TEST_F(WeatherScreenTest, TheLocatedOrServiceCityComesFirstAndOnlyOnce) {
         ASSERT_FALSE(screen->dataArray().empty());
         EXPECT_EQ(screen->titleLabel()->text(), screen->dataArray().front()->nowCityName());
         EXPECT_EQ(screen->contentControl()->numberOfPages(), static_cast<std::int64_t>(screen->dataArray().size()));
+        // The dots stay centred at 74 points below the status bar, whatever their count.
+        EXPECT_EQ(screen->contentControl()->center(),
+                  ui::Point(screen->view()->bounds().size.width / 2, screen->ios7Hight() + 74));
         EXPECT_EQ(screen->contentArray().size(), screen->dataArray().size());
         window->rootViewController()->dismissViewControllerAnimated(ui::Animated::No);
         ASSERT_TRUE(loop.settle());

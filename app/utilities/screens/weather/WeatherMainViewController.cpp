@@ -89,6 +89,8 @@ void WeatherMainViewController::viewDidLoad() {
     contentControl_->setIndicatorDiameter(7);
     contentControl_->setIndicatorSpace(7);
     contentControl_->setDefersCurrentPageDisplay(true);
+    // The control keeps its centre as it resizes for a page count.
+    contentControl_->setCenter({width / 2, ios7Hight_ + kDotsCentreBelowTop});
     view()->addSubview(contentControl_);
 
     if (CheckNetwork::isExistenceNetwork()) {
@@ -181,9 +183,6 @@ void WeatherMainViewController::loadingScrollView(std::size_t count) {
     contentControl_->setNumberOfPages(static_cast<std::int64_t>(count));
     contentControl_->setCurrentPage(0);
     const double width = kit::screenWidth();
-    const ui::Size dots = contentControl_->bounds().size;
-    contentControl_->setFrame({(width - dots.width) / 2, ios7Hight_ + kDotsCentreBelowTop - dots.height / 2,
-                               dots.width, dots.height});
 
     const ui::Size page = contentScrollView_->bounds().size;
     auto self = sharedFromThis<WeatherMainViewController>();
