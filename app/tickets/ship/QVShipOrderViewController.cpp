@@ -18,6 +18,7 @@ constexpr double kSampleConfirmationHeight = 150;
 constexpr double kSampleGap = 10;
 constexpr double kSampleSectionHeight = 30;
 constexpr double kSampleNoteHeight = 44;
+constexpr const char* kBlueBackArrow = "bus_tickets_navbar_leftarrow_blue.png";
 const ui::Color kSampleNoticeBlue = ui::Color::rgb255(88, 120, 201);
 
 }  // namespace
@@ -50,8 +51,13 @@ void QVShipOrderViewController::viewDidLoad() {
 void QVShipOrderViewController::initNav() {
     leftButton_->setHidden(false);
     leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
+    // The white bar wants a coloured title and a blue back arrow: the base's
+    // white arrow could not be seen on it.
+    for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted}) {
+        leftButton_->setBackgroundImage(nullptr, state);
+    }
+    leftButton_->setImage(ui::Image::imageNamed(kBlueBackArrow), ui::ControlState::Normal);
     titleLabel_->setText(kTitle);
-    // The white bar wants a coloured title.
     titleLabel_->setTextColor(ship::kShipBlue);
     navBackView_->setImage(Util::createImageWithColor(ui::Color::whiteColor()));
 }

@@ -145,6 +145,9 @@ TEST_F(ShipVehiclesTest, TheVehicleFormShowsItsFixedSampleAndOpensTheSamplePayme
     EXPECT_EQ(payment->shipTicketOrderT()->separatorStyle(), ui::SeparatorStyle::None)
         << "the payment screen's grouped table draws no separator lines";
     EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the screen's own bar only";
+    EXPECT_FALSE(payment->leftButton()->backgroundImageForState(ui::ControlState::Normal))
+        << "no white arrow on the white bar";
+    EXPECT_TRUE(payment->leftButton()->imageForState(ui::ControlState::Normal)) << "the back arrow is drawn blue";
     EXPECT_TRUE(render::snapshotScreen("ship_vehicle_payment", goldenOptions()));
     ASSERT_TRUE(ui::TouchDriver::tap(*payment->leftButton()));
     finishTransitions();
