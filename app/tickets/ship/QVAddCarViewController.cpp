@@ -3,7 +3,6 @@
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/tickets/ship/ShipLook.h"
-#include "app/util/Util.h"
 #include "platform/base/Guard.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
@@ -37,9 +36,7 @@ void QVAddCarViewController::viewDidLoad() {
 void QVAddCarViewController::initNav() {
     leftButton_->setHidden(false);
     leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
-    titleLabel_->setText(kTitle);
-    titleLabel_->setTextColor(ship::kShipBlue);
-    navBackView_->setImage(Util::createImageWithColor(ui::Color::whiteColor()));
+    showWhiteBar(kTitle);
 }
 
 void QVAddCarViewController::createForm() {

@@ -7,7 +7,6 @@
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/QVShipBusSpaceViewController.h"
 #include "app/tickets/ship/ShipOrderLook.h"
-#include "app/util/Util.h"
 #include "app/util/Utility.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/toast/Toast.h"
@@ -18,7 +17,6 @@ constexpr double kSampleConfirmationHeight = 150;
 constexpr double kSampleGap = 10;
 constexpr double kSampleSectionHeight = 30;
 constexpr double kSampleNoteHeight = 44;
-constexpr const char* kBlueBackArrow = "bus_tickets_navbar_leftarrow_blue.png";
 const ui::Color kSampleNoticeBlue = ui::Color::rgb255(88, 120, 201);
 
 }  // namespace
@@ -51,15 +49,7 @@ void QVShipOrderViewController::viewDidLoad() {
 void QVShipOrderViewController::initNav() {
     leftButton_->setHidden(false);
     leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
-    // The white bar wants a coloured title and a blue back arrow: the base's
-    // white arrow could not be seen on it.
-    for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted}) {
-        leftButton_->setBackgroundImage(nullptr, state);
-    }
-    leftButton_->setImage(ui::Image::imageNamed(kBlueBackArrow), ui::ControlState::Normal);
-    titleLabel_->setText(kTitle);
-    titleLabel_->setTextColor(ship::kShipBlue);
-    navBackView_->setImage(Util::createImageWithColor(ui::Color::whiteColor()));
+    showWhiteBar(kTitle);
 }
 
 std::shared_ptr<ui::View> QVShipOrderViewController::createTableHeader(double width) {

@@ -18,6 +18,11 @@ public:
 protected:
     ShipOwnBarScreen() = default;
 
+    // The white title bar of the sample screens: the title in the module's
+    // blue and the blue back arrow in place of the house's white one, which
+    // could not be seen on it.
+    void showWhiteBar(const std::string& title);
+
 private:
     bool barWasHidden_ = false;
 };

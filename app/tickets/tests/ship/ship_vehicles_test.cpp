@@ -66,6 +66,9 @@ TEST_F(ShipVehiclesTest, AProvincePickedStaysAfterCancelAndDoneReturnsToTheStill
     auto add = std::dynamic_pointer_cast<QVAddCarViewController>(top());
     ASSERT_TRUE(add);
     EXPECT_EQ(add->titleLabel()->text(), "添加车辆");
+    EXPECT_FALSE(add->leftButton()->backgroundImageForState(ui::ControlState::Normal))
+        << "no white arrow on the white bar";
+    EXPECT_TRUE(add->leftButton()->imageForState(ui::ControlState::Normal)) << "the back arrow is drawn blue";
     EXPECT_EQ(add->carNumberL()->text(), "选择省份");
     EXPECT_EQ(add->carT()->placeholder(), "填写车牌号进行添加");
     EXPECT_EQ(add->provinceArry(), (std::vector<std::string>{"1", "2", "3"}));
