@@ -29,7 +29,7 @@ std::optional<fnd::Error> envelopeError(const base::Value& reply) {
 
 }  // namespace
 
-std::shared_ptr<SendPublicNetworkRequest> SendPublicNetworkRequest::create(
+std::shared_ptr<SendPublicNetworkRequest> SendPublicNetworkRequest::initWithTarget(
     const void* target, std::weak_ptr<PublicRequestDelegate> delegate) {
     return std::shared_ptr<SendPublicNetworkRequest>(new SendPublicNetworkRequest(target, std::move(delegate)));
 }

@@ -50,8 +50,8 @@ public:
     static constexpr std::string_view kLoadFailedMessage = "数据加载失败！";
 
     // initWithTarget:wsDelegate:. The target is kept only as an identity.
-    static std::shared_ptr<SendPublicNetworkRequest> create(const void* target,
-                                                            std::weak_ptr<PublicRequestDelegate> delegate);
+    static std::shared_ptr<SendPublicNetworkRequest> initWithTarget(const void* target,
+                                                                    std::weak_ptr<PublicRequestDelegate> delegate);
     // Cancels every unfinished operation.
     ~SendPublicNetworkRequest() override;
 

@@ -57,7 +57,7 @@ void UserCenter_MyDiscloseController::viewDidLoad() {
     publicProgress_->setName("publicProgress");
     view()->addSubview(publicProgress_);
 
-    request_ = SendPublicNetworkRequest::create(this, self);
+    request_ = SendPublicNetworkRequest::initWithTarget(this, self);
     listMainModel_ = Disclose_ListMainModel::create();
     pageNum_ = 1;
     reloadTableViewDataSource();

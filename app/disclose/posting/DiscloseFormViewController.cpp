@@ -75,7 +75,7 @@ void DiscloseFormViewController::viewDidLoad() {
     buidNavView();
     buildForm();
     buildExtras();
-    request_ = SendPublicNetworkRequest::create(this, sharedFromThis<DiscloseFormViewController>());
+    request_ = SendPublicNetworkRequest::initWithTarget(this, sharedFromThis<DiscloseFormViewController>());
     requestChannelData();
 }
 

@@ -32,7 +32,7 @@ void DiscloseCommentingScreen::buildCommentPanel() {
 }
 
 void DiscloseCommentingScreen::makeRequestSender() {
-    request_ = SendPublicNetworkRequest::create(this, sharedFromThis<DiscloseCommentingScreen>());
+    request_ = SendPublicNetworkRequest::initWithTarget(this, sharedFromThis<DiscloseCommentingScreen>());
 }
 
 void DiscloseCommentingScreen::lowerCommentPanel(bool clean) {

@@ -59,7 +59,7 @@ void DiscloseInforListView::didCreate() {
     refreshHeaderView_->setDelegate(self);
     listTableView_->addSubview(refreshHeaderView_);
 
-    request_ = SendPublicNetworkRequest::create(this, self);
+    request_ = SendPublicNetworkRequest::initWithTarget(this, self);
     listMainModel_ = Disclose_ListMainModel::create();
     pageNum_ = 1;
     reloadTableViewDataSource();

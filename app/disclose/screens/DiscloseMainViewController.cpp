@@ -92,7 +92,7 @@ void DiscloseMainViewController::viewDidLoad() {
     view()->addSubview(contentScroller_);
 
     channelArray_.clear();
-    request_ = SendPublicNetworkRequest::create(this, sharedFromThis<DiscloseMainViewController>());
+    request_ = SendPublicNetworkRequest::initWithTarget(this, sharedFromThis<DiscloseMainViewController>());
     requestChannelData();
     buildPostingButton();
 }

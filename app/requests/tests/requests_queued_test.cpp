@@ -69,7 +69,7 @@ protected:
     }
 
     std::shared_ptr<SendPublicNetworkRequest> makeSender(const std::shared_ptr<Screen>& screen) {
-        return SendPublicNetworkRequest::create(screen.get(), screen);
+        return SendPublicNetworkRequest::initWithTarget(screen.get(), screen);
     }
     bool waitForHeard(const Screen& s, std::size_t count) {
         return loop.runUntil([&] { return s.heard.size() >= count; });
