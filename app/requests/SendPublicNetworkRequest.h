@@ -25,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/requests/PublicHttpNetworkRequest.h"
@@ -53,11 +52,6 @@ public:
     // initWithTarget:wsDelegate:. The target is kept only as an identity.
     static std::shared_ptr<SendPublicNetworkRequest> initWithTarget(const void* target,
                                                                     std::weak_ptr<PublicRequestDelegate> delegate);
-    // The same sender, made through initWithTarget.
-    static std::shared_ptr<SendPublicNetworkRequest> create(const void* target,
-                                                            std::weak_ptr<PublicRequestDelegate> delegate) {
-        return initWithTarget(target, std::move(delegate));
-    }
     // Cancels every unfinished operation.
     ~SendPublicNetworkRequest() override;
 

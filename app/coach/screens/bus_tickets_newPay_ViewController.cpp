@@ -446,7 +446,7 @@ void CoachPayScreen::keyboardDidShow() {
 void CoachPayScreen::inputViewBecomeFrist() {
     if (inputView_ && inputView_->contentTextField()) inputView_->contentTextField()->becomeFirstResponder();
     if (overlayView_) return;
-    overlayView_ = RaskTouchView::create(view()->bounds());
+    overlayView_ = RaskTouchView::initWithFrame(view()->bounds());
     overlayView_->setName("overlayView");
     overlayView_->setDelegate(std::weak_ptr<RaskTouchViewDelegate>(sharedFromThis<CoachPayScreen>()));
     view()->addSubview(overlayView_);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/image/Image.h"
 
-std::shared_ptr<CustomPageControl> CustomPageControl::create(const ui::Rect& frame) {
+std::shared_ptr<CustomPageControl> CustomPageControl::initWithFrame(const ui::Rect& frame) {
     return adopt(new CustomPageControl(frame));
 }
 

@@ -12,7 +12,9 @@
 // drawn for that).
 class CustomPageControl : public ui::PageControl {
 public:
-    static std::shared_ptr<CustomPageControl> create(const ui::Rect& frame = {});
+    // initWithFrame:
+    static std::shared_ptr<CustomPageControl> initWithFrame(const ui::Rect& frame = {});
+    static std::shared_ptr<CustomPageControl> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "CustomPageControl"; }
 
     // The platform's page change, then the pictures.

@@ -29,7 +29,7 @@ void PagesView::didCreate() {
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setScrollsToTop(false);
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedFromThis<PagesView>()));
-    pageControl_ = CustomPageControl::create();
+    pageControl_ = CustomPageControl::initWithFrame({});
     pageControl_->setName("pagesPageControl");
     pageControl_->addTarget(sharedFromThis<PagesView>(), &PagesView::changePage, ui::ControlEvent::ValueChanged);
     addSubview(scrollView_);

@@ -13,7 +13,7 @@ std::shared_ptr<QVInfoViewContainer> QVInfoViewContainer::initWithTabItems(std::
 void QVInfoViewContainer::didCreate() {
     ui::View::didCreate();
     auto self = sharedFromThis<QVInfoViewContainer>();
-    tabBar_ = QVTabBarView::create(channels_);
+    tabBar_ = QVTabBarView::initWithItems(channels_);
     tabBar_->setDelegate(std::weak_ptr<QVTabBarViewDelegate>(self));
     addSubview(tabBar_);
 

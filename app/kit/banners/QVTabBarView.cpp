@@ -15,7 +15,7 @@ constexpr const char* kMarkerImage = "tabBar_bottomImage";
 
 }  // namespace
 
-std::shared_ptr<QVTabBarView> QVTabBarView::create(std::vector<QVModelChannel> channels) {
+std::shared_ptr<QVTabBarView> QVTabBarView::initWithItems(std::vector<QVModelChannel> channels) {
     return adopt(new QVTabBarView({0, 0, kit::screenWidth(), kRowHeight}, std::move(channels), true));
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/banners/QVModelChannel.h"
@@ -28,7 +29,10 @@ public:
 class QVTabBarView : public ui::View {
 public:
     // initWithItems: — the full row, screen-wide.
-    static std::shared_ptr<QVTabBarView> create(std::vector<QVModelChannel> channels);
+    static std::shared_ptr<QVTabBarView> initWithItems(std::vector<QVModelChannel> channels);
+    static std::shared_ptr<QVTabBarView> create(std::vector<QVModelChannel> channels) {
+        return initWithItems(std::move(channels));
+    }
     // initWithFrame: — a plain view without the row.
     static std::shared_ptr<QVTabBarView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVTabBarView"; }

@@ -2,7 +2,7 @@
 
 #include "platform/ui/controls/SmallControls.h"
 
-std::shared_ptr<QV_LoopScrollerView> QV_LoopScrollerView::create(const ui::Rect& frame) {
+std::shared_ptr<QV_LoopScrollerView> QV_LoopScrollerView::initWithFrame(const ui::Rect& frame) {
     return adopt(new QV_LoopScrollerView(frame));
 }
 
@@ -19,7 +19,7 @@ void QV_LoopScrollerView::didCreate() {
 
 std::shared_ptr<QV_LoopView> QV_LoopScrollerView::makeItem(double x, std::uint32_t clickType) {
     const ui::Size size = bounds().size;
-    auto item = QV_LoopView::create({x, 0, size.width, size.height});
+    auto item = QV_LoopView::initWithFrame({x, 0, size.width, size.height});
     item->setLoopDelegate(std::weak_ptr<QV_LoopViewDelegate>(sharedFromThis<QV_LoopScrollerView>()));
     item->setConfigurationWSDisplayTitle(0, clickType);
     addSubview(item);

@@ -19,13 +19,16 @@ public:
 // a tap reports the advert that slot shows. A list of one advert does not
 // scroll or rotate.
 //
-// Callers: create; setImageNameArray; setRunTimeScroller; set the page
+// Callers: initWithFrame; setImageNameArray; setRunTimeScroller; set the page
 // control style; set the delegate; add to the superview at its origin. For a
 // new list: setImageNameArray, setRunTimeScroller, setScrollConfiguration,
 // hiddenLoopScroller(false); with no adverts, hiddenLoopScroller(true).
 class QV_LoopScrollerView : public AdvertLoopBanner, public QV_LoopViewDelegate {
 public:
-    static std::shared_ptr<QV_LoopScrollerView> create(const ui::Rect& frame);
+    // initWithFrame: the three slots, the centre one tappable, on the
+    // middle of a content three frames wide.
+    static std::shared_ptr<QV_LoopScrollerView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<QV_LoopScrollerView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "QV_LoopScrollerView"; }
 
     // Back to the first advert and the first dot.

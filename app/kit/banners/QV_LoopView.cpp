@@ -5,7 +5,9 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<QV_LoopView> QV_LoopView::create(const ui::Rect& frame) { return adopt(new QV_LoopView(frame)); }
+std::shared_ptr<QV_LoopView> QV_LoopView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new QV_LoopView(frame));
+}
 
 void QV_LoopView::didCreate() {
     ui::View::didCreate();

@@ -25,7 +25,10 @@ public:
 // over everything that reports taps with the advert shown.
 class QV_LoopView : public ui::View {
 public:
-    static std::shared_ptr<QV_LoopView> create(const ui::Rect& frame);
+    // initWithFrame: the picture, the hidden title strip and the hidden
+    // button.
+    static std::shared_ptr<QV_LoopView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<QV_LoopView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "QV_LoopView"; }
 
     // Copies the advert and loads its first picture (placeholder meanwhile).

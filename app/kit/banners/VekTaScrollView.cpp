@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-std::shared_ptr<VekTaScrollView> VekTaScrollView::create(const ui::Rect& frame) {
+std::shared_ptr<VekTaScrollView> VekTaScrollView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VekTaScrollView(frame));
 }
 

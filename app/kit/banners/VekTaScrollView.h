@@ -47,7 +47,10 @@ public:
 // A page view's tag is its page index (its position in the index path list).
 class VekTaScrollView : public ui::ScrollView, public ui::ScrollViewDelegate, public ui::NibAwakable {
 public:
-    static std::shared_ptr<VekTaScrollView> create(const ui::Rect& frame);
+    // initWithFrame: the frame is kept as the original one, then the inner
+    // settings; awakeFromNib does the same for a view from an interface file.
+    static std::shared_ptr<VekTaScrollView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<VekTaScrollView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "VekTaScrollView"; }
 
     std::shared_ptr<VekTaScrollViewDataSource> vekDataSource() const { return dataSource_.lock(); }

@@ -26,10 +26,10 @@ class VoteidPageControl : public ui::Control {
 public:
     // A control of type 0 (`init`) or of the type given.
     static std::shared_ptr<VoteidPageControl> create() { return initWithType(0); }
-    // initWithFrame: the rectangle is not used: the control starts empty and
-    // takes its size from the page count once the caller sets the frame.
-    static std::shared_ptr<VoteidPageControl> create(const ui::Rect&) { return create(); }
     static std::shared_ptr<VoteidPageControl> initWithType(std::int32_t type);
+    // The rectangle is not used: the control starts empty and takes its size
+    // from the page count once the caller sets the frame.
+    static std::shared_ptr<VoteidPageControl> initWithFrame(const ui::Rect&) { return create(); }
     std::string className() const override { return "VoteidPageControl"; }
 
     std::int64_t numberOfPages() const { return numberOfPages_; }

@@ -23,7 +23,7 @@ const char* pictureOf(long type) {
 
 }  // namespace
 
-std::shared_ptr<QV_KT_ErrorView> QV_KT_ErrorView::create(const ui::Rect& frame) {
+std::shared_ptr<QV_KT_ErrorView> QV_KT_ErrorView::initWithFrame(const ui::Rect& frame) {
     return adopt(new QV_KT_ErrorView(frame));
 }
 
@@ -138,14 +138,14 @@ std::shared_ptr<QV_KT_ErrorView> QV_displayView::displayErrorViewWhModel(const R
     std::shared_ptr<QV_KT_ErrorView> errorView;
     if (auto* page = dynamic_cast<ui::View*>(host.get())) {
         const ui::Rect bounds = page->bounds();
-        errorView = QV_KT_ErrorView::create(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
+        errorView = QV_KT_ErrorView::initWithFrame(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
         page->addSubview(errorView);
     } else if (auto* screen = dynamic_cast<ui::ViewController*>(host.get())) {
         const bool fullPage = model.navType() == 1 || model.navType() == 2;
         const double top = fullPage ? 0 : kit::statusBarOffset() + kit::kBarHeight;
         auto page = screen->view();
         const ui::Rect bounds = page->bounds();
-        errorView = QV_KT_ErrorView::create(ui::Rect(0, top, bounds.size.width, bounds.size.height - top));
+        errorView = QV_KT_ErrorView::initWithFrame(ui::Rect(0, top, bounds.size.width, bounds.size.height - top));
         page->addSubview(errorView);
     } else {
         return nullptr;

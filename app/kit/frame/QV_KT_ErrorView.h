@@ -23,7 +23,8 @@ public:
     enum Type : long { kNoNetwork = 0, kRequestFailed = 1, kNoData = 2 };
 
     // initWithFrame: — built hidden-less; the presenter hides it first.
-    static std::shared_ptr<QV_KT_ErrorView> create(const ui::Rect& frame);
+    static std::shared_ptr<QV_KT_ErrorView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<QV_KT_ErrorView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "QV_KT_ErrorView"; }
 
     // Shows a type with the request's error record (none for "no data").

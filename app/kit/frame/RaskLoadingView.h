@@ -9,7 +9,7 @@
 // list or a detail loads. Built hidden.
 class RaskLoadingView : public ui::View {
 public:
-    // initWithFrame:
+    // The same as initWithFrame.
     static std::shared_ptr<RaskLoadingView> create(const ui::Rect& frame);
     // initWithFrame:
     static std::shared_ptr<RaskLoadingView> initWithFrame(const ui::Rect& frame);

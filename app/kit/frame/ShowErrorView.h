@@ -23,7 +23,7 @@ public:
 // place the panel (typically 220 x 150) and fade it in themselves.
 class ShowErrorView : public ui::View {
 public:
-    // initWithFrame:
+    // The same as initWithFrame.
     static std::shared_ptr<ShowErrorView> create(const ui::Rect& frame);
     // initWithFrame:
     static std::shared_ptr<ShowErrorView> initWithFrame(const ui::Rect& frame);

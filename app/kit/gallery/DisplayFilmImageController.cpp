@@ -73,7 +73,7 @@ std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWith
     return viewer;
 }
 
-std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::create(std::string) {
+std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWithNibName(const std::string&) {
     return initWithPhotoSource({});
 }
 

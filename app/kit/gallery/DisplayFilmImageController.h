@@ -41,8 +41,9 @@ public:
     static std::shared_ptr<DisplayFilmImageController> initWithPhotoSource(
         std::weak_ptr<FilmViewControllerDelegate> source, std::vector<ui::BarButtonItemPtr> barItems = {});
     // initWithNibName:bundle: the same default set-up without a photo
-    // source (setPhotoSource before the view loads).
-    static std::shared_ptr<DisplayFilmImageController> create(std::string nibName = {});
+    // source (setPhotoSource before the view loads); the viewer builds its
+    // views in code, so the name is not read.
+    static std::shared_ptr<DisplayFilmImageController> initWithNibName(const std::string& nibName = {});
     ~DisplayFilmImageController() override;
     std::string className() const override { return "DisplayFilmImageController"; }
 

@@ -9,10 +9,12 @@
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<RBImageView> RBImageView::create(const ui::Rect& frame) { return adopt(new RBImageView(frame)); }
+std::shared_ptr<RBImageView> RBImageView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new RBImageView(frame));
+}
 
-std::shared_ptr<RBImageView> RBImageView::createFromInterfaceFile(const ui::Rect& frame) {
-    auto view = create(frame);
+std::shared_ptr<RBImageView> RBImageView::initWithCoder(const ui::Rect& frame) {
+    auto view = initWithFrame(frame);
     view->defaultImg_ = ui::Image::imageNamed(kFallbackImageName);
     view->setImage(view->defaultImg_);
     return view;

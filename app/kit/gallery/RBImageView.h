@@ -33,10 +33,12 @@ public:
     static constexpr const char* kFallbackImageName = "voteidbgimage.png";
 
     // initWithFrame:
-    static std::shared_ptr<RBImageView> create(const ui::Rect& frame);
+    static std::shared_ptr<RBImageView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<RBImageView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     // initWithCoder: (from an interface file): the fallback picture is the
-    // default image and shows at once.
-    static std::shared_ptr<RBImageView> createFromInterfaceFile(const ui::Rect& frame);
+    // default image and shows at once. The platform builds interface files
+    // in code, so the frame stands for the coder.
+    static std::shared_ptr<RBImageView> initWithCoder(const ui::Rect& frame);
     std::string className() const override { return "RBImageView"; }
 
     const std::string& imageUrl() const { return imageUrl_; }

@@ -5,8 +5,8 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<EmptyControl> EmptyControl::create(const std::string& title, const ui::Rect& frame,
-                                                   ClickBlock onClick) {
+std::shared_ptr<EmptyControl> EmptyControl::initWithTitle(const std::string& title, const ui::Rect& frame,
+                                                          ClickBlock onClick) {
     return adopt(new EmptyControl(frame, title, std::move(onClick)));
 }
 

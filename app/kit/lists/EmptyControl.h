@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/View.h"
 
@@ -14,7 +15,11 @@ public:
     using ClickBlock = std::function<void()>;
 
     // initWithTitle:frame:onClick:
-    static std::shared_ptr<EmptyControl> create(const std::string& title, const ui::Rect& frame, ClickBlock onClick);
+    static std::shared_ptr<EmptyControl> initWithTitle(const std::string& title, const ui::Rect& frame,
+                                                       ClickBlock onClick);
+    static std::shared_ptr<EmptyControl> create(const std::string& title, const ui::Rect& frame, ClickBlock onClick) {
+        return initWithTitle(title, frame, std::move(onClick));
+    }
     std::string className() const override { return "EmptyControl"; }
 
     const ClickBlock& btnClickBlock() const { return btnClickBlock_; }

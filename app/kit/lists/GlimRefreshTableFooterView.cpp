@@ -15,13 +15,13 @@ constexpr const char* kGlimFooterLoadingText = "加载中...";
 constexpr const char* kGlimFooterLastUpdatedPrefix = "Last Updated: ";
 }  // namespace
 
-std::shared_ptr<GlimRefreshTableFooterView> GlimRefreshTableFooterView::create(const ui::Rect& frame,
-                                                                               const std::string& arrowImageName,
-                                                                               const ui::Color& textColor) {
+std::shared_ptr<GlimRefreshTableFooterView> GlimRefreshTableFooterView::initWithFrame(const ui::Rect& frame,
+                                                                                      const std::string& arrowImageName,
+                                                                                      const ui::Color& textColor) {
     return adopt(new GlimRefreshTableFooterView(frame, arrowImageName, textColor, true));
 }
 
-std::shared_ptr<GlimRefreshTableFooterView> GlimRefreshTableFooterView::create(const ui::Rect& frame) {
+std::shared_ptr<GlimRefreshTableFooterView> GlimRefreshTableFooterView::initWithFrame(const ui::Rect& frame) {
     return adopt(new GlimRefreshTableFooterView(frame, {}, ui::Color::blackColor(), false));
 }
 

@@ -23,10 +23,16 @@ class ActivityIndicatorView;
 class GlimRefreshTableFooterView : public ui::View {
 public:
     // initWithFrame:arrowImageName:textColor:
-    static std::shared_ptr<GlimRefreshTableFooterView> create(const ui::Rect& frame, const std::string& arrowImageName,
-                                                              const ui::Color& textColor);
+    static std::shared_ptr<GlimRefreshTableFooterView> initWithFrame(const ui::Rect& frame,
+                                                                     const std::string& arrowImageName,
+                                                                     const ui::Color& textColor);
     // initWithFrame: — the plain footer.
-    static std::shared_ptr<GlimRefreshTableFooterView> create(const ui::Rect& frame);
+    static std::shared_ptr<GlimRefreshTableFooterView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<GlimRefreshTableFooterView> create(const ui::Rect& frame, const std::string& arrowImageName,
+                                                              const ui::Color& textColor) {
+        return initWithFrame(frame, arrowImageName, textColor);
+    }
+    static std::shared_ptr<GlimRefreshTableFooterView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     ~GlimRefreshTableFooterView() override;
     std::string className() const override { return "GlimRefreshTableFooterView"; }
 

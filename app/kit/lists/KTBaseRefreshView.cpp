@@ -55,7 +55,7 @@ const std::shared_ptr<GlimRefreshTableFooterView>& KTBaseRefreshView::refreshFoo
     const double y = std::max(table->contentSize().height, table->frame().size.height);
     const ui::Rect frame{0, y, table->frame().size.width, bounds().size.height};
     if (!refreshFooterView_) {
-        refreshFooterView_ = GlimRefreshTableFooterView::create(frame);
+        refreshFooterView_ = GlimRefreshTableFooterView::initWithFrame(frame);
         refreshFooterView_->setBackgroundColor(ui::Color::clearColor());
         refreshFooterView_->setDelegate(std::weak_ptr<GlimRefreshTableDelegate>(sharedFromThis<KTBaseRefreshView>()));
     } else {
@@ -120,7 +120,7 @@ void KTBaseRefreshView::showEmpty(const std::string& title) {
         if (subview->tag() == kEmptyViewTag) return;
     }
     auto weakSelf = std::weak_ptr<KTBaseRefreshView>(sharedFromThis<KTBaseRefreshView>());
-    auto empty = EmptyControl::create(title, baseTable()->frame(),
+    auto empty = EmptyControl::initWithTitle(title, baseTable()->frame(),
                                       base::guard(weakSelf, [](KTBaseRefreshView& self) { self.queryListData(); }));
     empty->setTag(kEmptyViewTag);
     insertSubviewAtIndex(empty, 1);

@@ -14,14 +14,14 @@ constexpr const char* kQVGlimHeaderLoadingText = "加载中...";
 constexpr const char* kQVGlimHeaderLastUpdatedPrefix = "最近更新: ";
 }  // namespace
 
-std::shared_ptr<QVGlimRefreshTableHeaderView> QVGlimRefreshTableHeaderView::create(const ui::Rect& frame,
-                                                                                   const std::string&,
-                                                                                   const ui::Color& textColor) {
+std::shared_ptr<QVGlimRefreshTableHeaderView> QVGlimRefreshTableHeaderView::initWithFrame(const ui::Rect& frame,
+                                                                                          const std::string&,
+                                                                                          const ui::Color& textColor) {
     return adopt(new QVGlimRefreshTableHeaderView(frame, textColor));
 }
 
-std::shared_ptr<QVGlimRefreshTableHeaderView> QVGlimRefreshTableHeaderView::create(const ui::Rect& frame) {
-    return create(frame, "loading@2x", ui::Color::redColor());
+std::shared_ptr<QVGlimRefreshTableHeaderView> QVGlimRefreshTableHeaderView::initWithFrame(const ui::Rect& frame) {
+    return initWithFrame(frame, "loading@2x", ui::Color::redColor());
 }
 
 QVGlimRefreshTableHeaderView::QVGlimRefreshTableHeaderView(const ui::Rect& frame, ui::Color textColor)

@@ -17,11 +17,17 @@
 class QVGlimRefreshTableHeaderView : public ui::View, private refresh_support::PullRefreshHeader {
 public:
     // initWithFrame:arrowImageName:textColor: — the picture name is not used.
+    static std::shared_ptr<QVGlimRefreshTableHeaderView> initWithFrame(const ui::Rect& frame,
+                                                                       const std::string& arrowImageName,
+                                                                       const ui::Color& textColor);
+    // initWithFrame: — red text.
+    static std::shared_ptr<QVGlimRefreshTableHeaderView> initWithFrame(const ui::Rect& frame);
     static std::shared_ptr<QVGlimRefreshTableHeaderView> create(const ui::Rect& frame,
                                                                 const std::string& arrowImageName,
-                                                                const ui::Color& textColor);
-    // initWithFrame: — red text.
-    static std::shared_ptr<QVGlimRefreshTableHeaderView> create(const ui::Rect& frame);
+                                                                const ui::Color& textColor) {
+        return initWithFrame(frame, arrowImageName, textColor);
+    }
+    static std::shared_ptr<QVGlimRefreshTableHeaderView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     ~QVGlimRefreshTableHeaderView() override;
     std::string className() const override { return "QVGlimRefreshTableHeaderView"; }
 

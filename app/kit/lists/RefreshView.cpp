@@ -18,8 +18,8 @@ constexpr const char* kRefreshViewLoadingText = "加载中...";
 constexpr const char* kRefreshViewLastUpdatedPrefix = "最后更新: ";
 }  // namespace
 
-std::shared_ptr<RefreshView> RefreshView::create(const std::shared_ptr<ui::ScrollView>& owner,
-                                                 std::weak_ptr<RefreshViewDelegate> delegate) {
+std::shared_ptr<RefreshView> RefreshView::initWithOwner(const std::shared_ptr<ui::ScrollView>& owner,
+                                                        std::weak_ptr<RefreshViewDelegate> delegate) {
     const double height = owner->frame().size.height;
     auto view = adopt(new RefreshView({0, -height, owner->bounds().size.width, height}, owner, std::move(delegate)));
     owner->insertSubviewAtIndex(view, 0);

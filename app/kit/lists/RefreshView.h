@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/View.h"
 
@@ -26,8 +27,12 @@ public:
 class RefreshView : public ui::View {
 public:
     // initWithOwner:delegate:
+    static std::shared_ptr<RefreshView> initWithOwner(const std::shared_ptr<ui::ScrollView>& owner,
+                                                      std::weak_ptr<RefreshViewDelegate> delegate);
     static std::shared_ptr<RefreshView> create(const std::shared_ptr<ui::ScrollView>& owner,
-                                               std::weak_ptr<RefreshViewDelegate> delegate);
+                                               std::weak_ptr<RefreshViewDelegate> delegate) {
+        return initWithOwner(owner, std::move(delegate));
+    }
     std::string className() const override { return "RefreshView"; }
 
     std::shared_ptr<ui::ScrollView> owner() const { return owner_.lock(); }

@@ -24,7 +24,7 @@ bool isCancellation(const fnd::Error& error) {
 
 }  // namespace
 
-std::shared_ptr<LoadingNextViewController> LoadingNextViewController::create(std::string nibName) {
+std::shared_ptr<LoadingNextViewController> LoadingNextViewController::initWithNibName(std::string nibName) {
     return std::shared_ptr<LoadingNextViewController>(new LoadingNextViewController(std::move(nibName)));
 }
 

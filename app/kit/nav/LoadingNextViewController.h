@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/net/URLRequest.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -30,8 +31,12 @@ public:
     static constexpr const char* kLoadingText = "正在请求数据...";
     static constexpr const char* kTipsTitle = "贴士";
 
-    // initWithNibName:bundle:
-    static std::shared_ptr<LoadingNextViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the platform's initialiser; create() is the
+    // plain init.
+    static std::shared_ptr<LoadingNextViewController> initWithNibName(std::string nibName);
+    static std::shared_ptr<LoadingNextViewController> create(std::string nibName = {}) {
+        return initWithNibName(std::move(nibName));
+    }
     std::string className() const override { return "LoadingNextViewController"; }
 
     const std::optional<net::URLRequest>& urlRequest() const { return urlRequest_; }

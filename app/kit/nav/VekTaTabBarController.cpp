@@ -5,7 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/nib/NibRegistry.h"
 
-std::shared_ptr<VekTaTabBarController> VekTaTabBarController::create() {
+std::shared_ptr<VekTaTabBarController> VekTaTabBarController::initWithNibName(const std::string&) {
     return std::shared_ptr<VekTaTabBarController>(new VekTaTabBarController());
 }
 

@@ -22,8 +22,11 @@ public:
     // The property list of bound electricity accounts, in the documents folder.
     static constexpr const char* kElectricityUsersFile = "electryctyUser.pist";
 
-    // initWithNibName:bundle:
-    static std::shared_ptr<VekTaTabBarController> create();
+    // initWithNibName:bundle: the platform's initialiser; the controller
+    // builds its views in code, so the name is not read (the custom bar's
+    // interface file is customTabBarViewNibName).
+    static std::shared_ptr<VekTaTabBarController> initWithNibName(const std::string& nibName = {});
+    static std::shared_ptr<VekTaTabBarController> create() { return initWithNibName(); }
     ~VekTaTabBarController() override;
     std::string className() const override { return "VekTaTabBarController"; }
 

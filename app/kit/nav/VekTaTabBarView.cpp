@@ -2,9 +2,11 @@
 
 #include "platform/foundation/NotificationCenter.h"
 
-std::shared_ptr<VekTaTabBarView> VekTaTabBarView::create(const ui::Rect& frame) {
+std::shared_ptr<VekTaTabBarView> VekTaTabBarView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VekTaTabBarView(frame));
 }
+
+std::shared_ptr<VekTaTabBarView> VekTaTabBarView::initWithCoder(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaTabBarView::setFirstSelectedBarItem(std::shared_ptr<ui::Button> button) {
     if (button == firstSelectedBarItem_) return;

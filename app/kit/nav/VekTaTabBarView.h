@@ -21,7 +21,11 @@ public:
     static constexpr double kMarkerDuration = 0.2;
 
     // initWithFrame: and initWithCoder: alike: nothing selected, index 0.
-    static std::shared_ptr<VekTaTabBarView> create(const ui::Rect& frame = {});
+    // The platform builds interface files in code, so the frame stands for
+    // the coder.
+    static std::shared_ptr<VekTaTabBarView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<VekTaTabBarView> initWithCoder(const ui::Rect& frame);
+    static std::shared_ptr<VekTaTabBarView> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "VekTaTabBarView"; }
 
     const std::shared_ptr<ui::Button>& firstSelectedBarItem() const { return firstSelectedBarItem_; }

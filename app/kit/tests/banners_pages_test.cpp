@@ -66,7 +66,7 @@ TEST_F(PageControlsTest, CountsAndPagesAreClampedIntoRange) {
     auto control = VoteidPageControl::create();
     EXPECT_EQ(control->frame(), ui::Rect());
     // The rectangle given at creation is not used either.
-    EXPECT_EQ(VoteidPageControl::create(ui::Rect(10, 20, 300, 40))->frame(), ui::Rect());
+    EXPECT_EQ(VoteidPageControl::initWithFrame(ui::Rect(10, 20, 300, 40))->frame(), ui::Rect());
     // No pages: a page set stays at -1 until pages are given.
     control->setCurrentPage(3);
     control->setNumberOfPages(0);

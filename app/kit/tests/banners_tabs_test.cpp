@@ -155,7 +155,7 @@ TEST_F(TabsTest, SwipesCanBeTurnedOffWhileTabsStillWork) {
 }
 
 TEST_F(TabsTest, ARowWithoutChannelsHasNothingToMark) {
-    auto bar = QVTabBarView::create({});
+    auto bar = QVTabBarView::initWithItems({});
     EXPECT_EQ(bar->segment()->numberOfSegments(), 0);
     // Without channels the marker takes its picture's width.
     EXPECT_EQ(bar->bottomImgView()->frame().size.width, ui::Image::imageNamed("tabBar_bottomImage.png")->size().width);

@@ -178,7 +178,7 @@ TEST_F(FilmViewerTest, TheGridSwapsTheTopBarAndATileClosesItOnItsPicture) {
 TEST_F(FilmViewerTest, APlainViewerWithoutPicturesBuildsNothingAndEndsAtIndexMinusOne) {
     source = std::make_shared<PictureSource>(0);
     const std::vector<std::pair<const char*, std::function<std::shared_ptr<DisplayFilmImageController>()>>> makers{
-        {"no source", [] { return DisplayFilmImageController::create(); }},
+        {"no source", [] { return DisplayFilmImageController::initWithNibName(); }},
         {"no pictures", [this] { return DisplayFilmImageController::initWithPhotoSource(source); }},
     };
     for (const auto& [name, make] : makers) {

@@ -102,7 +102,7 @@ TEST_F(RBImageViewTest, RepliesOtherThanAPictureShowTheFallbackOrKeepThePictureS
 }
 
 TEST_F(RBImageViewTest, AFailedDownloadKeepsThePictureShown) {
-    auto fromFile = RBImageView::createFromInterfaceFile({0, 0, 100, 100});
+    auto fromFile = RBImageView::initWithCoder({0, 0, 100, 100});
     ASSERT_NE(fromFile->image(), nullptr);
     net::URLStubs::stubError(fullAddress(0), net::kURLErrorNotConnectedToInternet);
     fromFile->setImageUrl(fullAddress(0));

@@ -22,7 +22,7 @@ constexpr const char* kNib = "VekTaTabBarView";
 // 2, each wired to tabBarSelect, the first selected, and a marker under it.
 void registerBarNib() {
     ui::NibRegistry::add(kNib, [](ui::Responder*) {
-        auto bar = VekTaTabBarView::create(ui::Rect(0, 0, 320, 49));
+        auto bar = VekTaTabBarView::initWithCoder(ui::Rect(0, 0, 320, 49));
         for (int index = 0; index < 3; ++index) {
             auto button = ui::Button::create(ui::Rect(10 + 100 * index, 0, 100, 49));
             button->setName("tab" + std::to_string(index));
@@ -50,7 +50,7 @@ protected:
     }
 
     static std::shared_ptr<VekTaTabBarController> makeController(const std::string& nib = kNib) {
-        auto controller = VekTaTabBarController::create();
+        auto controller = VekTaTabBarController::initWithNibName();
         controller->setCustomTabBarViewNibName(nib);
         controller->setViewControllers(
             {ui::ViewController::create(), ui::ViewController::create(), ui::ViewController::create()});
@@ -139,7 +139,7 @@ TEST_F(NavTabBarTest, without_a_custom_bar_it_is_a_system_tab_bar_controller_wit
 }
 
 TEST_F(NavTabBarTest, the_first_selected_button_takes_over_an_index_of_minus_one) {
-    auto bar = VekTaTabBarView::create(ui::Rect(0, 0, 320, 49));
+    auto bar = VekTaTabBarView::initWithFrame(ui::Rect(0, 0, 320, 49));
     auto button = ui::Button::create();
     button->setTag(3);
     bar->setFirstSelectedBarItem(button);

@@ -301,7 +301,7 @@ TEST_F(SiftTest, a_choice_after_the_delegate_has_gone_still_closes_the_menu) {
 // --- the search bar ----------------------------------------------------------
 
 TEST_F(WidgetsTest, the_search_bar_centres_its_field_on_the_picture_and_focuses_on_a_tap) {
-    auto bar = QVSearchBarV::create({0, 64, 320, 44});
+    auto bar = QVSearchBarV::initWithFrame({0, 64, 320, 44});
     window->addSubview(bar);
     EXPECT_EQ(bar->backgroundColor(), ui::Color::grey255(235));
     EXPECT_EQ(bar->fieldImage()->frame(), ui::Rect(15, 7, 290, 30));

@@ -4,7 +4,9 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<QVSearchBarV> QVSearchBarV::create(const ui::Rect& frame) { return adopt(new QVSearchBarV(frame)); }
+std::shared_ptr<QVSearchBarV> QVSearchBarV::initWithFrame(const ui::Rect& frame) {
+    return adopt(new QVSearchBarV(frame));
+}
 
 void QVSearchBarV::didCreate() {
     ui::View::didCreate();

@@ -18,7 +18,10 @@ class QVSearchBarV : public ui::View, public ui::TextFieldDelegate {
 public:
     static constexpr long kFieldTag = 100;
 
-    static std::shared_ptr<QVSearchBarV> create(const ui::Rect& frame = {});
+    // initWithFrame: the grey bar with the field picture, the magnifier and
+    // the field.
+    static std::shared_ptr<QVSearchBarV> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<QVSearchBarV> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "QVSearchBarV"; }
 
     const std::shared_ptr<ui::TextField>& searchT() const { return searchT_; }

@@ -3,7 +3,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/canvas/Canvas.h"
 
-std::shared_ptr<RaskTextView> RaskTextView::create(const ui::Rect& frame) { return adopt(new RaskTextView(frame)); }
+std::shared_ptr<RaskTextView> RaskTextView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new RaskTextView(frame));
+}
 
 void RaskTextView::didCreate() {
     ui::TextView::didCreate();

@@ -17,7 +17,13 @@ struct Notification;
 // not), and the view redraws when the answer changes. Main thread.
 class RaskTextView : public ui::TextView {
 public:
-    static std::shared_ptr<RaskTextView> create(const ui::Rect& frame = {});
+    // initWithFrame: and initWithCoder: (from an interface file) alike:
+    // observes its own did-change notification, takes the default
+    // placeholder colour and draws no placeholder yet. The platform builds
+    // interface files in code, so the frame stands for the coder.
+    static std::shared_ptr<RaskTextView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<RaskTextView> initWithCoder(const ui::Rect& frame) { return initWithFrame(frame); }
+    static std::shared_ptr<RaskTextView> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "RaskTextView"; }
 
     void setText(std::string text) override;

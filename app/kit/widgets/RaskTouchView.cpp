@@ -2,7 +2,7 @@
 
 #include "platform/ui/gestures/GestureRecognizer.h"
 
-std::shared_ptr<RaskTouchView> RaskTouchView::create(const ui::Rect& frame) {
+std::shared_ptr<RaskTouchView> RaskTouchView::initWithFrame(const ui::Rect& frame) {
     return adopt(new RaskTouchView(frame));
 }
 

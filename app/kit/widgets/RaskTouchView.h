@@ -21,7 +21,9 @@ public:
 // delegate, so that a tap beside a panel can end editing. Main thread.
 class RaskTouchView : public ui::View {
 public:
-    static std::shared_ptr<RaskTouchView> create(const ui::Rect& frame = {});
+    // initWithFrame: clear, with a tap recogniser calling viewTaped.
+    static std::shared_ptr<RaskTouchView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<RaskTouchView> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "RaskTouchView"; }
 
     std::shared_ptr<RaskTouchViewDelegate> delegate() const { return delegate_.lock(); }

@@ -20,7 +20,7 @@ std::vector<std::shared_ptr<ui::View>> buildTickView(ui::Responder*) {
 
 }  // namespace
 
-std::shared_ptr<TickView> TickView::create(const ui::Rect& frame) { return adopt(new TickView(frame)); }
+std::shared_ptr<TickView> TickView::initWithFrame(const ui::Rect& frame) { return adopt(new TickView(frame)); }
 
 void TickView::registerInterfaceFileIfNeeded() {
     if (!ui::NibRegistry::contains(kInterfaceFileName)) ui::NibRegistry::add(kInterfaceFileName, buildTickView);

@@ -22,7 +22,9 @@ public:
     static void registerInterfaceFileIfNeeded();
     // The first TickView of the interface file; nothing when it has none.
     static std::shared_ptr<TickView> loadFromInterfaceFile();
-    static std::shared_ptr<TickView> create(const ui::Rect& frame = {});
+    // initWithFrame: the cell without a label.
+    static std::shared_ptr<TickView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<TickView> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "TickView"; }
 
     const std::shared_ptr<ui::Label>& text() const { return text_; }

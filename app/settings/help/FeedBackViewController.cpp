@@ -44,7 +44,8 @@ void FeedBackViewController::viewDidLoad() {
     textBackView_ = ui::View::create(ui::Rect(10, 60, width - 20, 150));
     textBackView_->setName("textBackView");
     view()->addSubview(textBackView_);
-    contentTextView_ = RaskTextView::create(ui::Rect(0, 0, width - 20, 150));
+    // The text view is an outlet of the screen's interface file.
+    contentTextView_ = RaskTextView::initWithCoder(ui::Rect(0, 0, width - 20, 150));
     contentTextView_->setName("contentTextView");
     contentTextView_->setPlaceholder(kPlaceholder);
     contentTextView_->setPlaceholderColor(RaskTextView::defaultPlaceholderColor());

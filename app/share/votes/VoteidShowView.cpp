@@ -33,7 +33,7 @@ void VoteidShowView::didCreate() {
 
     // The picture comes as the card's interface file has it: the default
     // picture shows until a poll's picture arrives, and stays when none does.
-    imageView_ = RBImageView::createFromInterfaceFile({0, kPictureTop, 320, kPictureHeight});
+    imageView_ = RBImageView::initWithCoder({0, kPictureTop, 320, kPictureHeight});
     imageView_->setName("picture");
     addSubview(imageView_);
     decBackImage_ = ui::View::create({0, kPictureBottom - 30, 320, 50});

@@ -51,7 +51,7 @@ void QDRAllNumViewController::viewDidLoad() {
     myTableView_->setDelegate(sharedFromThis<QDRAllNumViewController>());
     view()->addSubview(myTableView_);
 
-    requestData_ = SendPublicNetworkRequest::create(this, sharedFromThis<QDRAllNumViewController>());
+    requestData_ = SendPublicNetworkRequest::initWithTarget(this, sharedFromThis<QDRAllNumViewController>());
     // An empty category id is left out of the body: the server decides.
     requestData_->add_PostData(base::Value(idMain_), "pid");
     requestData_->setHttpIP(ServerSettings::value(ServerSettings::kNewHost), directory::kNumbersPath);

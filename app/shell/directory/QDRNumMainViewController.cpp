@@ -56,7 +56,7 @@ void QDRNumMainViewController::viewDidLoad() {
     mainTableView_->setDelegate(sharedFromThis<QDRNumMainViewController>());
     view()->addSubview(mainTableView_);
 
-    request_ = SendPublicNetworkRequest::create(this, sharedFromThis<QDRNumMainViewController>());
+    request_ = SendPublicNetworkRequest::initWithTarget(this, sharedFromThis<QDRNumMainViewController>());
     request_->setHttpIP(ServerSettings::value(ServerSettings::kNewHost), directory::kCategoriesPath);
     request_->doPostAsyncConnnect_RequestWithType(directory::kCategoriesRequestType);
 }

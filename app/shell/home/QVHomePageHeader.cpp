@@ -61,7 +61,7 @@ void QVHomePageViewController::bulidHeaderView() {
     const double w = kit::screenWidth();
     double y = topWithoutBanner();
 
-    adScrollView_ = QV_LoopScrollerView::create(ui::Rect(0, 0, w, kBannerHeight));
+    adScrollView_ = QV_LoopScrollerView::initWithFrame(ui::Rect(0, 0, w, kBannerHeight));
     adScrollView_->setName("banner");
     // "pos1" is shown whenever the key holds a list, an empty one included.
     const base::Array* banner = inforDic_.findArray("pos1");

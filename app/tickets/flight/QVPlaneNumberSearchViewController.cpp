@@ -23,7 +23,7 @@ void QVPlaneNumberSearchViewController::viewDidLoad() {
     tickets::paintThemeBar(*this, kTitle);
     const double width = view()->bounds().size.width;
     const double top = ios7Hight_ + kit::kBarHeight;
-    searchV_ = QVSearchBarV::create(ui::Rect(0, top, width, kLookupBarHeight));
+    searchV_ = QVSearchBarV::initWithFrame(ui::Rect(0, top, width, kLookupBarHeight));
     searchV_->setName("searchV");
     searchV_->searchT()->setPlaceholder(kPlaceholder);
     view()->addSubview(searchV_);

@@ -590,7 +590,7 @@ void QVLiveDetailViewController::inputViewBecomeFrist() {
     if (!inputView_) return;
     inputView_->open();
     if (overlayView_) return;
-    overlayView_ = RaskTouchView::create(view()->bounds());
+    overlayView_ = RaskTouchView::initWithFrame(view()->bounds());
     overlayView_->setName("detail.overlay");
     overlayView_->setDelegate(std::weak_ptr<RaskTouchViewDelegate>(sharedFromThis<QVLiveDetailViewController>()));
     view()->insertSubviewBelow(overlayView_, inputView_);

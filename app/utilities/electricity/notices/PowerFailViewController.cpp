@@ -112,7 +112,7 @@ void PowerFailViewController::viewDidLoad() {
     youhuiMessage_ = std::make_shared<MoreDataGetNetWork>();
 
     auto self = sharedFromThis<PowerFailViewController>();
-    refreshView_ = RefreshView::create(powerFailTableView_, std::weak_ptr<RefreshViewDelegate>(self));
+    refreshView_ = RefreshView::initWithOwner(powerFailTableView_, std::weak_ptr<RefreshViewDelegate>(self));
     controller_ = showAreaTablevieController::create(ui::TableViewStyle::Plain);
     controller_->setTitle(kChooserTitle);
     controller_->setCellDelegate(std::weak_ptr<CellSelectIndexDelegate>(self));

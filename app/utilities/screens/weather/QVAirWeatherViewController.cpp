@@ -47,7 +47,7 @@ void QVAirWeatherViewController::initNav() {
 void QVAirWeatherViewController::createSearchV() {
     const double width = view()->bounds().size.width;
     const double top = ios7Hight_ + kit::kBarHeight;
-    searchV_ = QVSearchBarV::create(ui::Rect(0, top, width, kAirSearchBarHeight));
+    searchV_ = QVSearchBarV::initWithFrame(ui::Rect(0, top, width, kAirSearchBarHeight));
     searchV_->setName("searchV");
     view()->addSubview(searchV_);
 
