@@ -15,9 +15,8 @@
 //
 // A method that cannot send (its identifier is absent, or a comment without a
 // signed-in user) answers, where a screen waits for an answer, with a failure
-// of kNotSentErrorDomain on the main queue and a null operation; the comment
-// counts (whose callers wait for nothing) and the click statistics stay
-// silent.
+// of kNotSentErrorDomain on a later turn of the main queue; the comment counts
+// (whose callers wait for nothing) and the click statistics stay silent.
 class QVHTTPRequestEngine : public QVHTTPRequestManager {
 public:
     using Success = QVHTTPRequestManager::Success;
