@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,12 +315,17 @@ TEST_F(TrafficAccidentTest, NobodySignedInGetsTheSignInScreenBackPostsTheDismiss
 TEST_F(TrafficAccidentTest, AMemoryWarningUnderTheHelpMenuDropsAPendingListAndTheReloadedPageBuildsItsStepsAnew) {
     auto screen = open();
     toStepFour(*screen);
-    // The progress list is asked for and answers late; meanwhile the help
-    // menu covers the page and a memory warning takes the page's view.
-    auto late = backend::Reply::json(
+    // The progress list is asked for and its answer held back until the
+    // help menu covers the page and a memory warning has taken the page's
+    // view.
+    const auto history = backend::Reply::json(
         R"({"errorCode":0,"data":{"list":[{"accident_no":"SG20261214001","add_time":1700000000,"status":1}]}})");
-    late.delaySeconds = 2;
-    server.route("host.traffic", "POST", kAccidentHistoryPath, late);
+    std::promise<void> releaseFirst;
+    auto released = releaseFirst.get_future().share();
+    server.handle("host.traffic", "POST", kAccidentHistoryPath, [released, history](const backend::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return history;
+    });
     tap(named(screen->upScrollView(), "accidentTab2"));
     ASSERT_TRUE(loop.settleLeaving(1));
     ASSERT_TRUE(screen->myTableView());
@@ -332,6 +339,7 @@ TEST_F(TrafficAccidentTest, AMemoryWarningUnderTheHelpMenuDropsAPendingListAndTh
     ASSERT_FALSE(screen->isViewLoaded());
     EXPECT_FALSE(screen->secScrollView());
     EXPECT_FALSE(screen->myTableView());
+    releaseFirst.set_value();
     finish();
     EXPECT_TRUE(screen->historyArray().empty()) << "the late answer had no list to fill";
 
