@@ -95,6 +95,8 @@ void AccidentMainViewController::requestHistoryData() {
 }
 
 void AccidentMainViewController::finishAccidentHistoryData(const std::optional<base::Value>& answer) {
+    // The list went with an unloaded view; a new one asks again when built.
+    if (!myTableView_) return;
     hideProgress();
     if (answer && trafficReplySucceeded(*answer)) {
         historyArray_.clear();

@@ -192,6 +192,29 @@ void AccidentMainViewController::viewDidDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(className());
 }
 
+void AccidentMainViewController::viewDidUnload() {
+    BaseOfBelvoViewController::viewDidUnload();
+    // Every view kept here lived in the view just released. Kept, the steps,
+    // the underline and the progress list would be faded in or filled off
+    // screen after the next load instead of being built in the new view.
+    firScrollView_.reset();
+    secScrollView_.reset();
+    threeScrollView_.reset();
+    fourScrollView_.reset();
+    customerIMGView_.reset();
+    locationLabel_.reset();
+    bottomListArray_.clear();
+    necessarysView_.reset();
+    upScrollView_.reset();
+    myScrollView_.reset();
+    buttonBackground_.reset();
+    tabButtons_.clear();
+    myTableView_.reset();
+    refreshHeaderView_.reset();
+    footView_.reset();
+    publicProgress_.reset();
+}
+
 bool AccidentMainViewController::presentSignInWhenSignedOut() {
     if (!InforResource::signedInUserId().empty()) return false;
     account::presentSignIn(sharedFromThis<AccidentMainViewController>());
@@ -232,8 +255,9 @@ void AccidentMainViewController::addChannleList(const std::vector<std::pair<std:
     if (channels.empty()) return;
     imageBool_ = everyArray_.back() + pointArray_.back() > kTabStripWidth;
 
-    for (const auto& subview : upScrollView_->subviews()) subview->removeFromSuperview();
-    for (const auto& subview : myScrollView_->subviews()) subview->removeFromSuperview();
+    // Over copies: removing a subview shortens the list being walked.
+    for (const auto& subview : std::vector(upScrollView_->subviews())) subview->removeFromSuperview();
+    for (const auto& subview : std::vector(myScrollView_->subviews())) subview->removeFromSuperview();
     curChannelId_ = -1;
     bottomListArray_.clear();
     tabButtons_.clear();

@@ -9,7 +9,8 @@
 //
 // The steps are panels laid over tab 1's page; steps 2 to 4 are built on
 // first reaching them and keep their content while hidden, until an
-// accepted submission forgets them. The photos live under Documents as
+// accepted submission forgets them or a memory warning unloads the view
+// (the next load builds every panel, tab and list afresh). The photos live under Documents as
 // "11" … "66" (a slot has a photo exactly when its file exists); they are
 // deleted when the screen loads and after an accepted submission.
 //
@@ -103,6 +104,9 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // A memory warning took the view: the panels, tabs and list it held go
+    // too, so the next load builds them afresh in the new view.
+    void viewDidUnload() override;
     // The back button: leftBTNClick, then the base's own back (dismiss).
     void leftButtonPressed(ui::Button& sender) override;
 

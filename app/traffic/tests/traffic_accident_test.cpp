@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,61 @@ TEST_F(TrafficAccidentTest, NobodySignedInGetsTheSignInScreenBackPostsTheDismiss
     tap(screen->leftButton());
     finish();
     EXPECT_EQ(posted, 1);
+}
+
+TEST_F(TrafficAccidentTest, AMemoryWarningUnderTheHelpMenuDropsAPendingListAndTheReloadedPageBuildsItsStepsAnew) {
+    auto screen = open();
+    toStepFour(*screen);
+    // The progress list is asked for and its answer held back until the
+    // help menu covers the page and a memory warning has taken the page's
+    // view.
+    const auto history = backend::Reply::json(
+        R"({"errorCode":0,"data":{"list":[{"accident_no":"SG20261214001","add_time":1700000000,"status":1}]}})");
+    std::promise<void> releaseFirst;
+    auto released = releaseFirst.get_future().share();
+    server.handle("host.traffic", "POST", kAccidentHistoryPath, [released, history](const backend::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return history;
+    });
+    tap(named(screen->upScrollView(), "accidentTab2"));
+    ASSERT_TRUE(loop.settleLeaving(1));
+    ASSERT_TRUE(screen->myTableView());
+    tap(screen->rightButton());
+    ASSERT_TRUE(loop.settleLeaving(1));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(1));
+    auto help = std::dynamic_pointer_cast<AccidentHelpViewController>(navigation->topViewController());
+    ASSERT_TRUE(help);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->secScrollView());
+    EXPECT_FALSE(screen->myTableView());
+    releaseFirst.set_value();
+    finish();
+    EXPECT_TRUE(screen->historyArray().empty()) << "the late answer had no list to fill";
+
+    tap(help->leftButton());
+    finish();
+    ASSERT_EQ(navigation->topViewController(), screen);
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kFirstTabTag);
+    // Each step is tapped through on screen in the new view.
+    toStepFour(*screen);
+    for (const std::shared_ptr<ui::View>& panel : std::initializer_list<std::shared_ptr<ui::View>>{
+             screen->secScrollView(), screen->threeScrollView(), screen->fourScrollView()}) {
+        EXPECT_EQ(panel->superview(), screen->bottomListArray().at(0));
+        EXPECT_EQ(panel->window(), window);
+        EXPECT_EQ(panel->alpha(), 1);
+    }
+    EXPECT_EQ(screen->fourScrollView()->fourLabel1()->text(), "12345");
+
+    tap(named(screen->upScrollView(), "accidentTab2"));
+    finish();
+    ASSERT_TRUE(screen->myTableView());
+    EXPECT_EQ(screen->myTableView()->window(), window);
+    EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 2u);
+    ASSERT_EQ(screen->historyArray().size(), 1u);
+    EXPECT_EQ(rowText(*screen, 0, "accidentNumber"), "SG20261214001");
 }
 
 // ---- the address ----
