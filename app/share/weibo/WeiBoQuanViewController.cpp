@@ -1,11 +1,15 @@
 #include "app/share/weibo/WeiBoQuanViewController.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/util/Util.h"
 #include "platform/net/URLRequest.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/text/Font.h"
 
 namespace {
@@ -37,6 +41,14 @@ std::string savedText(const base::Dictionary& saved, std::string_view key) {
 
 std::shared_ptr<WeiBoTypeTableViewCell> WeiBoTypeTableViewCell::create() { return adopt(new WeiBoTypeTableViewCell()); }
 
+std::shared_ptr<WeiBoTypeTableViewCell> WeiBoTypeTableViewCell::loadFromNib() {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) {
+        ui::NibRegistry::add(kInterfaceFileName,
+                             [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+    }
+    return ui::NibRegistry::loadFirst<WeiBoTypeTableViewCell>(kInterfaceFileName);
+}
+
 void WeiBoTypeTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     setSelectionStyle(ui::CellSelectionStyle::None);
@@ -50,12 +62,12 @@ void WeiBoTypeTableViewCell::didCreate() {
 
 // ---- the screen ----
 
-WeiBoQuanViewController::WeiBoQuanViewController()
-    : kit::BaseScreen(ui::DeviceProfile::current().screenSize.height == 568 ? "WeiBoQuanNextViewController"
-                                                                            : "WeiBoQuanViewController") {}
+WeiBoQuanViewController::WeiBoQuanViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
-std::shared_ptr<WeiBoQuanViewController> WeiBoQuanViewController::create() {
-    return std::shared_ptr<WeiBoQuanViewController>(new WeiBoQuanViewController());
+std::shared_ptr<WeiBoQuanViewController> WeiBoQuanViewController::init() {
+    const bool tall = ui::DeviceProfile::current().screenSize.height == 568;
+    return std::shared_ptr<WeiBoQuanViewController>(
+        new WeiBoQuanViewController(tall ? "WeiBoQuanNextViewController" : "WeiBoQuanViewController"));
 }
 
 WeiBoQuanViewController::~WeiBoQuanViewController() {
@@ -338,7 +350,7 @@ long WeiBoQuanViewController::numberOfRowsInSection(ui::TableView&, long) {
 ui::TableViewCellPtr WeiBoQuanViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<WeiBoTypeTableViewCell>(
         table.dequeueReusableCellWithIdentifier(WeiBoTypeTableViewCell::kReuseIdentifier));
-    if (!cell) cell = WeiBoTypeTableViewCell::create();
+    if (!cell) cell = WeiBoTypeTableViewCell::loadFromNib();
     auto& button = cell->backViewOfButton();
     button->setTitle(weibo::typeName((*list_.weiBoTypeArray)[static_cast<std::size_t>(ip.row)]), ui::ControlState::Normal);
     button->setTag(ip.row);

@@ -27,7 +27,10 @@
 class WeiBoTypeTableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "weiBoTypeTableIdentifier";
+    static constexpr const char* kInterfaceFileName = "WeiBoTypeTableViewCell";
     static std::shared_ptr<WeiBoTypeTableViewCell> create();
+    // A row made from its interface file "WeiBoTypeTableViewCell".
+    static std::shared_ptr<WeiBoTypeTableViewCell> loadFromNib();
     std::string className() const override { return "WeiBoTypeTableViewCell"; }
     const std::shared_ptr<ui::Button>& backViewOfButton() const { return backViewOfButton_; }
 
@@ -48,7 +51,11 @@ public:
     static constexpr double kTypeRowHeight = 34;
     static constexpr std::int64_t kReportModule = 5;
 
-    static std::shared_ptr<WeiBoQuanViewController> create();
+    // The circle with its interface file: "WeiBoQuanNextViewController" on
+    // a 568-point screen, else "WeiBoQuanViewController".
+    static std::shared_ptr<WeiBoQuanViewController> init();
+    // The same as init().
+    static std::shared_ptr<WeiBoQuanViewController> create() { return init(); }
     ~WeiBoQuanViewController() override;
     std::string className() const override { return "WeiBoQuanViewController"; }
 
@@ -100,7 +107,7 @@ public:
     const std::shared_ptr<ui::TableView>& weiBoTypeTableView() const { return weiBoTypeTableView_; }
 
 private:
-    WeiBoQuanViewController();
+    explicit WeiBoQuanViewController(std::string nibName);
 
     WeiBoQuanWebViewController* pageOf(const web::WebView& webView) const;
     void perform(const weibo::NavigationDecision& decision, WeiBoQuanWebViewController* from);

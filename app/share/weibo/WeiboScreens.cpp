@@ -23,6 +23,6 @@ std::shared_ptr<ui::ViewController> makeComposer(const ScreenTable::Properties& 
 
 void registerWeiboScreens() {
     ScreenTable::registerMaker("WeiBoQuanViewController",
-                               [](const ScreenTable::Properties&) { return WeiBoQuanViewController::create(); });
+                               [](const ScreenTable::Properties&) { return WeiBoQuanViewController::init(); });
     ScreenTable::registerMaker("CommentAndForwardViewController", makeComposer);
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/share/weibo/WeiboScreens.h"
 #include "app/share/weibo/tests/weibo_fixture.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/drivers/ViewQuery.h"
 
 namespace weibo_test {
@@ -160,6 +162,38 @@ TEST_F(Circle, the_type_menu_covers_the_screen_below_the_title_bar_before_system
         EXPECT_EQ(screen->weiBoTypeTableView()->frame(), ui::Rect(104, 11, 111, 136));
         screen->homeButton(*screen->mainWebViewController());
         ASSERT_TRUE(loop.settle());
+    }
+}
+
+TEST_F(Circle, the_screen_takes_its_tall_interface_only_on_a_568_point_screen) {
+    const struct {
+        ui::DeviceProfile profile;
+        const char* nib;
+    } cases[] = {{ui::DeviceProfile::iPhone35Inch(), "WeiBoQuanViewController"},
+                 {ui::DeviceProfile::iPhone4Inch(), "WeiBoQuanNextViewController"},
+                 {ui::DeviceProfile::iPhone47Inch(), "WeiBoQuanViewController"}};
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        registerWeiboScreens();  // the device switch empties the screen table
+        auto made = ScreenTable::makeScreen("WeiBoQuanViewController", {});
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->nibName(), c.nib) << c.profile.screenSize.height;
+    }
+}
+
+TEST_F(Circle, the_type_menu_rows_come_from_their_interface_file) {
+    openCircle();
+    screen->weiBoTypeButton(*screen->mainWebViewController());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(ui::NibRegistry::contains(WeiBoTypeTableViewCell::kInterfaceFileName));
+    auto& table = *screen->weiBoTypeTableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 4);
+    for (long row = 0; row < 4; ++row) {
+        auto cell = std::dynamic_pointer_cast<WeiBoTypeTableViewCell>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->reuseIdentifier(), WeiBoTypeTableViewCell::kReuseIdentifier);
+        EXPECT_EQ(cell->selectionStyle(), ui::CellSelectionStyle::None);
+        EXPECT_EQ(cell->backViewOfButton()->tag(), row);
     }
 }
 
