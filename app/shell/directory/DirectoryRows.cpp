@@ -23,10 +23,12 @@ base::Array rowsOf(const base::Value& reply) {
     return rows ? *rows : base::Array();
 }
 
-std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame) {
+std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame,
+                                        LogoPlaceholder placeholder) {
     auto logo = ui::ImageView::create(frame);
     logo->setName("logo");
-    sdk::setImageWithURL(logo, plainText(record, "logo"), ui::Image::imageNamed("default_174_130.png"));
+    sdk::setImageWithURL(logo, plainText(record, "logo"),
+                         placeholder == LogoPlaceholder::House ? ui::Image::imageNamed("default_174_130.png") : nullptr);
     return logo;
 }
 

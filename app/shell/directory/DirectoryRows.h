@@ -34,9 +34,12 @@ std::string textOf(const base::Value& record, std::string_view key);
 std::string plainText(const base::Value& record, std::string_view key);
 // The rows of a reply: its "data" array, or none.
 base::Array rowsOf(const base::Value& reply);
-// An image view at `frame` showing "logo" of the record, with the house
-// placeholder until it arrives.
-std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame);
+// An image view at `frame` showing "logo" of the record. The list rows show
+// the house placeholder until it arrives; the number's detail shows nothing
+// until then.
+enum class LogoPlaceholder { House, None };
+std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame,
+                                        LogoPlaceholder placeholder = LogoPlaceholder::House);
 // The light detail bar behind `bar`, with the dark back arrow that shows
 // on it (the frame's own white arrow would vanish there).
 void useDetailBar(ui::ImageView& bar, ui::Button& back);

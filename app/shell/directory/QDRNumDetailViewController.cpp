@@ -71,7 +71,7 @@ void QDRNumDetailViewController::viewWillDisappear(bool animated) {
 
 void QDRNumDetailViewController::addHeaderBlock(double width) {
     auto header = whiteBlock("header", ui::Rect(0, 0, width, 70));
-    header->addSubview(directory::logoView(allDic_, ui::Rect(15, 17, 36, 36)));
+    header->addSubview(directory::logoView(allDic_, ui::Rect(15, 17, 36, 36), directory::LogoPlaceholder::None));
     header->addSubview(detailLabel("title", ui::Rect(66, 22, 200, 25), ui::Font::boldSystemFontOfSize(18),
                                    ui::Color::blackColor(), directory::plainText(allDic_, "title")));
     header->addSubview(directory::pictureView("numberSense_lineDetailDown.png", ui::Rect(0, 65, width, 5)));

@@ -160,6 +160,36 @@ TEST_F(ModuleScreensTest, TheIntroductionBlockGrowsWithItsTextAndKeepsItsLeastHe
     }
 }
 
+TEST_F(ModuleScreensTest, OnlyTheListRowsHoldThePlaceholderWhileTheirLogoIsMissing) {
+    const std::string entry = R"({"id":"1","title":"t","tell":"1","intro":"i","logo":""})";
+    server.route("host.new", "POST", "/mnumber/main/list", shell_test::envelopeReply("[" + entry + "]"));
+    server.route("host.new", "POST", "/mnumber/main/sublist", shell_test::envelopeReply("[" + entry + "]"));
+    const auto placeholder = ui::Image::imageNamed("default_174_130.png");
+    auto logoIn = [](const std::shared_ptr<ui::View>& in) { return ui::query::find<ui::ImageView>(in, "logo"); };
+
+    auto categories = openModule<QDRNumMainViewController>("QDRNumMainViewController");
+    auto categoryLogo = logoIn(categories->mainTableView()->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
+    ASSERT_NE(categoryLogo, nullptr);
+    EXPECT_EQ(categoryLogo->image(), placeholder);
+
+    tapRow(categories->mainTableView(), 0);
+    auto numbers = top<QDRAllNumViewController>();
+    ASSERT_NE(numbers, nullptr);
+    settle();
+    auto numberLogo = logoIn(numbers->myTableView()->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
+    ASSERT_NE(numberLogo, nullptr);
+    EXPECT_EQ(numberLogo->image(), placeholder);
+
+    tapRow(numbers->myTableView(), 0);
+    auto detail = top<QDRNumDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    settle();
+    auto detailLogo = logoIn(detail->mainView());
+    ASSERT_NE(detailLogo, nullptr);
+    EXPECT_EQ(detailLogo->frame(), ui::Rect(15, 17, 36, 36));
+    EXPECT_EQ(detailLogo->image(), nullptr);
+}
+
 TEST_F(ModuleScreensTest, ValuesShownAsTheyAreAreOnlyTextsWhileTheHotlineFormatWritesANumbersDigits) {
     struct Case {
         const char* kind;
