@@ -25,8 +25,24 @@ std::string rowText(const base::Value& row, const char* key) {
     return value.isNull() ? std::string() : value.description();
 }
 
+// A search row: its arrow lights while the row is selected or pressed.
+class NewSearchCell : public ui::TableViewCell {
+public:
+    static std::shared_ptr<NewSearchCell> create() { return adopt(new NewSearchCell()); }
+    void setArrow(std::shared_ptr<ui::ImageView> arrow) { arrow_ = std::move(arrow); }
+    // setHighlighted comes here too.
+    void setSelected(bool selected, ui::Animated animated = ui::Animated::No) override {
+        ui::TableViewCell::setSelected(selected, animated);
+        if (arrow_) arrow_->setHighlighted(isSelected() || isHighlighted());
+    }
+
+private:
+    NewSearchCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kSearchCellIdentifier) {}
+    std::shared_ptr<ui::ImageView> arrow_;
+};
+
 std::shared_ptr<ui::TableViewCell> makeSearchCell() {
-    auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kSearchCellIdentifier);
+    auto cell = NewSearchCell::create();
     cell->setBackgroundColor(ui::Color::clearColor());
     auto title = bus_look::makeLabel("titleLabel", ui::Rect(15, 8, 260, 20), 16, ui::Color::whiteColor());
     title->setFont(ui::Font::boldSystemFontOfSize(16));
@@ -38,6 +54,7 @@ std::shared_ptr<ui::TableViewCell> makeSearchCell() {
     arrow->setImage(ui::Image::imageNamed("Bus_searchIs.png"));
     arrow->setHighlightedImage(ui::Image::imageNamed("Bus_searchIsOn.png"));
     cell->contentView()->addSubview(arrow);
+    cell->setArrow(arrow);
     auto line = ui::ImageView::create(ui::Rect(0, NewSearchViewController::kRowHeight - 1, kit::screenWidth(), 1));
     line->setImage(ui::Image::imageNamed("Bus_searchCellLine.png"));
     cell->contentView()->addSubview(line);

@@ -255,8 +255,18 @@ TEST_F(BusSearchTest, APickedLineIsRememberedOnceUpToTenAndOpensItsDetail) {
 
 TEST_F(BusSearchTest, APickedStopOpensItsDetailWithItsRecord) {
     auto screen = open(false, "天一");
-    screen->didSelectRowAtIndexPath(*screen->searchTableView(), ui::IndexPath::forRow(1, 0));
+    const auto picked = ui::IndexPath::forRow(1, 0);
+    ASSERT_TRUE(screen->searchTableView()->userSelectRow(picked));
     ASSERT_TRUE(loop.settle());
+    // The picked row's arrow stays lit under the detail.
+    auto cell = screen->searchTableView()->cellForRowAtIndexPath(picked);
+    ASSERT_TRUE(cell);
+    const ui::ImageView* arrow = nullptr;
+    for (const auto& child : cell->contentView()->subviews()) {
+        if (child->name() == "arrow") arrow = dynamic_cast<const ui::ImageView*>(child.get());
+    }
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(arrow->isHighlighted());
     auto detail = std::dynamic_pointer_cast<NewStationDeatilViewConteoller>(navigation->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->noteGuid(), "2002");
