@@ -44,7 +44,11 @@ std::string imageIdForCode(const std::string& code) {
 
 }  // namespace
 
-City::City() : coord(defaultCoordinate()), useDefaultInfo(true) {}
+std::shared_ptr<City> City::init() {
+    auto city = initWithCoor(defaultCoordinate());
+    city->useDefaultInfo = true;
+    return city;
+}
 
 void Weather::setCode(std::optional<std::string> code) {
     if (code == code_) return;

@@ -61,9 +61,10 @@ public:
 
     // initWithCoor: the city at a position, not the default one.
     static std::shared_ptr<City> initWithCoor(Coordinate coord) { return std::make_shared<City>(coord); }
+    // init: initWithCoor with the service city's default position, then
+    // marked as standing for the default city.
+    static std::shared_ptr<City> init();
     explicit City(Coordinate coord) : coord(coord) {}
-    // init: the service city's default position, standing for the default city.
-    City();
 
     Coordinate coord;
     std::optional<std::string> woeID;
