@@ -24,7 +24,7 @@ public:
     ui::ImagePtr image;
 
     const std::optional<std::string>& code() const { return code_; }
-    // A new code also sets the condition icon's address.
+    // A new code also sets the condition icon's address on the icon server.
     void setCode(std::optional<std::string> code);
     // The Chinese text of the condition code (0 to 47); nothing for any
     // other value. An empty or non-numeric code reads as 0.

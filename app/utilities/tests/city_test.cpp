@@ -80,7 +80,8 @@ TEST_F(CityTest, TodaysForecastFillsTheWeatherAndStoresItsIcon) {
     EXPECT_EQ(weather->date, "1 Mar 2024");
     EXPECT_EQ(weather->city, "Shanghai");
     EXPECT_EQ(weather->codeCNDescription(), "晴朗");
-    EXPECT_EQ(weather->imageSrc, "/a/i/us/we/52/32.gif");
+    EXPECT_EQ(weather->imageSrc,
+              ServerSettings::value(ServerSettings::kWeatherIconHost) + "/a/i/us/we/52/32.gif");
     ASSERT_TRUE(weather->image);
 
     // The icon is saved on the main thread; the next forecast finds it there.
@@ -88,6 +89,7 @@ TEST_F(CityTest, TodaysForecastFillsTheWeatherAndStoresItsIcon) {
     auto stored = Resource::sharedResource()->db()->imageByID("Weather-32");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, 1);
+    EXPECT_EQ(stored->src, weather->imageSrc);
     EXPECT_TRUE(city->getWeatherByWoeID("2151849", Resource::sharedResource()->db().get())->image);
     EXPECT_EQ(rolesAsked(), (std::vector<std::string>{"host.forecast", "host.weatherIcon", "host.forecast"}));
 
@@ -108,7 +110,8 @@ TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
     }
     Weather weather;
     weather.setCode("3200");
-    EXPECT_EQ(weather.imageSrc, "/a/i/us/we/52/3200.gif");
+    EXPECT_EQ(weather.imageSrc,
+              ServerSettings::value(ServerSettings::kWeatherIconHost) + "/a/i/us/we/52/3200.gif");
     weather.setCode(std::nullopt);
     EXPECT_FALSE(weather.imageSrc);
 }
