@@ -23,13 +23,17 @@ constexpr std::array<std::string_view, 48> kConditionTexts = {
     "阵雨", "大雪", "阵雪", "大雪", "局部多云", "雷雨", "阵雪", "雷雨",
 };
 
-// The body of a GET sent on the calling thread; the status and any error
-// are not looked at, only whether bytes came back.
-std::optional<std::string> fetch(std::string_view role, const std::string& pathAndQuery) {
-    auto request = ToNSURLRequest::toURLRequest(ServerSettings::value(role) + pathAndQuery);
+// The body of a GET of `address` sent on the calling thread; the status
+// and any error are not looked at, only whether bytes came back.
+std::optional<std::string> fetchAddress(const std::string& address) {
+    auto request = ToNSURLRequest::toURLRequest(address);
     auto reply = net::URLConnection::sendSynchronousRequest(request);
     if (!reply.data || reply.data->empty()) return std::nullopt;
     return base::toString(*reply.data);
+}
+
+std::optional<std::string> fetch(std::string_view role, const std::string& pathAndQuery) {
+    return fetchAddress(ServerSettings::value(role) + pathAndQuery);
 }
 
 std::optional<std::string> firstElementText(const std::string& xml, std::string_view xpath) {
@@ -44,7 +48,11 @@ std::string imageIdForCode(const std::string& code) {
 
 }  // namespace
 
-City::City() : coord(defaultCoordinate()), useDefaultInfo(true) {}
+std::shared_ptr<City> City::init() {
+    auto city = initWithCoor(defaultCoordinate());
+    city->useDefaultInfo = true;
+    return city;
+}
 
 void Weather::setCode(std::optional<std::string> code) {
     if (code == code_) return;
@@ -53,7 +61,8 @@ void Weather::setCode(std::optional<std::string> code) {
         imageSrc.reset();
         return;
     }
-    imageSrc = base::format("/a/i/us/we/52/%d.gif", base::Value(*code_).intValue());
+    imageSrc = ServerSettings::value(ServerSettings::kWeatherIconHost) +
+               base::format("/a/i/us/we/52/%d.gif", base::Value(*code_).intValue());
 }
 
 std::optional<std::string> Weather::codeCNDescription() const {
@@ -101,7 +110,7 @@ std::shared_ptr<Weather> City::getWeatherByWoeID(const std::optional<std::string
     const std::string iconId = imageIdForCode(weather->code().value_or(std::string()));
     if (auto stored = db ? db->imageByID(iconId) : nullptr) weather->image = stored->image();
     if (!weather->image && weather->imageSrc) {
-        auto icon = fetch(ServerSettings::kWeatherIconHost, *weather->imageSrc);
+        auto icon = fetchAddress(*weather->imageSrc);
         weather->image = icon ? ui::Image::imageWithData(*icon) : nullptr;
         if (weather->image) {
             auto record = ImageShow::create();

@@ -24,7 +24,7 @@ public:
     ui::ImagePtr image;
 
     const std::optional<std::string>& code() const { return code_; }
-    // A new code also sets the condition icon's address.
+    // A new code also sets the condition icon's address on the icon server.
     void setCode(std::optional<std::string> code);
     // The Chinese text of the condition code (0 to 47); nothing for any
     // other value. An empty or non-numeric code reads as 0.
@@ -61,9 +61,10 @@ public:
 
     // initWithCoor: the city at a position, not the default one.
     static std::shared_ptr<City> initWithCoor(Coordinate coord) { return std::make_shared<City>(coord); }
+    // init: initWithCoor with the service city's default position, then
+    // marked as standing for the default city.
+    static std::shared_ptr<City> init();
     explicit City(Coordinate coord) : coord(coord) {}
-    // init: the service city's default position, standing for the default city.
-    City();
 
     Coordinate coord;
     std::optional<std::string> woeID;

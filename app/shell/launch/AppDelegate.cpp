@@ -237,7 +237,7 @@ void AppDelegate::getCityInfo(const base::Dictionary& userInfo) {
         const auto coordinate = location->coordinate();
         city = City::initWithCoor(City::Coordinate{coordinate.latitude, coordinate.longitude});
     } else {
-        city = std::make_shared<City>();
+        city = City::init();
     }
     // A failed lookup leaves the name empty.
     city->cityName = city->getCNCityNameByCoord(city->coord);

@@ -70,8 +70,8 @@ TEST_F(CityTest, TheLocalityNameComesFromTheGeocodersLocalityComponent) {
 
 TEST_F(CityTest, TodaysForecastFillsTheWeatherAndStoresItsIcon) {
     server.route("host.forecast", "GET", "/forecastrss", backend::Reply::xml(feed("32")));
-    City city;
-    auto weather = city.getWeatherByWoeID("2151849", Resource::sharedResource()->db().get());
+    auto city = City::init();
+    auto weather = city->getWeatherByWoeID("2151849", Resource::sharedResource()->db().get());
     ASSERT_TRUE(weather);
     EXPECT_EQ(server.requests().at(0).target, "/forecastrss?w=2151849&u=c");
     EXPECT_EQ(weather->code(), "32");
@@ -80,7 +80,8 @@ TEST_F(CityTest, TodaysForecastFillsTheWeatherAndStoresItsIcon) {
     EXPECT_EQ(weather->date, "1 Mar 2024");
     EXPECT_EQ(weather->city, "Shanghai");
     EXPECT_EQ(weather->codeCNDescription(), "晴朗");
-    EXPECT_EQ(weather->imageSrc, "/a/i/us/we/52/32.gif");
+    EXPECT_EQ(weather->imageSrc,
+              ServerSettings::value(ServerSettings::kWeatherIconHost) + "/a/i/us/we/52/32.gif");
     ASSERT_TRUE(weather->image);
 
     // The icon is saved on the main thread; the next forecast finds it there.
@@ -88,12 +89,13 @@ TEST_F(CityTest, TodaysForecastFillsTheWeatherAndStoresItsIcon) {
     auto stored = Resource::sharedResource()->db()->imageByID("Weather-32");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, 1);
-    EXPECT_TRUE(city.getWeatherByWoeID("2151849", Resource::sharedResource()->db().get())->image);
+    EXPECT_EQ(stored->src, weather->imageSrc);
+    EXPECT_TRUE(city->getWeatherByWoeID("2151849", Resource::sharedResource()->db().get())->image);
     EXPECT_EQ(rolesAsked(), (std::vector<std::string>{"host.forecast", "host.weatherIcon", "host.forecast"}));
 
-    EXPECT_FALSE(city.getWeatherByWoeID(std::nullopt, nullptr));
+    EXPECT_FALSE(city->getWeatherByWoeID(std::nullopt, nullptr));
     server.route("host.forecast", "GET", "/forecastrss", backend::Reply::xml("<rss><channel/></rss>"));
-    EXPECT_FALSE(city.getWeatherByWoeID("1", nullptr));
+    EXPECT_FALSE(city->getWeatherByWoeID("1", nullptr));
 }
 
 TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
@@ -108,7 +110,8 @@ TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
     }
     Weather weather;
     weather.setCode("3200");
-    EXPECT_EQ(weather.imageSrc, "/a/i/us/we/52/3200.gif");
+    EXPECT_EQ(weather.imageSrc,
+              ServerSettings::value(ServerSettings::kWeatherIconHost) + "/a/i/us/we/52/3200.gif");
     weather.setCode(std::nullopt);
     EXPECT_FALSE(weather.imageSrc);
 }
@@ -116,7 +119,11 @@ TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
 TEST_F(CityTest, TheDefaultCityAsksOnlyForItsForecastAndQueriesDoNotOverlap) {
     server.route("host.forecast", "GET", "/forecastrss", backend::Reply::xml(feed("32")));
     fnd::testing::NotificationRecorder finished(City::kQueriedWeatherNotification);
-    auto city = std::make_shared<City>();
+    auto city = City::init();
+    EXPECT_TRUE(city->useDefaultInfo);
+    EXPECT_EQ(city->coord.latitude, City::defaultCoordinate().latitude);
+    EXPECT_EQ(city->coord.longitude, City::defaultCoordinate().longitude);
+    EXPECT_FALSE(City::initWithCoor({30.25, 120.17})->useDefaultInfo);
     city->queryWeather(false);
     EXPECT_EQ(city->queryStat, City::QueryStat::Running);
     city->queryWeather(true);  // one runs: nothing more starts
@@ -186,5 +193,5 @@ TEST_F(CurrentCityTest, SettingTheCityIsAnnouncedOnTheMainThreadWhateverThreadSe
     EXPECT_EQ(record.notification.objectAs<Resource>(), resource);
     EXPECT_TRUE(record.notification.userInfo.isNull());
     EXPECT_EQ(resource->city(), city);
-    EXPECT_TRUE(City().useDefaultInfo);
+    EXPECT_TRUE(City::init()->useDefaultInfo);
 }

@@ -13,6 +13,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/electricity/mailbox/ElectricCallViewController.h"
+#include "app/utilities/electricity/mailbox/GridUserInfoCell.h"
 #include "app/utilities/electricity/mailbox/PromptViewController.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
 #include "platform/foundation/PropertyList.h"
@@ -204,6 +205,15 @@ TEST_F(MailboxTest, TheHotlineOffersACallTo95598AndLooksRight) {
     loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST_F(MailboxTest, TheGridUserCellKeepsTheStyleItIsMadeWith) {
+    auto cell = GridUserInfoCell::create(ui::TableViewCellStyle::Subtitle, "user");
+    EXPECT_EQ(cell->style(), ui::TableViewCellStyle::Subtitle);
+    EXPECT_EQ(cell->reuseIdentifier(), "user");
+    EXPECT_TRUE(cell->detailTextLabel());
+    cell->setSelected(true);
+    EXPECT_TRUE(cell->isSelected());
 }
 
 }  // namespace
