@@ -467,8 +467,10 @@ void PersonalDataViewController::changeNickname() {
 
 void PersonalDataViewController::nicknameAnswered(const GetUserCenterData::Reply& reply,
                                                   const std::string& nickname) {
-    const base::Value* code = reply ? reply->find("errorCode") : nullptr;
-    if (code != nullptr && textOf(code).value_or("") != "0") {
+    // A code that is no text or number (null, a list) reads as missing, as
+    // no code at all does: the message decides.
+    const std::optional<std::string> code = reply ? textOf(reply->find("errorCode")) : std::nullopt;
+    if (code && *code != "0") {
         progress_->hide(ui::Animated::Yes);
         return;
     }

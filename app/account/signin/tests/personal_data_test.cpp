@@ -295,6 +295,42 @@ TEST_F(PersonalDataTest, the_nickname_is_sent_only_when_changed_and_stored_on_su
     EXPECT_EQ(screen->userNie()->text(), "新名字");
 }
 
+// A code other than 0 ends the change silently; a code that is missing or
+// null leaves it to the message.
+TEST_F(PersonalDataTest, the_nickname_reply_is_read_by_its_code_then_its_message) {
+    struct Case {
+        const char* reply;
+        bool stored;
+        const char* panel;  // nullptr: no error panel
+    };
+    const Case cases[] = {
+        {R"({"errorCode":null,"errorMsg":""})", true, nullptr},
+        {R"({"errorMsg":""})", true, nullptr},
+        {R"({"errorCode":"0","errorMsg":""})", true, nullptr},
+        {R"({"errorCode":null,"errorMsg":"昵称不可用"})", false, "昵称不可用"},
+        {R"({"errorCode":3,"errorMsg":""})", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        server.route("host.old", "POST", kRenamePath, backend::Reply::json(c.reply));
+        sdk::Toast::clearRecord();
+        auto screen = open("20001");
+        tapNamed(screen->mainView(), "change_userName");
+        screen->userNie()->setText("新名字");
+        tapNamed(screen->mainView(), "change_userName");
+        finish();
+        EXPECT_FALSE(screen->progress()->isShowing());
+        EXPECT_EQ(*recordFile().findString("nickname"), c.stored ? "新名字" : "市民小陈");
+        EXPECT_EQ(sdk::Toast::shownTexts(), c.stored ? std::vector<std::string>{"修改昵称成功"}
+                                                     : std::vector<std::string>{});
+        EXPECT_EQ(screen->errorMessage(), c.panel ? std::optional<std::string>(c.panel) : std::nullopt);
+        if (screen->errorView()) {
+            ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorView()->btn_ok()));
+            finish();
+        }
+    }
+}
+
 class SignOutTest : public PersonalDataTest {
 protected:
     static void bindPushService() {
