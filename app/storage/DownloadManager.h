@@ -34,8 +34,7 @@ public:
     std::uint64_t newDownloadOperationIndex();
     // Only an operation numbered by this manager is queued; its index, else 0.
     std::uint64_t addDownloadOperation(const std::shared_ptr<DownloadOperation>& operation);
-    // The operation loads the request object itself: a DownloadRequest
-    // subclass keeps its body fields and its buildHttpBody().
+    // The operation loads the request object itself, as it stands.
     std::uint64_t addRequest(std::shared_ptr<DownloadRequest> request,
                              std::weak_ptr<DownloadOperationDelegate> delegate,
                              std::optional<base::Dictionary> userInfo);
