@@ -40,6 +40,8 @@ public:
                              std::optional<base::Dictionary> userInfo);
     std::uint64_t addRequest(const net::URLRequest& request, std::weak_ptr<DownloadOperationDelegate> delegate,
                              std::optional<base::Dictionary> userInfo);
+    // A plain GET of the address (protocol cache policy, 60 s); a text that
+    // is no URL gives an operation without a request, which ends silently.
     std::uint64_t addURL(const std::optional<net::URL>& url, std::weak_ptr<DownloadOperationDelegate> delegate,
                          std::optional<base::Dictionary> userInfo);
     std::uint64_t addURLStr(std::string_view address, std::weak_ptr<DownloadOperationDelegate> delegate,

@@ -339,6 +339,10 @@ TEST_F(WebServiceTest, AnUnhandledErrorGoesToTheHookAndALoadWithoutRequestIsSile
     auto empty = DownloadOperation::create(manager, nullptr);
     empty->setDelegate(recorder);
     EXPECT_GT(empty->doAsyncConnnect(), 0u);
+    // An address that is no URL makes no request either: numbered, queued
+    // and silent.
+    EXPECT_GT(manager->addURLStr("http://old.quvimarsk.test/a file", recorder, std::nullopt), 0u);
+    EXPECT_GT(manager->addURL(std::nullopt, recorder, std::nullopt), 0u);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(recorder->calls(), 0u);
     EXPECT_EQ(server.requests().size(), 1u);
