@@ -86,12 +86,16 @@ std::uint64_t DownloadManager::addRequest(const net::URLRequest& request,
 std::uint64_t DownloadManager::addURL(const std::optional<net::URL>& url,
                                       std::weak_ptr<DownloadOperationDelegate> delegate,
                                       std::optional<base::Dictionary> userInfo) {
-    return addRequest(ToNSURLRequest::toURLRequest(url), std::move(delegate), std::move(userInfo));
+    // No address gives no request: the operation is numbered and queued,
+    // and ends without a callback.
+    std::shared_ptr<DownloadRequest> request;
+    if (url) request = std::make_shared<DownloadRequest>(ToNSURLRequest::toURLRequest(url));
+    return addRequest(std::move(request), std::move(delegate), std::move(userInfo));
 }
 
 std::uint64_t DownloadManager::addURLStr(std::string_view address, std::weak_ptr<DownloadOperationDelegate> delegate,
                                          std::optional<base::Dictionary> userInfo) {
-    return addRequest(ToNSURLRequest::toURLRequest(address), std::move(delegate), std::move(userInfo));
+    return addURL(ToNSURLRequest::toURL(address), std::move(delegate), std::move(userInfo));
 }
 
 std::vector<std::shared_ptr<DownloadOperation>> DownloadManager::pendingOperations() const {

@@ -34,13 +34,14 @@ public:
     std::uint64_t newDownloadOperationIndex();
     // Only an operation numbered by this manager is queued; its index, else 0.
     std::uint64_t addDownloadOperation(const std::shared_ptr<DownloadOperation>& operation);
-    // The operation loads the request object itself: a DownloadRequest
-    // subclass keeps its body fields and its buildHttpBody().
+    // The operation loads the request object itself, as it stands.
     std::uint64_t addRequest(std::shared_ptr<DownloadRequest> request,
                              std::weak_ptr<DownloadOperationDelegate> delegate,
                              std::optional<base::Dictionary> userInfo);
     std::uint64_t addRequest(const net::URLRequest& request, std::weak_ptr<DownloadOperationDelegate> delegate,
                              std::optional<base::Dictionary> userInfo);
+    // A plain GET of the address (protocol cache policy, 60 s); a text that
+    // is no URL gives an operation without a request, which ends silently.
     std::uint64_t addURL(const std::optional<net::URL>& url, std::weak_ptr<DownloadOperationDelegate> delegate,
                          std::optional<base::Dictionary> userInfo);
     std::uint64_t addURLStr(std::string_view address, std::weak_ptr<DownloadOperationDelegate> delegate,

@@ -79,7 +79,6 @@ void DownloadOperation::main() {
         return;
     }
     if (!request_) return;
-    request_->buildHttpBody();
     auto reply = net::URLConnection::sendSynchronousRequest(*request_);
     std::optional<fnd::Error> error = reply.error;
     if (!error && reply.response) {

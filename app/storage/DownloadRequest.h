@@ -9,7 +9,9 @@
 
 // A URL request that carries body fields (key to value, in the order they
 // were first set); subclasses turn them into a body in buildHttpBody(),
-// which runs on the queue thread just before the request is sent.
+// which their operation (WSOperation for WSRequest) runs on the queue thread
+// just before the request is sent. A plain download sends the request as
+// it stands.
 class DownloadRequest : public net::URLRequest {
 public:
     DownloadRequest() = default;

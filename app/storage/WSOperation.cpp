@@ -43,6 +43,10 @@ bool WSOperation::canBeCanceledBy(const void* object) const {
     return DownloadOperation::canBeCanceledBy(object);
 }
 
+void WSOperation::main() {
+    wsRequest_->buildHttpBody();
+    DownloadOperation::main();
+}
 
 std::optional<fnd::Error> WSOperation::operation(DownloadOperation&, const net::URLResponse& response) {
     const std::string& type = response.mimeType();

@@ -58,6 +58,9 @@ public:
     // Its WS delegate too, so cancelling by screen cancels its calls.
     bool canBeCanceledBy(const void* object) const override;
 
+    // Writes the call's body fields into its request, then loads it.
+    void main() override;
+
     // The download layer's callbacks (the operation is its own delegate).
     void operation(DownloadOperation& operation, const base::Data& data) override;
     bool operation(DownloadOperation& operation, const fnd::Error& error) override;

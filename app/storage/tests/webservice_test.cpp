@@ -251,8 +251,8 @@ TEST_F(WebServiceTest, OperationIndexesVetoesAndCannedReplies) {
 
 namespace {
 
-// A request that writes its one body field as the body, as the old web
-// service's requests do.
+// A request that would write its one body field as the body, as the old web
+// service's requests do when their call builds them.
 class FieldBodyRequest : public DownloadRequest {
 public:
     using DownloadRequest::DownloadRequest;
@@ -293,16 +293,20 @@ public:
 
 }  // namespace
 
-TEST_F(WebServiceTest, AnAddedRequestIsLoadedItselfWithTheBodyItsSubclassBuilds) {
+TEST_F(WebServiceTest, AnAddedRequestIsLoadedItselfAsItStands) {
+    // The body hook is the web-service call's step; a plain download sends
+    // the request object with the method and body it was given.
     server.route("host.old", "POST", "/form", backend::Reply::text("sent"));
     auto request = std::make_shared<FieldBodyRequest>(ToNSURLRequest::toURLRequest("http://old.quvimarsk.test/form"));
+    request->setHTTPMethod("POST");
+    request->setHTTPBody(std::string_view("as given"));
     request->addPostData("text", base::Value("hello"));
     EXPECT_GT(DownloadManager::defaultManager()->addRequest(request, recorder, std::nullopt), 0u);
     ASSERT_TRUE(waitForCalls(1));
     EXPECT_EQ(recorder->datas, std::vector<std::string>{"sent"});
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].method, "POST");
-    EXPECT_EQ(server.requests()[0].body, "hello");
+    EXPECT_EQ(server.requests()[0].body, "as given");
 }
 
 TEST_F(WebServiceTest, CancellingByIndexStopsExactlyThatLoad) {
@@ -335,6 +339,10 @@ TEST_F(WebServiceTest, AnUnhandledErrorGoesToTheHookAndALoadWithoutRequestIsSile
     auto empty = DownloadOperation::create(manager, nullptr);
     empty->setDelegate(recorder);
     EXPECT_GT(empty->doAsyncConnnect(), 0u);
+    // An address that is no URL makes no request either: numbered, queued
+    // and silent.
+    EXPECT_GT(manager->addURLStr("http://old.quvimarsk.test/a file", recorder, std::nullopt), 0u);
+    EXPECT_GT(manager->addURL(std::nullopt, recorder, std::nullopt), 0u);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(recorder->calls(), 0u);
     EXPECT_EQ(server.requests().size(), 1u);
