@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "app/storage/DownloadManager.h"
@@ -197,9 +198,13 @@ TEST_F(WebServiceTest, TheGridChannelMovesTheHostForCallsMadeAfterwards) {
 }
 
 TEST_F(WebServiceTest, TheQueueRunsTenLoadsAtOnceAndTheEleventhWaits) {
-    auto slow = backend::Reply::text("ok");
-    slow.delaySeconds = 0.5;
-    server.route("host.old", "GET", "/file", slow);
+    // Every answer is held back until the test has seen ten loads running.
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.handle("host.old", "GET", "/file", [released](const backend::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return backend::Reply::text("ok");
+    });
     auto manager = DownloadManager::defaultManager();
     std::vector<std::uint64_t> indexes;
     for (int i = 0; i < 11; ++i) indexes.push_back(manager->addURLStr("http://old.quvimarsk.test/file", recorder, {}));
@@ -207,6 +212,7 @@ TEST_F(WebServiceTest, TheQueueRunsTenLoadsAtOnceAndTheEleventhWaits) {
     EXPECT_EQ(indexes.back(), 11u);
     ASSERT_TRUE(server.waitForRequests(10, 5000ms));
     EXPECT_EQ(server.requests().size(), 10u);
+    release.set_value();
     ASSERT_TRUE(waitForCalls(11));
     EXPECT_EQ(recorder->datas, std::vector<std::string>(11, "ok"));
     EXPECT_TRUE(recorder->onMain);
@@ -310,14 +316,19 @@ TEST_F(WebServiceTest, AnAddedRequestIsLoadedItselfAsItStands) {
 }
 
 TEST_F(WebServiceTest, CancellingByIndexStopsExactlyThatLoad) {
-    auto slow = backend::Reply::text("ok");
-    slow.delaySeconds = 0.3;
-    server.route("host.old", "GET", "/file", slow);
+    // The answers are held back until the second load has been cancelled.
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.handle("host.old", "GET", "/file", [released](const backend::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return backend::Reply::text("ok");
+    });
     auto manager = DownloadManager::defaultManager();
     const auto first = manager->addURLStr("http://old.quvimarsk.test/file", recorder, {});
     const auto second = manager->addURLStr("http://old.quvimarsk.test/file", recorder, {});
     ASSERT_NE(first, second);
     DownloadOperation::cancelDownloadByDelegate(recorder.get(), second);
+    release.set_value();
     ASSERT_TRUE(waitForCalls(1));
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(recorder->datas, std::vector<std::string>{"ok"});
