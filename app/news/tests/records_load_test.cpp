@@ -6,6 +6,7 @@
 #include "app/news/News.h"
 #include "app/storage/DownloadManager.h"
 #include "backend/Server.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/net/HostMap.h"
 #include "platform/runloop/Thread.h"
@@ -98,13 +99,16 @@ TEST_F(RecordLoadTest, AFailedBodyLoadCarriesItsErrorAndMayStartAgain) {
 }
 
 TEST_F(RecordLoadTest, ARecordReleasedWhileLoadingHearsNothingAndNothingCrashes) {
-    server.route("host.old", "POST", "/Json?method=GetNewsById",
-                 backend::Reply{.status = 200, .contentType = "text/html", .body = R"({"errorCode":0,"news":{}})",
-                                .delaySeconds = 0.2});
+    // The reply is held back until the record has been released.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", "/Json?method=GetNewsById",
+                  gate.handler(backend::Reply{
+                      .status = 200, .contentType = "text/html", .body = R"({"errorCode":0,"news":{}})"}));
     fnd::testing::NotificationRecorder loaded(News::kDidLoadContentNotification);
     auto news = storedNews("5");
     news->asyncLoadContent();
     news.reset();
+    gate.open();
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(loaded.count(), 0u);
 }

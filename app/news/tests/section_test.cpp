@@ -15,6 +15,7 @@
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/WSOperation.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -428,9 +429,10 @@ TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_chan
 // ones, though the screen itself is still held.
 TEST_F(NewsSectionTest, closing_the_section_cancels_the_old_web_service_calls_of_the_channel_home) {
     openHome();
-    auto slow = backend::Reply::html(R"({"errorCode":0,"list":[{"channelId":"201","title":"旧栏目"}]})");
-    slow.delaySeconds = 0.3;
-    server.route("host.old", "POST", "/Json", slow);
+    // The answer is held back until the section has closed.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", "/Json",
+                  gate.handler(backend::Reply::html(R"({"errorCode":0,"list":[{"channelId":"201","title":"旧栏目"}]})")));
     const std::size_t asked = server.requests().size();
     auto call = WSOperation::operationWithType(InforViewController::kGetNewsChannelListMethod,
                                                std::weak_ptr<WSOperationDelegate>(home));
@@ -446,6 +448,7 @@ TEST_F(NewsSectionTest, closing_the_section_cancels_the_old_web_service_calls_of
 
     ASSERT_TRUE(ui::TouchDriver::tap(*home->backButton()));
     loop.advance(0.5);
+    gate.open();
     settle();
     EXPECT_TRUE(call->isCancelled());
     EXPECT_EQ(home->channelsLocalArray().size(), kTitles.size());

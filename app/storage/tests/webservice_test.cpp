@@ -9,6 +9,7 @@
 #include "app/storage/WSOperation.h"
 #include "app/util/TextURLConversions.h"
 #include "backend/Server.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/net/HostMap.h"
 #include "platform/runloop/Thread.h"
 #include "app/storage/tests/StorageFixture.h"
@@ -162,13 +163,14 @@ TEST_F(WebServiceTest, RepliesAreTestedForContentTypeJsonAndErrorCode) {
 
 TEST_F(WebServiceTest, ADelegateThatCancelsHearsNothingMore) {
     server.route("host.old", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
-    auto slow = backend::Reply::html(R"({"errorCode":0})");
-    slow.delaySeconds = 0.3;
-    server.route("host.old", "POST", "/Json?method=GetMyNotice", slow);
+    // This answer is held back until the delegate has cancelled.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", "/Json?method=GetMyNotice", gate.handler(backend::Reply::html(R"({"errorCode":0})")));
     call(28);  // still loading when cancelled
     call(5);   // may already have ended on its queue thread
     ASSERT_TRUE(server.waitForRequests(2, 5000ms));
     DownloadOperation::cancelDownloadByDelegate(recorder.get());
+    gate.open();
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(recorder->calls(), 0u);
 }

@@ -28,6 +28,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
+#include "backend/testing/ReplyGate.h"
 
 namespace {
 
@@ -557,8 +558,10 @@ TEST_F(TrafficDetailTest, SharingSendsTheTextsAndTheReportsLink) {
 }
 
 TEST_F(TrafficDetailTest, BackDropsLatePicturesStopsTheVoiceAndLeavesAsItCame) {
-    server.route("upload.traffic.quvimarsk.test", "GET", "/files/images/report-wide.png",
-                 backend::Reply{.status = 200, .body = "late", .delaySeconds = 0.3});
+    // The picture is held back until the screen has been left.
+    backend::testing::ReplyGate gate;
+    server.handle("upload.traffic.quvimarsk.test", "GET", "/files/images/report-wide.png",
+                  gate.handler(backend::Reply{.status = 200, .body = "late"}));
     auto root = BaseOfBelvoViewController::create();
     showInNavigation(root);
     auto screen = std::dynamic_pointer_cast<Detail>(
@@ -568,8 +571,15 @@ TEST_F(TrafficDetailTest, BackDropsLatePicturesStopsTheVoiceAndLeavesAsItCame) {
     screen->headerView()->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.runUntil([] { return Player::getInstance()->currentStatus() == Player::Status::Playing; }));
     ASSERT_TRUE(loop.runUntil([&] { return screen->headerView()->voiceMark()->isAnimating(); }));
+    ASSERT_TRUE(loop.runUntil([&] {
+        const auto asked = server.requests();
+        return std::any_of(asked.begin(), asked.end(), [](const auto& request) {
+            return request.path() == "/files/images/report-wide.png";
+        });
+    })) << "the picture is on its way when the screen is left";
 
     screen->leftButtonPressed(*screen->leftButton());
+    gate.open();
     settleTransitions();
     EXPECT_NE(Player::getInstance()->currentStatus(), Player::Status::Playing);
     EXPECT_FALSE(screen->headerView()->voiceMark()->isAnimating());

@@ -13,6 +13,7 @@
 #include "platform/net/NetworkActivity.h"
 #include "platform/net/URLResponse.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "backend/testing/ReplyGate.h"
 
 namespace social_test {
 namespace {
@@ -275,7 +276,9 @@ TEST_F(OAuth1ClientTest, RequestsReportOnlyUnderAPrefixTheDelegateAnswers) {
 }
 
 TEST_F(OAuth1ClientTest, AReplyForAClientThatHasGoneIsDropped) {
-    server.route("host.oauthProvider", "*", "/slow", backend::Reply{.body = "late", .delaySeconds = 0.1});
+    // The reply is held back until the client has gone.
+    backend::testing::ReplyGate gate;
+    server.handle("host.oauthProvider", "*", "/slow", gate.handler(backend::Reply{.body = "late"}));
     auto client = makeClient();
     client->setAccessTokenKey(std::string("at"));
     client->setAccessTokenSecret(std::string("as"));
@@ -283,6 +286,7 @@ TEST_F(OAuth1ClientTest, AReplyForAClientThatHasGoneIsDropped) {
     client->asyncRequestWithURL(std::string(kProvider) + "/slow", "POST", {}, "publishMessage");
     client.reset();
     EXPECT_TRUE(weak.expired());
+    gate.open();
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
     ASSERT_TRUE(loop.runUntil([] { return net::NetworkActivity::loadsInProgress() == 0; }));
     loop.runUntilIdle();

@@ -9,6 +9,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "backend/testing/ReplyGate.h"
 #include "ship_order_fixture.h"
 
 using namespace ship_test;
@@ -94,11 +95,10 @@ TEST_F(ShipOrderPaymentTest, AlipayGetsTheSignedOrderAndTheListedStateIsShownAft
 TEST_F(ShipOrderPaymentTest, AFailedAlipayPaymentToastsAndTheScreenChecksUntilTheServiceSaysTheState) {
     auto payment = openPayment();
     ASSERT_TRUE(payment);
-    // A slow list, so the check can be seen while it runs.
-    auto slowList = backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[
-        {"BILL_ID":")" + payment->model->BILL_ID + R"(","BOOK_STATE":"未支付"}]})");
-    slowList.delaySeconds = 0.3;
-    server.route("host.new", "POST", kOrderListPath, slowList);
+    // The list is held back, so the check can be seen while it runs.
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "POST", kOrderListPath, gate.handler(backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[
+        {"BILL_ID":")" + payment->model->BILL_ID + R"(","BOOK_STATE":"未支付"}]})")));
     auto& alipay = sdk::AlipayClient::defaultService();
     alipay.setAppInstalled(false);
     alipay.setNextResult(std::string(sdk::kAlipayResultFailed));
@@ -107,6 +107,7 @@ TEST_F(ShipOrderPaymentTest, AFailedAlipayPaymentToastsAndTheScreenChecksUntilTh
     ASSERT_TRUE(ui::AlertDriver::tapButton("支付宝"));
     ASSERT_TRUE(loop.runUntil([&] { return payment->isCheckingPayment(); }));
     EXPECT_TRUE(payment->publicProgress()->isShowing());
+    gate.open();
     settleRequests();
     EXPECT_FALSE(payment->isCheckingPayment());
     EXPECT_FALSE(payment->publicProgress()->isShowing());

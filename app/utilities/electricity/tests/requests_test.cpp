@@ -8,6 +8,7 @@
 #include "app/utilities/electricity/requests/ElectricityRequests.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
 #include "backend/Codec.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/net/URLError.h"
 #include "platform/net/http/HTTPRequest.h"
 
@@ -239,10 +240,11 @@ TEST_F(GridRequestsTest, AReplyNamingNoCharsetIsReadAsUtf8AndANamedCharsetIsHono
 }
 
 TEST_F(GridRequestsTest, ASecondQueryBeforeTheFirstAnswersSupersedesItWithOneCallback) {
-    server.route("host.grid", "GET", "/Json?user_id=slow",
-                 backend::Reply{.contentType = "application/json",
-                                .body = R"({"list":[{"time":"2000-01-01"}]})",
-                                .delaySeconds = 0.3});
+    // The first answer is held back until the second query has been asked for.
+    backend::testing::ReplyGate gate;
+    server.handle("host.grid", "GET", "/Json?user_id=slow",
+                  gate.handler(backend::Reply{.contentType = "application/json",
+                                              .body = R"({"list":[{"time":"2000-01-01"}]})"}));
     auto request = ElectricityArrearList::create();
     int firstCalls = 0;
     int secondCalls = 0;
@@ -264,6 +266,7 @@ TEST_F(GridRequestsTest, ASecondQueryBeforeTheFirstAnswersSupersedesItWithOneCal
     if (auto cancelled = first.lock()) {
         EXPECT_TRUE(cancelled->isCancelled());
     }
+    gate.open();
     ASSERT_TRUE(loop.runUntil([&] { return secondCalls > 0; }));
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(firstCalls, 0);
@@ -272,10 +275,11 @@ TEST_F(GridRequestsTest, ASecondQueryBeforeTheFirstAnswersSupersedesItWithOneCal
 }
 
 TEST_F(GridRequestsTest, ARequestObjectThatIsReleasedCallsNothingBack) {
-    server.route("host.grid", "GET", "/Json?user_id=slow",
-                 backend::Reply{.contentType = "application/json",
-                                .body = R"({"list":[{"time":"2000-01-01"}]})",
-                                .delaySeconds = 0.3});
+    // The answer is held back until the request object has been released.
+    backend::testing::ReplyGate gate;
+    server.handle("host.grid", "GET", "/Json?user_id=slow",
+                  gate.handler(backend::Reply{.contentType = "application/json",
+                                              .body = R"({"list":[{"time":"2000-01-01"}]})"}));
     auto request = ElectricityArrearList::create();
     int calls = 0;
     request->getDataWithParameters(
@@ -288,6 +292,7 @@ TEST_F(GridRequestsTest, ARequestObjectThatIsReleasedCallsNothingBack) {
     if (auto cancelled = inFlight.lock()) {
         EXPECT_TRUE(cancelled->isCancelled());
     }
+    gate.open();
     ASSERT_TRUE(loop.settle());
     loop.advance(1.0);
     EXPECT_EQ(calls, 0);

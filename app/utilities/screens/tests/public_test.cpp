@@ -19,6 +19,7 @@
 #include "app/utilities/screens/public/QVPublicCauseDetailViewController.h"
 #include "app/utilities/screens/public/QVPublicCauseViewController.h"
 #include "backend/Envelope.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -261,7 +262,9 @@ TEST_F(PublicCauseTest, AViewLoadedAgainListsTheNoticesOnceMore) {
 }
 
 TEST_F(PublicCauseTest, ANoticeReplyAfterTheScreenHasGoneIsDropped) {
-    server.route("host.new", "GET", kNoticePath, backend::Reply{.status = 200, .body = "{}", .delaySeconds = 0.2});
+    // The reply is held back until the screen has gone.
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", kNoticePath, gate.handler(backend::Reply{.status = 200, .body = "{}"}));
     std::weak_ptr<QVPublicCauseViewController> gone;
     {
         auto screen = QVPublicCauseViewController::create();
@@ -269,6 +272,7 @@ TEST_F(PublicCauseTest, ANoticeReplyAfterTheScreenHasGoneIsDropped) {
         screen->view();  // loads and asks
     }
     EXPECT_TRUE(gone.expired());
+    gate.open();
     ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kNoticePath).size() == 1; }));
     EXPECT_TRUE(loop.settle());
 }

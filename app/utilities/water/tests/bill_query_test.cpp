@@ -10,6 +10,7 @@
 #include "app/utilities/water/WaterBillPages.h"
 #include "app/utilities/water/WaterScreens.h"
 #include "app/utilities/water/tests/water_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -291,17 +292,24 @@ TEST_F(WaterBillQueryTest, APaymentWithoutMonthOrAmountShowsNothingInTheirPlace)
 TEST_F(WaterBillQueryTest, AnEarlierAccountsLateReplyNeverReplacesTheCurrentAccountsRows) {
     auto query = openQuery();
     ASSERT_TRUE(query);
-    server.route("host.old", "POST", std::string(kPaymentsPath) + "?uid=1111111",
-                 backend::Reply{.status = 200,
-                                .body = R"({"errorCode": 0, "data": [{"ym": "2013-01", "skje": "1"}]})",
-                                .delaySeconds = 0.5});
+    // The earlier account's reply is held back until the current account's
+    // rows are on the page.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", std::string(kPaymentsPath) + "?uid=1111111",
+                  gate.handler(backend::Reply{
+                      .status = 200, .body = R"({"errorCode": 0, "data": [{"ym": "2013-01", "skje": "1"}]})"}));
     server.route("host.old", "POST", std::string(kPaymentsPath) + "?uid=2222222",
                  backend::Reply::json(R"({"errorCode": 0, "data": [{"ym": "2014-09", "skje": "2"}]})"));
     query->ToUpdateData("1111111");
     query->ToUpdateData("2222222");
+    ASSERT_TRUE(loop.runUntil([&] {
+        const auto& rows = query->payView()->dataArray();
+        return requestsFor(kPaymentsPath).size() == 2 && rows.size() == 1 &&
+               rows[0].get("ym").stringValue() == "2014-09";
+    }));
+    gate.open();
     settleWithPictures();
     ASSERT_TRUE(server.waitForRequests(5, std::chrono::seconds(5)));
-    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kPaymentsPath).size() == 2; }));
     settleWithPictures();
     ASSERT_EQ(query->payView()->dataArray().size(), 1u);
     EXPECT_EQ(query->payView()->dataArray()[0].get("ym").stringValue(), "2014-09");
