@@ -243,9 +243,12 @@ void RegisterOneViewController::codeCheckAnswered(const GetUserCenterData::Reply
         showMessage(kNoReplyMessage);
         return;
     }
+    // A refusal is a non-zero "errorCode" or a message: a reply that carries
+    // no code reads as code 0.
     const base::Value* errorCode = reply->find("errorCode");
+    const bool codeZero = errorCode == nullptr || errorCode->intValue() == 0;
     const std::optional<std::string> message = replyMessage(*reply);
-    if (errorCode != nullptr && errorCode->intValue() == 0 && message && message->empty()) {
+    if (codeZero && message && message->empty()) {
         openForm(phone, code);
         return;
     }

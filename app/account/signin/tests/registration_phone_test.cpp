@@ -270,6 +270,10 @@ TEST_F(RegistrationPhoneTest, the_code_check_opens_the_form_or_says_the_code_or_
         {"refused", "111111", std::nullopt, "输入的账号或者验证码无效", std::nullopt, false},
         {"code 0 with a message", kRightCode, backend::Reply::json(R"({"errorCode":0,"errorMsg":"验证码已过期"})"),
          "输入的账号或者验证码无效", std::nullopt, false},
+        {"a non-zero code without a message", kRightCode, backend::Reply::json(R"({"errorCode":1,"errorMsg":""})"),
+         "输入的账号或者验证码无效", std::nullopt, false},
+        {"no code and no message", kRightCode, backend::Reply::json(R"({"errorMsg":""})"), std::nullopt,
+         std::nullopt, true},
         {"no reply", kRightCode, backend::Reply{.fault = backend::Fault::CloseWithoutReply}, std::nullopt,
          "网络连接失败", false},
     };
