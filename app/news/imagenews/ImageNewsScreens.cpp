@@ -21,6 +21,7 @@ std::shared_ptr<ImageNewsDetailModel> galleryModelFrom(const ScreenTable::Proper
     if (const base::Value* picture = fields.find("imageURL"); picture && !picture->isNull()) {
         model->imageURL = stringObjectForKey(fields, "imageURL");
     }
+    model->link = stringObjectForKey(fields, "link");
     model->shareLink = stringObjectForKey(fields, "shareLink");
     return model;
 }

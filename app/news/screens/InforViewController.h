@@ -62,6 +62,8 @@ public:
     // init: initWithNibName with no name.
     static std::shared_ptr<InforViewController> create();
     std::string className() const override { return "InforViewController"; }
+    // A screen unarchived from an interface file starts as a new one does.
+    void awakeFromNib() { setupInternal(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

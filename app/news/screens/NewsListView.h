@@ -164,6 +164,10 @@ public:
     long numberOfRowsInSection(ui::TableView& table, long section) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    // Every row may be selected.
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override {
+        return ip;
+    }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;

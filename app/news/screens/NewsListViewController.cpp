@@ -71,13 +71,20 @@ void NewsListViewController::reloadNewsList(Rows list, bool more) {
 }
 
 void NewsListViewController::appendTableWith(const Rows& rows) {
+    const long first = static_cast<long>(newsList_.size());
     newsDetailList_.clear();
     for (const auto& row : rows) {
         newsList_.push_back(row);
         if (auto news = std::dynamic_pointer_cast<News>(row)) newsDetailList_.push_back(std::move(news));
     }
     listCount_ += static_cast<std::int64_t>(rows.size());
-    if (newsTableView_) newsTableView_->reloadData();
+    if (!newsTableView_) return;
+    // The new rows follow the ones before, without animation.
+    std::vector<ui::IndexPath> added;
+    for (long row = first; row < first + static_cast<long>(rows.size()); ++row) {
+        added.push_back(ui::IndexPath::forRow(row, 0));
+    }
+    newsTableView_->insertRowsAtIndexPaths(added, ui::RowAnimation::None);
 }
 
 std::shared_ptr<base::Object> NewsListViewController::getNewsByIndex(std::size_t index) const {

@@ -6,7 +6,7 @@
 
 // ---- BigVideoNewsView ----
 
-std::shared_ptr<BigVideoNewsView> BigVideoNewsView::create(const ui::Rect& frame) {
+std::shared_ptr<BigVideoNewsView> BigVideoNewsView::initWithFrame(const ui::Rect& frame) {
     return adopt(new BigVideoNewsView(frame));
 }
 
@@ -34,7 +34,7 @@ std::shared_ptr<ImageShow> BigVideoNewsView::image() const {
 
 // ---- ProgramView ----
 
-std::shared_ptr<ProgramView> ProgramView::create(const ui::Rect& frame) { return adopt(new ProgramView(frame)); }
+std::shared_ptr<ProgramView> ProgramView::initWithFrame(const ui::Rect& frame) { return adopt(new ProgramView(frame)); }
 
 void ProgramView::setProgram(std::shared_ptr<Program> program) {
     program_ = std::move(program);

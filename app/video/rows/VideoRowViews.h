@@ -15,7 +15,9 @@ class VideoNews;
 
 class BigVideoNewsView : public NewsPreview {
 public:
-    static std::shared_ptr<BigVideoNewsView> create(const ui::Rect& frame);
+    // initWithFrame: the row with the two-row placeholder picture.
+    static std::shared_ptr<BigVideoNewsView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<BigVideoNewsView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "BigVideoNewsView"; }
 
     const std::shared_ptr<VideoNews>& videoNews() const { return videoNews_; }
@@ -38,7 +40,9 @@ private:
 
 class ProgramView : public NewsPreview {
 public:
-    static std::shared_ptr<ProgramView> create(const ui::Rect& frame);
+    // initWithFrame: the row, without a placeholder picture.
+    static std::shared_ptr<ProgramView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<ProgramView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "ProgramView"; }
 
     const std::shared_ptr<Program>& program() const { return program_; }
