@@ -99,9 +99,11 @@ std::shared_ptr<ui::ViewController> makeReport(const ScreenTable::Properties& pr
 
 // The rich-media page of "news" (a record or a dictionary of "newsId" and
 // "title"), or of a top-level "newsId" and "title": the title in its bar,
-// the page of the id loaded.
+// the page of the id loaded. Without either the page is made empty, to be
+// given its items later (ScreenTableLoaders), and loads nothing.
 void applyRichMediaPage(RichTextNewsViewController& screen, const ScreenTable::Properties& properties) {
     const base::Value* record = properties.find("news");
+    if (!record && !properties.find("newsId")) return;
     std::shared_ptr<News> news = record ? newsOf(*record) : newsOf(base::Value(properties));
     if (!news) return;
     const std::string title = news->title.value_or("");

@@ -101,6 +101,25 @@ TEST_F(RichMediaTest, AKeptPageLoadsAFurtherItemWithItsTitleThroughTheScreenTabl
     EXPECT_EQ(screen->titleString(), "第二条");
 }
 
+TEST_F(RichMediaTest, APageMadeWithoutAnItemLoadsNothingUntilAnItemIsLoadedIntoIt) {
+    // The way a kept page starts: made empty, shown, then given its items.
+    auto screen = makeNamed<RichTextNewsViewController>("RichTextNewsViewController");
+    ASSERT_TRUE(screen);
+    presentOverHost(screen);
+    finishTransitions();
+    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "");
+    EXPECT_FALSE(screen->activity()->isAnimating());
+    EXPECT_TRUE(requestsFor("/news/Clientview/.html").empty());
+
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(
+        *screen, "RichTextNewsViewController",
+        base::Dictionary{{"news", base::Dictionary{{"newsId", "5002"}, {"title", "推送图文"}}}}));
+    waitForPage(screen->webView());
+    EXPECT_EQ(requestsFor("/news/Clientview/5002.html").size(), 1u);
+    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "推送图文");
+    EXPECT_TRUE(requestsFor("/news/Clientview/.html").empty());
+}
+
 TEST_F(RichMediaTest, ContentLinksAreReadAfterEachAmpersandOnly) {
     struct Case {
         const char* address;
