@@ -1,8 +1,12 @@
 #include "app/payment/cashier/LMPayConfirmView.h"
 
+#include <vector>
+
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/payment/cashier/LMPayArtwork.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 
 namespace {
 
@@ -14,10 +18,21 @@ constexpr double kButtonHeight = 36;
 
 ui::Color confirmOrange() { return ui::Color::rgb255(255, 140, 40); }
 
+// The interface file: the panel alone, as wide as the screen.
+std::vector<std::shared_ptr<ui::View>> buildConfirmView(ui::Responder*) {
+    const double width = ui::Screen::mainScreen().bounds().size.width;
+    return {LMPayConfirmView::create(ui::Rect(0, 0, width, LMPayConfirmView::kHeight))};
+}
+
 }  // namespace
 
 std::shared_ptr<LMPayConfirmView> LMPayConfirmView::create(const ui::Rect& frame) {
     return adopt(new LMPayConfirmView(frame));
+}
+
+std::shared_ptr<LMPayConfirmView> LMPayConfirmView::loadFromNib() {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) ui::NibRegistry::add(kInterfaceFileName, buildConfirmView);
+    return ui::NibRegistry::loadFirst<LMPayConfirmView>(kInterfaceFileName);
 }
 
 LMPayConfirmView::LMPayConfirmView(const ui::Rect& frame) : ui::View(frame) {}

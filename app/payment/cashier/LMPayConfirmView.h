@@ -2,8 +2,8 @@
 
 // The cashier's bottom panel: the order's title and amount, the chosen
 // source's icon and name, and the confirm button, whose tap goes to the
-// weakly held delegate. Built in code with the outlets of its interface
-// file.
+// weakly held delegate. The cashier loads it from its interface file
+// "LMPayConfirmView" (the first object), a panel as wide as the screen.
 
 #include <memory>
 #include <optional>
@@ -25,8 +25,11 @@ class LMPayConfirmView : public ui::View {
 public:
     static constexpr double kHeight = 100;
     static constexpr const char* kConfirmTitle = "确认支付";
+    static constexpr const char* kInterfaceFileName = "LMPayConfirmView";
 
     static std::shared_ptr<LMPayConfirmView> create(const ui::Rect& frame);
+    // The first object of the interface file (registered on first use).
+    static std::shared_ptr<LMPayConfirmView> loadFromNib();
     std::string className() const override { return "LMPayConfirmView"; }
 
     std::shared_ptr<LMPayConfirmViewDelegate> delegate() const { return delegate_.lock(); }

@@ -20,7 +20,7 @@ void LMPayHTTPRequest::getPaySourceList(const std::optional<std::string>& token,
     QVHTTPRequestEngine::getInstance()->POST(addressOf(kPaySourcesPath), body, std::move(success), std::move(failure));
 }
 
-void LMPayHTTPRequest::getPurchaseInfo(const std::string& paySn, const std::string& paySource,
+void LMPayHTTPRequest::getPurchaseInfo(const base::Value& paySn, const std::string& paySource,
                                        QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) {
     const base::Value order(base::Dictionary{{"pay_sn", paySn}, {"pay_source", paySource}});
     const auto json = base::json::write(order);

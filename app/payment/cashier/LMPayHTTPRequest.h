@@ -23,9 +23,10 @@ public:
     static void getPaySourceList(const std::optional<std::string>& token, QVHTTPRequestEngine::Success success,
                                  QVHTTPRequestEngine::Failure failure);
     // Creates the payment of an order for a source: {"data": the authcode
-    // text of {"pay_sn", "pay_source"} under the cashier token key}. A
+    // text of {"pay_sn", "pay_source"} under the cashier token key}, the
+    // payment number as the order token holds it (a text or a number). A
     // request that cannot be encoded fails at once (on the main queue).
-    static void getPurchaseInfo(const std::string& paySn, const std::string& paySource,
+    static void getPurchaseInfo(const base::Value& paySn, const std::string& paySource,
                                 QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure);
 
     // The payment host's address of a path.

@@ -1,9 +1,12 @@
 #include "app/payment/cashier/LMPaySourceTableViewCell.h"
 
+#include <vector>
+
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/payment/cashier/LMPayArtwork.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 
 namespace {
 
@@ -15,6 +18,14 @@ constexpr double kRowStateSize = 22;
 
 std::shared_ptr<LMPaySourceTableViewCell> LMPaySourceTableViewCell::create() {
     return adopt(new LMPaySourceTableViewCell());
+}
+
+std::shared_ptr<LMPaySourceTableViewCell> LMPaySourceTableViewCell::loadFromNib() {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) {
+        ui::NibRegistry::add(kInterfaceFileName,
+                             [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+    }
+    return ui::NibRegistry::loadFirst<LMPaySourceTableViewCell>(kInterfaceFileName);
 }
 
 LMPaySourceTableViewCell::LMPaySourceTableViewCell()

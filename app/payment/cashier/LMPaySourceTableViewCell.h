@@ -1,7 +1,8 @@
 #pragma once
 
 // One row of the cashier's list: the source's icon, name and description,
-// and its tick. Built in code with the outlets of its interface file.
+// and its tick. The cashier loads it from its interface file
+// "LMPaySourceTableViewCell" (the first object).
 
 #include <memory>
 #include <string>
@@ -17,7 +18,11 @@ public:
     static constexpr const char* kReuseIdentifier = "paySourceCell";
     static constexpr double kHeight = 72;
 
+    static constexpr const char* kInterfaceFileName = "LMPaySourceTableViewCell";
+
     static std::shared_ptr<LMPaySourceTableViewCell> create();
+    // The first object of the interface file (registered on first use).
+    static std::shared_ptr<LMPaySourceTableViewCell> loadFromNib();
     std::string className() const override { return "LMPaySourceTableViewCell"; }
 
     // Shows the source: icon, name, description.

@@ -32,6 +32,14 @@ std::optional<base::Value> decodeCashierObject(const std::string& text) {
     return object;
 }
 
+// The token's "pay_sn" as it stands (a text or a number); none when it is
+// missing or null.
+std::optional<base::Value> paySnOf(const base::Value& object) {
+    const auto* paySn = object.asDictionary() ? object.asDictionary()->find("pay_sn") : nullptr;
+    if (!paySn || paySn->isNull()) return std::nullopt;
+    return *paySn;
+}
+
 std::string uppercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
@@ -73,8 +81,8 @@ void LMPayViewController::buildList() {
 
 void LMPayViewController::buildConfirmView() {
     const ui::Size size = view()->bounds().size;
-    confirmView_ = LMPayConfirmView::create(
-        ui::Rect(0, size.height - LMPayConfirmView::kHeight, size.width, LMPayConfirmView::kHeight));
+    confirmView_ = LMPayConfirmView::loadFromNib();
+    confirmView_->setFrame(ui::Rect(0, size.height - LMPayConfirmView::kHeight, size.width, LMPayConfirmView::kHeight));
     confirmView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleTopMargin);
     confirmView_->setDelegate(sharedFromThis<LMPayViewController>());
     view()->addSubview(confirmView_);
@@ -84,11 +92,7 @@ void LMPayViewController::buildConfirmView() {
 void LMPayViewController::readOrder() {
     const auto object = pay_sn_ ? decodeCashierObject(*pay_sn_) : std::nullopt;
     order_ = LMPayOrder::createWithDictionary(object.value_or(base::Value()));
-    if (object) {
-        if (const auto* paySn = object->asDictionary()->find("pay_sn"); paySn && !paySn->isNull()) {
-            orderPaySn_ = paySn->description();
-        }
-    }
+    orderPaySn_ = object ? paySnOf(*object) : std::nullopt;
     confirmView_->setOrder(order_);
 }
 
@@ -170,7 +174,7 @@ long LMPayViewController::numberOfRowsInSection(ui::TableView&, long) {
 ui::TableViewCellPtr LMPayViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<LMPaySourceTableViewCell>(
         table.dequeueReusableCellWithIdentifier(LMPaySourceTableViewCell::kReuseIdentifier));
-    if (!cell) cell = LMPaySourceTableViewCell::create();
+    if (!cell) cell = LMPaySourceTableViewCell::loadFromNib();
     const auto& source = paySourceArray_[static_cast<std::size_t>(ip.row)];
     cell->setPaySource(source);
     cell->setSelectedState(selectedPaySource_ && selectedPaySource_->ID == source->ID);
@@ -196,11 +200,15 @@ void LMPayViewController::confirmBtnClicked(ui::Button&) {
 }
 
 void LMPayViewController::getPurchaseInfo() {
+    // The token is read afresh; its "pay_sn" goes back as it stands there.
+    const auto object = pay_sn_ ? decodeCashierObject(*pay_sn_) : std::nullopt;
+    const auto paySn = object ? paySnOf(*object) : std::nullopt;
+    if (!paySn || !selectedPaySource_) return;
     purchasing_ = true;
     updateConfirmButton();
     const std::weak_ptr<LMPayViewController> weak = sharedFromThis<LMPayViewController>();
     LMPayHTTPRequest::getPurchaseInfo(
-        *orderPaySn_, selectedPaySource_->ID,
+        *paySn, selectedPaySource_->ID,
         base::guard(weak,
                     [](LMPayViewController& self, const auto&, const auto& reply) {
                         self.purchaseEnded();
@@ -273,7 +281,7 @@ void LMPayViewController::paymentResult(const std::string& result) {
 }
 
 void LMPayViewController::lmpay_WebPay(const std::string& address) {
-    auto page = LMPayWebViewController::create();
+    auto page = LMPayWebViewController::init();
     page->setUrlString(address);
     page->setDelegate(sharedFromThis<LMPayViewController>());
     if (auto navigation = navigationController()) navigation->pushViewController(page, ui::Animated::Yes);

@@ -134,7 +134,7 @@ private:
     std::shared_ptr<base::Object> delegate_;
     std::optional<LMPayOrder> order_;
     // The "pay_sn" of the decoded token; none when the token has none.
-    std::optional<std::string> orderPaySn_;
+    std::optional<base::Value> orderPaySn_;
     std::vector<std::shared_ptr<LMPaySourceModel>> paySourceArray_;
     std::shared_ptr<LMPaySourceModel> selectedPaySource_;
     std::shared_ptr<ui::TableView> tableView_;

@@ -59,7 +59,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<LMPayWebViewController> LMPayWebViewController::create() {
+std::shared_ptr<LMPayWebViewController> LMPayWebViewController::init() {
     return std::shared_ptr<LMPayWebViewController>(new LMPayWebViewController());
 }
 

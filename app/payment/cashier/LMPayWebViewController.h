@@ -37,7 +37,10 @@ public:
     static constexpr const char* kNotifyMark = "/payment_notify/front/notify?params=";
     static constexpr const char* kBankAppMissing = "您还没有安装Belvo银行客户端";
 
-    static std::shared_ptr<LMPayWebViewController> create();
+    // init: the page the cashier pushes once it has set urlString and
+    // delegate.
+    static std::shared_ptr<LMPayWebViewController> init();
+    static std::shared_ptr<LMPayWebViewController> create() { return init(); }
     std::string className() const override { return "LMPayWebViewController"; }
 
     const std::string& urlString() const { return urlString_; }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/payment/cashier/CashierScreens.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/runloop/Settle.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 
@@ -113,6 +115,9 @@ TEST_F(CashierSourcesTest, AlipayAndTheWebBankAreListedWithAlipayTickedAndUnionP
             cashier->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
     };
     ASSERT_TRUE(row(0) && row(1));
+    // The panel and the rows come from their interface files.
+    EXPECT_TRUE(ui::NibRegistry::contains(LMPayConfirmView::kInterfaceFileName));
+    EXPECT_TRUE(ui::NibRegistry::contains(LMPaySourceTableViewCell::kInterfaceFileName));
     EXPECT_TRUE(row(0)->selectedState());
     EXPECT_FALSE(row(1)->selectedState());
 
@@ -181,22 +186,37 @@ TEST_F(CashierSourcesTest, ATokenWithoutAPaymentNumberKeepsConfirmOff) {
     EXPECT_TRUE(bodiesFor(LMPayHTTPRequest::kPurchasePath).empty());
 }
 
-TEST_F(CashierSourcesTest, AnEmptyPaymentNumberIsTheTokensOwnAndIsSent) {
-    answerPaySources(banksReply(kAlipaySource));
-    auto blank = startCashier(tokenFor(R"({"pay_sn":"","total_amount":100})"));
-    ASSERT_TRUE(blank && blank->selectedPaySource());
-    EXPECT_TRUE(blank->confirmView()->confirmBtn()->isEnabled());
-    const std::size_t seen = server.requests().size();
-    ASSERT_TRUE(ui::TouchDriver::tap(*blank->confirmView()->confirmBtn()));
-    ASSERT_TRUE(server.waitForRequests(seen + 1, std::chrono::seconds(10)));
-    ASSERT_TRUE(loop.runUntil([&] { return !blank->isPurchasing(); }));
-    ASSERT_TRUE(loop.settle());
-    const auto bodies = bodiesFor(LMPayHTTPRequest::kPurchasePath);
-    ASSERT_EQ(bodies.size(), 1u);
-    const auto decoded =
-        AuthBase64::authCodeDecoded(*bodies[0].findString("data"), AuthcodeKeys::cashierTokenKey());
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(*decoded, R"({"pay_sn":"","pay_source":"2"})");
+TEST_F(CashierSourcesTest, ThePaymentNumberIsSentAsTheTokenHoldsIt) {
+    struct Case {
+        std::string token;
+        std::string sent;
+    };
+    // An empty number is the token's own; a number stays a number.
+    for (const Case& c : std::vector<Case>{{R"({"pay_sn":"","total_amount":100})", R"({"pay_sn":"","pay_source":"2"})"},
+                                           {R"({"pay_sn":2026121400017,"total_amount":100})",
+                                            R"({"pay_sn":2026121400017,"pay_source":"2"})"}}) {
+        SCOPED_TRACE(c.token);
+        answerPaySources(banksReply(kAlipaySource));
+        answerPurchase(R"({"open_type":"unknown"})");
+        auto cashier = startCashier(tokenFor(c.token));
+        ASSERT_TRUE(cashier && cashier->selectedPaySource());
+        EXPECT_TRUE(cashier->confirmView()->confirmBtn()->isEnabled());
+        const std::size_t sent = bodiesFor(LMPayHTTPRequest::kPurchasePath).size();
+        const std::size_t seen = server.requests().size();
+        ASSERT_TRUE(ui::TouchDriver::tap(*cashier->confirmView()->confirmBtn()));
+        ASSERT_TRUE(server.waitForRequests(seen + 1, std::chrono::seconds(10)));
+        ASSERT_TRUE(loop.runUntil([&] { return !cashier->isPurchasing(); }));
+        ASSERT_TRUE(loop.settle());
+        const auto bodies = bodiesFor(LMPayHTTPRequest::kPurchasePath);
+        ASSERT_EQ(bodies.size(), sent + 1);
+        const auto decoded =
+            AuthBase64::authCodeDecoded(*bodies.back().findString("data"), AuthcodeKeys::cashierTokenKey());
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(*decoded, c.sent);
+        ASSERT_TRUE(ui::TouchDriver::tap(*cashier->titleBarView()->backButton()));
+        finishTransitions();
+        EXPECT_FALSE(presenter->presentedViewController());
+    }
 }
 
 TEST_F(CashierSourcesTest, ATokenThatDoesNotDecodeShowsNothingAndIsSentAsGiven) {
