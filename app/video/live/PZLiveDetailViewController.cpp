@@ -387,8 +387,11 @@ void PZLiveDetailViewController::loadCommentNum() {
         base::guard(weak,
                     [](PZLiveDetailViewController& screen, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject& reply) {
-                        const auto count = video_comments::countFromReply(reply ? &*reply : nullptr);
-                        if (count) video_comments::showCommentCount(*screen.commentNumButton_, *count, screen.ios7Hight_);
+                        if (!reply) return;
+                        // A reply without "data" → "ct" counts as the empty text.
+                        const auto count = video_comments::countFromReply(&*reply);
+                        video_comments::showCommentCount(*screen.commentNumButton_, count.value_or(std::string()),
+                                                         screen.ios7Hight_);
                     }),
         nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
+#include "app/storage/DataBase.h"
+#include "app/storage/Resource.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/ImageView.h"
@@ -40,9 +42,10 @@ void DianBoListCellTableViewCell::didCreate() {
     content->addSubview(line);
 }
 
-void DianBoListCellTableViewCell::bulidCellContentWsModel(const base::Value& record, bool viewed) {
+void DianBoListCellTableViewCell::bulidCellContentWsModel(const base::Value& record, long) {
     titleLabel_->setText(stringObjectForKey(record, "title"));
     timeLabel_->setText(stringObjectForKey(record, "date"));
+    const bool viewed = Resource::sharedResource()->db()->isReadDianboT(stringObjectForKey(record, "contentID"));
     const ui::Color colour = viewed ? ui::Color::grey255(153) : ui::Color::grey255(51);
     titleLabel_->setTextColor(colour);
     timeLabel_->setTextColor(colour);

@@ -22,8 +22,9 @@ public:
     static std::shared_ptr<DianBoListCellTableViewCell> create();
     std::string className() const override { return "DianBoListCellTableViewCell"; }
 
-    // Shows the record's "title" and "date", grey 0.6 when viewed, else 0.2.
-    void bulidCellContentWsModel(const base::Value& record, bool viewed);
+    // Shows the record's "title" and "date", grey 0.6 when the database
+    // marks its "contentID" as viewed, else 0.2; the row is not used.
+    void bulidCellContentWsModel(const base::Value& record, long row);
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }

@@ -251,9 +251,7 @@ ui::TableViewCellPtr DianBoListViewController::cellForRowAtIndexPath(ui::TableVi
         table.dequeueReusableCellWithIdentifier(DianBoListCellTableViewCell::kIdentifier));
     if (!cell) cell = DianBoListCellTableViewCell::create();
     const auto row = static_cast<std::size_t>(ip.row);
-    const base::Value& record = myArray_[row];
-    cell->bulidCellContentWsModel(record,
-                                  Resource::sharedResource()->db()->isReadDianboT(stringObjectForKey(record, "contentID")));
+    cell->bulidCellContentWsModel(myArray_[row], ip.row);
     return cell;
 }
 

@@ -20,6 +20,8 @@ std::shared_ptr<ProgramSlider> ProgramSlider::initWithFrame(const ui::Rect& fram
     return adopt(new ProgramSlider(frame));
 }
 
+std::shared_ptr<ProgramSlider> ProgramSlider::initWithCoder(const ui::Rect& frame) { return initWithFrame(frame); }
+
 void ProgramSlider::didCreate() {
     ui::Control::didCreate();
     commonInit();

@@ -19,6 +19,9 @@ class ProgramSlider : public ui::Control {
 public:
     // The track, filled track and thumb images (commonInit), 0...1, continuous.
     static std::shared_ptr<ProgramSlider> initWithFrame(const ui::Rect& frame);
+    // initWithCoder: the same commonInit as initWithFrame:. The platform
+    // builds interface files in code, so the frame stands for the coder.
+    static std::shared_ptr<ProgramSlider> initWithCoder(const ui::Rect& frame);
     std::string className() const override { return "ProgramSlider"; }
 
     float value() const { return value_; }

@@ -33,7 +33,7 @@ std::shared_ptr<Live_ListCustomCell> Live_ListCustomCell::initWithStyle(ui::Tabl
 }
 
 std::shared_ptr<Live_ListCustomCell> Live_ListCustomCell::create() {
-    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+    return initWithStyle(ui::TableViewCellStyle::Default, {});
 }
 
 void Live_ListCustomCell::didCreate() {

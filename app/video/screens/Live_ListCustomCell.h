@@ -24,7 +24,8 @@ public:
     // The row with its picture, labels, mark and separator.
     static std::shared_ptr<Live_ListCustomCell> initWithStyle(ui::TableViewCellStyle style,
                                                               const std::string& reuseIdentifier);
-    // The lists' plain form: default style, the row's own identifier.
+    // Plain init: the default style with no reuse identifier, so the lists
+    // never hand a made row to another one.
     static std::shared_ptr<Live_ListCustomCell> create();
     std::string className() const override { return "Live_ListCustomCell"; }
 

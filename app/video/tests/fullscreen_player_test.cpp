@@ -145,6 +145,16 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_EQ(screen->slider()->value(), 30);
 
     screen->refreshProgress(30, 90);
+    // Both initialisers run the same set-up: 0...1, continuous, the thumb's picture.
+    for (const auto& made : {ProgramSlider::initWithFrame(ui::Rect(0, 0, 100, 40)),
+                             ProgramSlider::initWithCoder(ui::Rect(0, 0, 100, 40))}) {
+        EXPECT_EQ(made->value(), 0);
+        EXPECT_EQ(made->minimumValue(), 0);
+        EXPECT_EQ(made->maximumValue(), 1);
+        EXPECT_TRUE(made->continuous());
+        EXPECT_FALSE(made->stepped());
+        EXPECT_EQ(made->thumb()->image(), ui::Image::imageNamed("Video_sldeMoving_Image.png"));
+    }
     auto fresh = ProgramSlider::initWithFrame(ui::Rect(0, 0, 100, 40));
     fresh->setValue(5);
     EXPECT_EQ(fresh->value(), 0) << "a value above the maximum is ignored";

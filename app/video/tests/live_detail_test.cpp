@@ -514,6 +514,21 @@ TEST_F(LiveDetailTest, a_comment_needs_a_signed_in_user_then_is_sent_and_counted
     EXPECT_EQ(QVShareCenter::getInstance()->shareType(), PZLiveDetailViewController::kShareType);
 }
 
+TEST_F(LiveDetailTest, a_count_reply_without_a_count_shows_an_empty_count) {
+    const char* const replies[] = {R"({"errorCode":0,"errorMsg":"","data":{}})", R"(["7"])"};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        server.route("host.new", "GET", "/news/main/commentnum?newsid=tv00001", backend::Reply::json(reply));
+        auto screen = open(kTelevision, false, "tv00001");
+        const auto& count = screen->commentNumButton();
+        EXPECT_EQ(count->titleForState(ui::ControlState::Normal), " 评论");
+        EXPECT_EQ(count->backgroundImageForState(ui::ControlState::Normal),
+                  ui::Image::imageNamed("Live_Comment_BackImage.png"));
+        navigation->popToRootViewControllerAnimated(ui::Animated::No);
+        settleAndAnimate();
+    }
+}
+
 }  // namespace
 
 // Against the backend's programme guide, as `make run` starts it: every day

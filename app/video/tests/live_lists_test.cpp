@@ -76,6 +76,7 @@ TEST_F(LiveListsTest, BothListsLoadOnceWithTheirRowsFromTheLivePayReplies) {
     const auto tv = cell(screen->videoView(), 0);
     EXPECT_EQ(tv->titleLabel()->text(), "正在直播：新闻联播");
     EXPECT_EQ(tv->timeLabel()->text(), "播放时间：19:00 - 19:30");
+    EXPECT_TRUE(tv->reuseIdentifier().empty()) << "rows are made with plain init, so none is handed to another row";
     const auto radio = cell(screen->audioView(), 1);
     EXPECT_EQ(radio->titleLabel()->text(), "正在直播：路况直播");
     EXPECT_EQ(radio->liveMarkImage()->image(), ui::Image::imageNamed("Live_VideoMark_Image.png"))
