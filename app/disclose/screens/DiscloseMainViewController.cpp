@@ -34,8 +34,12 @@ constexpr double kIndicatorTop = 37;
 constexpr double kIndicatorHeight = 2.5;
 constexpr double kPostingSize = 76;
 
+// A category name's width on one line of height 16, of any width, cut at
+// the end of the line.
 double nameWidth(const std::string& name, double fontSize) {
-    return ui::TextMetrics::sizeWithFont(name, ui::Font::systemFontOfSize(fontSize)).width;
+    return ui::TextMetrics::sizeWithFont(name, ui::Font::systemFontOfSize(fontSize), ui::Size(ui::kCGFloatMax, 16),
+                                         ui::LineBreakMode::TruncateTail)
+        .width;
 }
 
 // A title's width in the strip, and the indicator's under it, from the

@@ -524,7 +524,9 @@ void Disclose_ListDetailViewController::displayAllCommentPressed() {
     navigation->pushViewController(comments, ui::Animated::Yes);
 }
 
-void Disclose_ListDetailViewController::hiddenTextkeyboard() { lowerCommentPanel(false); }
+// Sharing and going back put the panel away as its close button does: the
+// typed text goes with it.
+void Disclose_ListDetailViewController::hiddenTextkeyboard() { lowerCommentPanel(true); }
 
 void Disclose_ListDetailViewController::leftButtonPressed(ui::Button& sender) {
     hiddenTextkeyboard();

@@ -362,7 +362,9 @@ TEST_F(TipOffDetailTest, ReportingACommentNeedsASignedInUser) {
 
 TEST_F(TipOffDetailTest, SharingSendsTypeTwoWithTheTitleTextFirstPhotoOrIconAndShareLink) {
     auto screen = openDetail("204");
+    screen->input_textView()->contentView()->setText("没发出去");
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->shareButton()));
+    EXPECT_EQ(screen->input_textView()->contentView()->text(), "") << "sharing closes and empties the panel";
     auto centre = QVShareCenter::getInstance();
     EXPECT_EQ(centre->shareType(), 2);
     EXPECT_EQ(centre->shareTitle(), "公园设施损坏");

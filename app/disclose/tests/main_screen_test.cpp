@@ -196,6 +196,16 @@ TEST_F(CommunityTest, AStripThatFitsShowsNoArrowAndAFlingChangesNone) {
     EXPECT_TRUE(screen->leftImage()->isHidden());
 }
 
+TEST_F(CommunityTest, ANameIsMeasuredOnOneLineCutAtTheEnd) {
+    server.route("host.new", "POST", kCategoryPath,
+                 envelopeReply(R"([{"id":"1","name":"城市\n交通","tag":[]},{"id":"2","name":"天气","tag":[]}])"));
+    auto screen = openMain();
+    // One line carries the whole name and ends in "…" (the second line is
+    // cut), not the two lines joined by a space (73).
+    EXPECT_EQ(screen->pointArray(), (std::vector<double>{90, 34}));
+    EXPECT_EQ(screen->everyArray(), (std::vector<double>{0, 130}));
+}
+
 TEST_F(CommunityTest, AFailedCategoryRequestToastsAndBuildsNothing) {
     server.route("host.new", "POST", kCategoryPath, backend::Reply::json("{}", 502));
     auto screen = openMain();

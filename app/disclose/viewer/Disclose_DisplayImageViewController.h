@@ -52,7 +52,7 @@ protected:
     Disclose_DisplayImageViewController() = default;
 
 private:
-    std::uint64_t displayPage_ = 1;
+    std::uint64_t displayPage_ = 0;
     std::shared_ptr<Disclose_listCellModel> detailCellModel_;
     std::vector<std::shared_ptr<ui::ImageView>> discloseImageArray_;
     std::shared_ptr<DisplayInforImageView> pager_;
