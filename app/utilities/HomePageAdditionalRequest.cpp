@@ -12,15 +12,15 @@
 
 namespace {
 
-// The areas reply counts only with "errorCode" 0 and an "errorMsg" that is
-// exactly the empty text: the engine also lets "获取成功" through, which this
-// request does not take.
+// The areas reply counts only with "errorCode" read as the integer 0 (a
+// missing code reads as 0) and an "errorMsg" that is exactly the empty text:
+// the engine also lets "获取成功" through, which this request does not take.
 bool isAcceptedAreasReply(const base::Value* reply) {
     const base::Dictionary* top = reply ? reply->asDictionary() : nullptr;
     if (!top) return false;
-    const base::Value* code = top->find("errorCode");
     const base::Value* message = top->find("errorMsg");
-    return code && code->integerValue() == 0 && message && message->isString() && message->stringValue().empty();
+    return top->get("errorCode").integerValue() == 0 && message && message->isString() &&
+           message->stringValue().empty();
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(HomeRequestsTest, TheRefreshRunsOnItsOwnThreadFromTheSharedInstance) {
     EXPECT_EQ(tableNames().size(), 12u);
 }
 
-TEST_F(HomeRequestsTest, TheAreasAreSavedOnlyFromAReplyWithAnEmptyMessageAndAFailureKeepsTheOldFile) {
+TEST_F(HomeRequestsTest, TheAreasAreSavedOnlyFromAReplyWithCodeZeroAndAnEmptyMessageAndAFailureKeepsTheOldFile) {
     const auto& request = HomePageAdditionalRequest::getInstance();
     request->reloadAllShouHuoCityData();  // the seed areas
     ASSERT_TRUE(loop.runUntil([] { return fnd::FileManager::defaultManager().fileExistsAtPath(areasPath()); }));
@@ -178,6 +178,19 @@ TEST_F(HomeRequestsTest, TheAreasAreSavedOnlyFromAReplyWithAnEmptyMessageAndAFai
         ASSERT_TRUE(loop.settle());
         EXPECT_EQ(fnd::arrayWithContentsOfFile(areasPath()), saved);
     }
+
+    // A reply without "errorCode" reads as code 0: with an empty message its
+    // areas replace the file.
+    server.route("host.new", "GET", "/systemapi_v38/ucenter/getareas",
+                 backend::Reply::json(R"({"errorMsg": "", "data": [{"name": "新区"}]})"));
+    const auto before = server.requests().size();
+    request->reloadAllShouHuoCityData();
+    ASSERT_TRUE(loop.runUntil([&] { return server.requests().size() > before; }));
+    ASSERT_TRUE(loop.settle());
+    const auto replaced = fnd::arrayWithContentsOfFile(areasPath());
+    ASSERT_TRUE(replaced);
+    ASSERT_EQ(replaced->size(), 1u);
+    EXPECT_EQ(*(*replaced)[0].findString("name"), "新区");
 }
 
 }  // namespace
