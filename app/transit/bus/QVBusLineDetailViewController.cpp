@@ -48,6 +48,7 @@ ui::TableViewCellPtr QVBusLineDetailViewController::cellForRowAtIndexPath(ui::Ta
     auto cell = std::dynamic_pointer_cast<QVBusLineDetailTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVBusLineDetailTableViewCell::kReuseIdentifier));
     if (!cell) cell = QVBusLineDetailTableViewCell::create();
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(ip.row);
     cell->setContentCell(busLineModel_.lists[row]);
     cell->drawConnectorsForRow(row, busLineModel_.lists.size());

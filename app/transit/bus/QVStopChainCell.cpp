@@ -24,7 +24,6 @@ std::shared_ptr<ui::View> QVStopChainCell::makeBar(const char* name, double top)
 
 void QVStopChainCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     const ui::Rect dotFrame(layout_.dotX, kDotTop, kDotSize, kDotSize);
 
     // The bars lie under the dot, so the dot's round edge stays clean.

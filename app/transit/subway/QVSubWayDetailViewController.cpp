@@ -71,6 +71,7 @@ ui::TableViewCellPtr QVSubWayDetailViewController::cellForRowAtIndexPath(ui::Tab
     auto cell = std::dynamic_pointer_cast<QVSubWayDetailTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVSubWayDetailTableViewCell::kReuseIdentifier));
     if (!cell) cell = QVSubWayDetailTableViewCell::create();
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(ip.row);
     cell->subWayLabel()->setText(model_.lists[row].name);
     cell->dataL()->setText(model_.lists[row].orders);

@@ -55,6 +55,7 @@ TEST_F(LineDetailScreenTest, TheLineShowsItsHeaderAndTheChainOfItsStops) {
     ASSERT_TRUE(middle);
     EXPECT_EQ(middle->stationL()->text(), "柳汀街");
     EXPECT_TRUE(middle->hasUpLine() && middle->hasDownLine());
+    EXPECT_EQ(middle->selectionStyle(), ui::CellSelectionStyle::None);
     EXPECT_TRUE(render::snapshotScreen("transit_line_detail", goldenOptions()));
 }
 
@@ -80,6 +81,9 @@ TEST_F(LineDetailScreenTest, TheSampleStationDetailShowsItsFixedTexts) {
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->hasUpLine());
     EXPECT_FALSE(last->hasDownLine());
+    // The sample's rows keep the table's own highlight; only the line
+    // detail's rows turn it off.
+    EXPECT_EQ(last->selectionStyle(), ui::CellSelectionStyle::Blue);
     EXPECT_EQ(labelNamed(*screen->stationDetailT()->tableHeaderView(), "direction")->text(), "北京----上海");
 }
 

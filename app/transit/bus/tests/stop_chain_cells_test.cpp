@@ -62,7 +62,6 @@ TEST_F(StopChainCellTest, ARowStartsWithItsSampleTextsTheDotAndNoBars) {
     EXPECT_EQ(cell->stationL()->frame(), ui::Rect(59, 21, 200, 18));
     EXPECT_FALSE(cell->hasUpLine());
     EXPECT_FALSE(cell->hasDownLine());
-    EXPECT_EQ(cell->selectionStyle(), ui::CellSelectionStyle::None);
 
     auto sample = QVStationDetailTableViewCell::create();
     EXPECT_EQ(sample->stationL()->text(), "广兰路站");

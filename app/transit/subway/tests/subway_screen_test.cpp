@@ -107,6 +107,7 @@ TEST_F(SubwayScreenTest, ALineOpensWithItsTerminalsTimesAndChainOfStations) {
         EXPECT_EQ(cell->dataL()->text(), std::to_string(row + 1));
         EXPECT_TRUE(cell->hasDownLine());
         EXPECT_EQ(cell->hasUpLine(), row > 0);
+        EXPECT_EQ(cell->selectionStyle(), ui::CellSelectionStyle::None);
     }
     EXPECT_EQ(cellAt<QVSubWayDetailTableViewCell>(table, 1)->subWayLabel()->text(), "高桥");
     EXPECT_TRUE(render::snapshotScreen("transit_subway_detail", goldenOptions()));
