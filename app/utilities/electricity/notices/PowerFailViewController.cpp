@@ -389,7 +389,8 @@ void PowerFailViewController::footerActivityIndicator(bool on) {
 }
 
 void PowerFailViewController::loadNextPageFailed(const std::string& text) {
-    autopagerizeView();
+    // The footer's label, once made; before that there is none to write in.
+    if (!loadLabel_) return;
     footerActivityIndicatorView_->setFrame({30, 10, 25, 25});
     loadLabel_->setFrame({60, 12, 300, 20});
     loadLabel_->setTextAlignment(ui::TextAlignment::Left);
