@@ -31,8 +31,8 @@ base::Array rememberedRows() {
 
 }  // namespace
 
-std::shared_ptr<ElectrictyLogViewController> ElectrictyLogViewController::create() {
-    return std::shared_ptr<ElectrictyLogViewController>(new ElectrictyLogViewController());
+std::shared_ptr<ElectrictyLogViewController> ElectrictyLogViewController::initWithNibName(std::string nibName) {
+    return std::shared_ptr<ElectrictyLogViewController>(new ElectrictyLogViewController(std::move(nibName)));
 }
 
 void ElectrictyLogViewController::viewDidLoad() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/Value.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -49,7 +50,10 @@ public:
     // From the dismissal to the device binding.
     static constexpr double kDeviceBindingDelay = 0.5;
 
-    static std::shared_ptr<ElectrictyLogViewController> create();
+    // initWithNibName:bundle: the screen built from the layout `nibName`.
+    static std::shared_ptr<ElectrictyLogViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<ElectrictyLogViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
 
     void setDiffID(std::string diffID) { diffID_ = std::move(diffID); }
@@ -93,7 +97,7 @@ public:
     const base::Array& userList() const { return userList_; }
 
 private:
-    ElectrictyLogViewController() = default;
+    explicit ElectrictyLogViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
     void buildInputPanel(double top);
     void getElectrictyBudingWithData(const std::string& userId);

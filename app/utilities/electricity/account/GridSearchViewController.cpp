@@ -210,7 +210,7 @@ void GridSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
 }
 
 void GridSearchViewController::showLoginView() {
-    auto binding = ElectrictyLogViewController::create();
+    auto binding = ElectrictyLogViewController::initWithNibName(ElectrictyLogViewController::kClassName);
     binding->setDiffID(ElectrictyLogViewController::kFromAccountOverview);
     presentViewController(binding, ui::Animated::Yes);
 }

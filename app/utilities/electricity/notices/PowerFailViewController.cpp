@@ -24,6 +24,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
@@ -388,7 +389,8 @@ void PowerFailViewController::footerActivityIndicator(bool on) {
 }
 
 void PowerFailViewController::loadNextPageFailed(const std::string& text) {
-    autopagerizeView();
+    // The footer's label, once made; before that there is none to write in.
+    if (!loadLabel_) return;
     footerActivityIndicatorView_->setFrame({30, 10, 25, 25});
     loadLabel_->setFrame({60, 12, 300, 20});
     loadLabel_->setTextAlignment(ui::TextAlignment::Left);
@@ -493,7 +495,12 @@ ui::TableViewCellPtr PowerFailViewController::cellForRowAtIndexPath(ui::TableVie
 ui::TableViewCellPtr PowerFailViewController::createUserAroundCell(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<SearchResultCell>(
         table.dequeueReusableCellWithIdentifier(SearchResultCell::kReuseIdentifier));
-    if (!cell) cell = SearchResultCell::create();
+    if (!cell) {
+        // A new row comes out of its interface file, with this screen as owner.
+        SearchResultCell::registerInterfaceFileIfNeeded();
+        cell = ui::NibRegistry::loadFirst<SearchResultCell>(SearchResultCell::kInterfaceFileName, this);
+        if (!cell) cell = SearchResultCell::create();
+    }
     const base::Value& row = datas_[static_cast<std::size_t>(ip.row)];
     cell->pfArea()->setText(noticeText(row, "PowerTitle"));
     cell->pfTime()->setText(base::format("停电时间：%@~%@", noticeField(row, "StartTime"), noticeField(row, "EndTime")));

@@ -1,10 +1,19 @@
 #include "app/utilities/electricity/notices/SearchResultCell.h"
 
+#include <vector>
+
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<SearchResultCell> SearchResultCell::create() { return adopt(new SearchResultCell()); }
+
+void SearchResultCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+}
 
 void SearchResultCell::didCreate() {
     ui::TableViewCell::didCreate();

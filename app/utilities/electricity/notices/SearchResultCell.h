@@ -15,8 +15,12 @@ class Label;
 class SearchResultCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "SearchResultCell";
+    // The interface file the list loads a new row from.
+    static constexpr const char* kInterfaceFileName = "SearchResultCell";
 
     static std::shared_ptr<SearchResultCell> create();
+    // Registers the interface file's builder (one new row) unless one is.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "SearchResultCell"; }
 
     const std::shared_ptr<ui::Label>& pfArea() const { return pfArea_; }

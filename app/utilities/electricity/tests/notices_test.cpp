@@ -21,6 +21,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/popover/Popover.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -470,6 +471,29 @@ TEST_F(PowerFailTest, ARowIsItsMeasuredPlacesTextAtLeastThirtyHighPlusSixty) {
     EXPECT_DOUBLE_EQ(longRow, PowerFailViewController::areaTextHeight(
                                   screen->datas()[2].asDictionary()->get("PowerArea").description()) +
                                   60);
+}
+
+// A new row is the first notice row of the interface file "SearchResultCell",
+// loaded with the screen as owner.
+TEST_F(PowerFailTest, ANewRowIsTheFirstNoticeRowOfItsInterfaceFileLoadedWithTheScreenAsOwner) {
+    auto owners = std::make_shared<std::vector<ui::Responder*>>();
+    ui::NibRegistry::add(SearchResultCell::kInterfaceFileName, [owners](ui::Responder* owner) {
+        owners->push_back(owner);
+        auto cell = SearchResultCell::create();
+        cell->setName("fromInterfaceFile");
+        return std::vector<std::shared_ptr<ui::View>>{ui::View::create({}), cell};
+    });
+    struct Unregister {
+        ~Unregister() { ui::NibRegistry::remove(SearchResultCell::kInterfaceFileName); }
+    } unregister;
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    auto cell = screen->powerFailTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->name(), "fromInterfaceFile");
+    EXPECT_EQ(std::dynamic_pointer_cast<SearchResultCell>(cell)->pfArea()->text(), "东城区（第1条）");
+    ASSERT_FALSE(owners->empty());
+    for (auto* owner : *owners) EXPECT_EQ(owner, screen.get());
 }
 
 // A row's district and places are shown as they are, so a value of another

@@ -101,6 +101,7 @@ TEST_F(ElectricityOverviewTest, TheBindingScreenOpensByItselfAfterEightTenthsOfA
     auto binding = bindingOver(*screen);
     ASSERT_TRUE(binding);
     EXPECT_EQ(binding->diffID(), "1");
+    EXPECT_EQ(binding->nibName(), "ElectrictyLogViewController");
     // The query screens loaded without a number: nothing was asked.
     EXPECT_TRUE(queries().empty());
 }
