@@ -1,5 +1,7 @@
 #include "app/coach/screens/bus_tickets_OrderDashboard_ViewController.h"
 
+#include <vector>
+
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/base/bus_tickets_AlertView.h"
 #include "app/coach/core/bus_tickets_CommonMgr.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
@@ -54,6 +57,12 @@ std::shared_ptr<ui::Label> formCaption(const std::string& text, double y) {
 
 std::shared_ptr<bus_tickets_HistoricSearchItemTableViewCell> bus_tickets_HistoricSearchItemTableViewCell::create() {
     return adopt(new bus_tickets_HistoricSearchItemTableViewCell());
+}
+
+void bus_tickets_HistoricSearchItemTableViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
 }
 
 bus_tickets_HistoricSearchItemTableViewCell::bus_tickets_HistoricSearchItemTableViewCell()
@@ -328,9 +337,15 @@ long bus_tickets_OrderDashboard_ViewController::numberOfRowsInSection(ui::TableV
 
 ui::TableViewCellPtr bus_tickets_OrderDashboard_ViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                       const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<bus_tickets_HistoricSearchItemTableViewCell>(
-        table.dequeueReusableCellWithIdentifier(bus_tickets_HistoricSearchItemTableViewCell::kIdentifier));
-    if (!cell) cell = bus_tickets_HistoricSearchItemTableViewCell::create();
+    using Row = bus_tickets_HistoricSearchItemTableViewCell;
+    auto cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+    if (!cell) {
+        // First use: the table learns to load rows from the interface file.
+        Row::registerInterfaceFileIfNeeded();
+        table.registerNib(Row::kInterfaceFileName, Row::kIdentifier);
+        cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+        if (!cell) cell = Row::create();
+    }
     const auto& routes = bus_tickets_CoreMgr::instance()->favoriteRoutes();
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < routes.size() && routes[row].isDictionary()) {

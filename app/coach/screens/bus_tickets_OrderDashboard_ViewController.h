@@ -24,11 +24,17 @@ class ScrollView;
 class TextField;
 }  // namespace ui
 
-// A route of the history: "%@至%@" of its departure and destination.
+// A route of the history: "%@至%@" of its departure and destination. The
+// row is loaded from its interface file "bus_tickets_HistoricSearchItemTableViewCell",
+// which the dashboard registers with its table for the row identifier the
+// first time the table has no row to reuse; it has a clear background.
 class bus_tickets_HistoricSearchItemTableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "bus_tickets_HistoricSearchItemTableViewCell";
+    static constexpr const char* kInterfaceFileName = "bus_tickets_HistoricSearchItemTableViewCell";
     static std::shared_ptr<bus_tickets_HistoricSearchItemTableViewCell> create();
+    // The interface file's builder: one row with its label outlet.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "bus_tickets_HistoricSearchItemTableViewCell"; }
     const std::shared_ptr<ui::Label>& lblContent() const { return lblContent_; }
 

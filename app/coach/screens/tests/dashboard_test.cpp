@@ -8,6 +8,7 @@
 #include "coach_screens_fixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -53,6 +54,13 @@ TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheO
         dashboard->favoriteRouteTblView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->lblContent()->text(), "汽车东站至温州");
+    // The rows come from their interface file, registered on first use.
+    EXPECT_TRUE(ui::NibRegistry::contains(bus_tickets_HistoricSearchItemTableViewCell::kInterfaceFileName));
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_HistoricSearchItemTableViewCell>(
+        dashboard->favoriteRouteTblView()->dequeueReusableCellWithIdentifier(
+            bus_tickets_HistoricSearchItemTableViewCell::kIdentifier)))
+        << "the table makes the rows from the registered file";
+    EXPECT_EQ(newest->backgroundColor(), ui::Color::clearColor());
     EXPECT_EQ(dashboard->favoriteRouteTblView()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).size.height, 37);
     EXPECT_TRUE(render::snapshotScreen("coach_dashboard", goldenOptions()));
 }
