@@ -34,6 +34,8 @@ std::optional<std::string> databasePath() {
 
 }  // namespace
 
+std::shared_ptr<DataBase> DataBase::init() { return std::make_shared<DataBase>(); }
+
 DataBase::DataBase() : statements_(std::make_unique<storage_internal::StatementCache>()) {
     openDB();
 }

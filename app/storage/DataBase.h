@@ -66,6 +66,8 @@ public:
 
     enum class Replace { No, Yes };
 
+    // init: a database that is open (openDB).
+    static std::shared_ptr<DataBase> init();
     // Opens the file (openDB).
     DataBase();
     ~DataBase();

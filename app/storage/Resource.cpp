@@ -20,7 +20,7 @@ void Resource::saveResource() {
 
 bool Resource::isNull() { return rt::SharedInstance<Resource>::current() == nullptr; }
 
-Resource::Resource() : db_(std::make_shared<DataBase>()) {
+Resource::Resource() : db_(DataBase::init()) {
     if (auto path = Util::documentFilePath(kFileName)) {
         if (auto stored = fnd::dictionaryWithContentsOfFile(*path)) dic_ = std::move(*stored);
     }
