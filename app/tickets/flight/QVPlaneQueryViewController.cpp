@@ -6,6 +6,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
+#include "app/tickets/flight/TicketQueryHistory.h"
 #include "app/util/Utility.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/toast/Toast.h"
@@ -32,6 +33,10 @@ void QVPlaneQueryViewController::viewDidLoad() {
         ui::kTextFieldTextDidChangeNotification);
     TicketQueryScreen::viewDidLoad();
     requestCityList();
+    // The remembered searches are read whoever is signed in; the table, shown
+    // only to a signed-in user, shows them.
+    setHistoryRecordArry(TicketQueryHistory::load(kHistoryKey));
+    if (auto table = planeT()) table->reloadData();
 }
 
 void QVPlaneQueryViewController::limitDays(ui::DatePicker& picker) const {
