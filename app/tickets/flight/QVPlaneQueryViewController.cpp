@@ -25,12 +25,15 @@ std::shared_ptr<QVPlaneQueryViewController> QVPlaneQueryViewController::create()
     return std::shared_ptr<QVPlaneQueryViewController>(new QVPlaneQueryViewController());
 }
 
-void QVPlaneQueryViewController::viewDidLoad() {
+void QVPlaneQueryViewController::startObserving() {
     fnd::NotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<void>(sharedFromThis<QVPlaneQueryViewController>()),
         base::guard(std::weak_ptr<QVPlaneQueryViewController>(sharedFromThis<QVPlaneQueryViewController>()),
                     [](QVPlaneQueryViewController& self, const fnd::Notification&) { self.lianXiangCiShuRu3(); }),
         ui::kTextFieldTextDidChangeNotification);
+}
+
+void QVPlaneQueryViewController::viewDidLoad() {
     TicketQueryScreen::viewDidLoad();
     requestCityList();
     // The remembered searches are read whoever is signed in; the table, shown
