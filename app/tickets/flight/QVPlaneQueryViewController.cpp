@@ -6,6 +6,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
+#include "app/tickets/flight/TicketQueryHistory.h"
 #include "app/util/Utility.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/toast/Toast.h"
@@ -24,14 +25,21 @@ std::shared_ptr<QVPlaneQueryViewController> QVPlaneQueryViewController::create()
     return std::shared_ptr<QVPlaneQueryViewController>(new QVPlaneQueryViewController());
 }
 
-void QVPlaneQueryViewController::viewDidLoad() {
+void QVPlaneQueryViewController::startObserving() {
     fnd::NotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<void>(sharedFromThis<QVPlaneQueryViewController>()),
         base::guard(std::weak_ptr<QVPlaneQueryViewController>(sharedFromThis<QVPlaneQueryViewController>()),
                     [](QVPlaneQueryViewController& self, const fnd::Notification&) { self.lianXiangCiShuRu3(); }),
         ui::kTextFieldTextDidChangeNotification);
+}
+
+void QVPlaneQueryViewController::viewDidLoad() {
     TicketQueryScreen::viewDidLoad();
     requestCityList();
+    // The remembered searches are read whoever is signed in; the table, shown
+    // only to a signed-in user, shows them.
+    setHistoryRecordArry(TicketQueryHistory::load(kHistoryKey));
+    if (auto table = planeT()) table->reloadData();
 }
 
 void QVPlaneQueryViewController::limitDays(ui::DatePicker& picker) const {

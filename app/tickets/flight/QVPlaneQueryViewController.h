@@ -77,6 +77,8 @@ protected:
     void resignFields() override;
     std::string rightButtonImage() const override { return "more"; }
     void rightButtonPressed() override { showMore(); }
+    // Every text-field change notice while the screen exists.
+    void startObserving() override;
 
 private:
     std::shared_ptr<DropDownV> makeField(const ui::Rect& slot, const std::string& name, const std::string& text,

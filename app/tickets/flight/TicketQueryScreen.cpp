@@ -80,6 +80,7 @@ bool TicketQueryScreen::isSignedIn() {
 void TicketQueryScreen::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     view()->setBackgroundColor(grey(235));
+    startObserving();
     tickets::paintThemeBar(*this, queryTitle());
     rightButton_->setHidden(false);
     rightButton_->setImage(ui::Image::imageNamed(rightButtonImage()), ui::ControlState::Normal);

@@ -104,6 +104,8 @@ protected:
     virtual void createFields(const ui::Rect& departureSlot, const ui::Rect& arrivalSlot) = 0;
     virtual void setTexts(const std::string& departure, const std::string& arrival) = 0;
     virtual void resignFields() = 0;
+    // Runs as the view loads, after the background and before the bar.
+    virtual void startObserving() {}
     // The right bar button's picture and action.
     virtual std::string rightButtonImage() const = 0;
     virtual void rightButtonPressed() = 0;

@@ -249,6 +249,13 @@ TEST_F(FlightQueryTest, NobodySignedInSearchesWithoutARecordAndThePromptPresents
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
+TEST_F(FlightQueryTest, TheRememberedSearchesAreReadAtLoadEvenWithNobodySignedIn) {
+    TicketQueryHistory::add(kFlightHistoryKey, "宁波-北京");
+    auto query = openQuery();
+    EXPECT_FALSE(query->planeT());
+    EXPECT_EQ(query->historyRecordArry(), (std::vector<std::string>{"宁波-北京"}));
+}
+
 TEST_F(FlightQueryTest, ARememberedPairRunsAgainAndClearEmptiesTheHistory) {
     signIn("7");
     TicketQueryHistory::add(kFlightHistoryKey, "宁波-北京");
