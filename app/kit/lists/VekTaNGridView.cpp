@@ -9,6 +9,10 @@ std::shared_ptr<VekTaNGridView> VekTaNGridView::initWithFrame(const ui::Rect& fr
     return adopt(new VekTaNGridView(frame));
 }
 
+std::shared_ptr<VekTaNGridView> VekTaNGridView::initWithCoder(const ui::Rect& frame) {
+    return adopt(new VekTaNGridView(frame));
+}
+
 std::shared_ptr<VekTaNGridView> VekTaNGridView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaNGridView::didCreate() {

@@ -65,6 +65,10 @@ public:
     static std::shared_ptr<VekTaNGridView> create(const ui::Rect& frame = {});
     // initWithFrame: the empty containers and defaults (configure).
     static std::shared_ptr<VekTaNGridView> initWithFrame(const ui::Rect& frame);
+    // initWithCoder: the grid as an interface file makes it, with the same
+    // configure; the platform builds interface files in code, so the frame
+    // comes in place of the coder.
+    static std::shared_ptr<VekTaNGridView> initWithCoder(const ui::Rect& frame);
     std::string className() const override { return "VekTaNGridView"; }
 
     std::shared_ptr<VekTaNGridViewDelegate> gridViewDelegate() const { return gridViewDelegate_.lock(); }

@@ -7,6 +7,10 @@ std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::initWithFrame(const ui::
     return adopt(new VekTaNGridViewCell(frame));
 }
 
+std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::initWithCoder(const ui::Rect& frame) {
+    return initWithFrame(frame);
+}
+
 std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaNGridViewCell::setSelected(bool selected) { setSelected(selected, true); }

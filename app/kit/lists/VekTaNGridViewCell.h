@@ -19,6 +19,10 @@ public:
     static std::shared_ptr<VekTaNGridViewCell> create(const ui::Rect& frame = {});
     // initWithFrame:
     static std::shared_ptr<VekTaNGridViewCell> initWithFrame(const ui::Rect& frame);
+    // initWithCoder: the cell as an interface file makes it, nothing more;
+    // the platform builds interface files in code, so the frame stands for
+    // the coder.
+    static std::shared_ptr<VekTaNGridViewCell> initWithCoder(const ui::Rect& frame);
     std::string className() const override { return kClassName; }
 
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }

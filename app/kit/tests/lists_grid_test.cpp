@@ -91,6 +91,32 @@ protected:
     std::shared_ptr<VekTaNGridView> grid;
 };
 
+TEST_F(GridTest, a_grid_from_code_or_from_an_interface_file_starts_configured) {
+    const ui::Rect frame{0, 0, 320, 400};
+    for (const auto& made : {VekTaNGridView::initWithFrame(frame), VekTaNGridView::initWithCoder(frame)}) {
+        EXPECT_EQ(made->frame(), frame);
+        EXPECT_EQ(made->columnsCount(), 2u);
+        EXPECT_EQ(made->marginWidth(), 1.0);
+        EXPECT_EQ(made->marginHeight(), 1.0);
+        EXPECT_EQ(made->rowHeight(), 150.0);
+        EXPECT_TRUE(made->bounces());
+        EXPECT_TRUE(made->alwaysBounceVertical());
+        EXPECT_TRUE(made->clipsToBounds());
+        EXPECT_EQ(made->delegate(), std::static_pointer_cast<ui::ScrollViewDelegate>(made));
+        EXPECT_FALSE(made->bNeedRefreshHeadView());
+        EXPECT_FALSE(made->bCanLoadingMore());
+        EXPECT_FALSE(made->bNeedAutoLoadMore());
+        EXPECT_EQ(made->firstRowVisible(), -1);
+    }
+    const ui::Rect cellFrame{0, 0, 100, 100};
+    for (const auto& cell : {VekTaNGridViewCell::initWithFrame(cellFrame), VekTaNGridViewCell::initWithCoder(cellFrame)}) {
+        EXPECT_EQ(cell->frame(), cellFrame);
+        EXPECT_TRUE(cell->subviews().empty()) << "a cell makes none of its views itself";
+        EXPECT_FALSE(cell->isSelected());
+        EXPECT_EQ(cell->reuseIdentifier(), "VekTaNGridViewCell");
+    }
+}
+
 TEST_F(GridTest, rows_are_counted_from_fixed_columns_or_per_row_counts) {
     const struct {
         long items;
