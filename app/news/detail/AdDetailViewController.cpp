@@ -4,17 +4,12 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Advertising.h"
 #include "app/news/detail/PageLinkRules.h"
+#include "app/util/TextURLConversions.h"
 #include "app/util/Utility.h"
 #include "platform/base/Format.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/ImageView.h"
-
-namespace {
-
-constexpr double kPageTimeout = 60;
-
-}  // namespace
 
 std::shared_ptr<AdDetailViewController> AdDetailViewController::initWithAd(std::shared_ptr<Advertising> ad) {
     const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kNibName;
@@ -81,11 +76,8 @@ void AdDetailViewController::updateUI() {
     auto user = InforResource::signedInUser();
     const std::string uid = user ? user->userId() : "0";
     const std::string linkUrl = ads_ ? ads_->linkUrl.value_or("") : std::string();
-    if (auto url = net::URL::withString(signedAddress(linkUrl, uid))) {
-        net::URLRequest request(*url);
-        request.setTimeoutInterval(kPageTimeout);
-        webView_->loadRequest(request);
-    }
+    // A plain GET: the protocol's cache policy, a time-out of 60 s.
+    webView_->loadRequest(ToNSURLRequest::toURLRequest(signedAddress(linkUrl, uid)));
     detailView_->addSubview(webView_);
     waitingIndicator_->startAnimating();
 }

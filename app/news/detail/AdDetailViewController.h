@@ -33,6 +33,8 @@ public:
     static std::shared_ptr<AdDetailViewController> initWithNibName(const std::string& nibName);
     // Set-up shared by every way of making the screen; nothing so far.
     void setup() {}
+    // A screen unarchived from an interface file runs the same set-up.
+    void awakeFromNib() { setup(); }
     std::string className() const override { return "AdDetailViewController"; }
 
     // The advert's address with "uid", "platform" and "sign": after "&" when
