@@ -14,11 +14,14 @@ bool flag(const ScreenTable::Properties& properties, std::string_view key) {
 }
 
 std::shared_ptr<ui::ViewController> makeVoteScreen(const ScreenTable::Properties& properties) {
-    // One vote opens by its interface name; the list, as the news tab, plainly.
+    // The news list's poll item opens the screen by its interface name (with
+    // the item's poll, when it names one); the home module and the news tab
+    // open it plainly.
+    const std::string* nibName = properties.findString("nibName");
     const std::string* voteId = properties.findString("voteId");
-    if (!voteId) return VoteidViewController::create();
-    auto screen = VoteidViewController::initWithNibName("VoteidViewController");
-    screen->setVoteId(*voteId);
+    if (!nibName && !voteId) return VoteidViewController::create();
+    auto screen = VoteidViewController::initWithNibName(nibName ? *nibName : "VoteidViewController");
+    if (voteId) screen->setVoteId(*voteId);
     return screen;
 }
 

@@ -222,6 +222,32 @@ TEST_F(VoteScreenTest, AVoteIdShowsThatPollAlone) {
     EXPECT_EQ(pollRequests(), (std::vector<std::string>{"104"}));
 }
 
+// The news list's poll item opens the screen by its interface name, with
+// or without a poll of its own; the home module and the news tab plainly.
+TEST_F(VoteScreenTest, ThePollItemOpensTheScreenByItsInterfaceName) {
+    struct Case {
+        const char* entry;
+        base::Dictionary properties;
+        std::string nibName;
+        std::size_t cards;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"plain", {}, "", 5, {""}},
+        {"poll item without id", {{"nibName", "VoteidViewController"}}, "VoteidViewController", 5, {""}},
+        {"poll item", {{"nibName", "VoteidViewController"}, {"voteId", "104"}}, "VoteidViewController", 1, {"104"}},
+    };
+    for (const auto& c : cases) {
+        server.clearLog();
+        auto screen = present(c.properties);
+        EXPECT_EQ(screen->nibName(), c.nibName) << c.entry;
+        EXPECT_EQ(screen->pages().size(), c.cards) << c.entry;
+        EXPECT_EQ(pollRequests(), c.asked) << c.entry;
+        screen->popView();
+        EXPECT_TRUE(loop.settle());
+    }
+}
+
 TEST_F(VoteScreenTest, AnEmptyVoteIdAsksForThatPollNotTheList) {
     present(base::Dictionary{{"voteId", ""}});
     std::vector<std::optional<std::string>> asked;

@@ -47,7 +47,9 @@ std::shared_ptr<VoteidViewController> VoteidViewController::create() {
     return std::shared_ptr<VoteidViewController>(new VoteidViewController());
 }
 
-std::shared_ptr<VoteidViewController> VoteidViewController::initWithNibName(const std::string&) { return create(); }
+std::shared_ptr<VoteidViewController> VoteidViewController::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<VoteidViewController>(new VoteidViewController(nibName));
+}
 
 std::shared_ptr<ui::View> VoteidViewController::rootView() { return view(); }
 

@@ -41,8 +41,9 @@ public:
     static constexpr const char* kTitle = "投票";
 
     static std::shared_ptr<VoteidViewController> create();
-    // initWithNibName:bundle: the same screen, as one vote is opened: the
-    // name is not used, since the screen builds its views in code.
+    // initWithNibName:bundle: the same screen over the named interface file
+    // (as the news list's poll item opens it); the screen builds its own
+    // views, so the file adds nothing to them.
     static std::shared_ptr<VoteidViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "VoteidViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -76,7 +77,7 @@ public:
     const std::shared_ptr<VoteidShowView>& subView() const { return subView_; }
 
 protected:
-    VoteidViewController() = default;
+    explicit VoteidViewController(std::string nibName = {}) : ui::ViewController(std::move(nibName)) {}
 
 private:
     void initNavigationView();
