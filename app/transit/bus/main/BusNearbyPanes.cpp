@@ -227,12 +227,17 @@ void BusNearbyPane::commitEditingStyle(ui::TableView&, ui::CellEditingStyle styl
     if (style != ui::CellEditingStyle::Delete || !favouritesSelected()) return;
     const std::string id = paneText(myArray_[static_cast<std::size_t>(ip.section)], "Gid");
     const bool lines = std::string_view(texts_.replyKey) == "line";
-    startBusRequest<BusNearbyPane>(
-        sharedFromThis<BusNearbyPane>(),
-        [lines, uid = InforResource::signedInUserId(), id](NewBusQuestData& client) {
-            return lines ? client.getBusSaveORCancelRoute(uid, id) : client.getBusSaveORCancelStation(uid, id);
-        },
-        [id](BusNearbyPane& self, const std::optional<base::Value>& reply) { self.finishRemoval(id, reply); });
+    // The toggle runs as a task of the default global queue; its reply comes
+    // back on the main queue (dropped when the pane has gone). The user is
+    // read here: the account record is kept on the main thread.
+    std::weak_ptr<BusNearbyPane> pane = sharedFromThis<BusNearbyPane>();
+    rt::DispatchQueue::global()->async([pane, lines, uid = InforResource::signedInUserId(), id] {
+        NewBusQuestData client;
+        auto reply = lines ? client.getBusSaveORCancelRoute(uid, id) : client.getBusSaveORCancelStation(uid, id);
+        rt::DispatchQueue::main()->async(base::guard(pane, [id, reply = std::move(reply)](BusNearbyPane& self) {
+            self.finishRemoval(id, reply);
+        }));
+    });
 }
 
 void BusNearbyPane::finishRemoval(const std::string& id, const std::optional<base::Value>& reply) {
