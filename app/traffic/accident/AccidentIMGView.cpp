@@ -37,7 +37,7 @@ void AccidentIMGView::registerInterfaceFile() {
     }
 }
 
-std::shared_ptr<AccidentIMGView> AccidentIMGView::loadFromInterfaceFile() {
+std::shared_ptr<AccidentIMGView> AccidentIMGView::loadFromInterfaceFile(ui::Responder* owner) {
     registerInterfaceFile();
-    return ui::NibRegistry::loadFirst<AccidentIMGView>(kInterfaceFileName);
+    return ui::NibRegistry::loadFirst<AccidentIMGView>(kInterfaceFileName, owner);
 }

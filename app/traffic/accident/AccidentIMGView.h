@@ -14,6 +14,7 @@
 namespace ui {
 class Button;
 class ImageView;
+class Responder;
 }  // namespace ui
 
 class AccidentIMGView : public ui::View {
@@ -24,7 +25,9 @@ public:
     std::string className() const override { return "AccidentIMGView"; }
 
     static void registerInterfaceFile();
-    static std::shared_ptr<AccidentIMGView> loadFromInterfaceFile();
+    // The preview as the interface file builds it, loaded with `owner` as the
+    // file's owner (the flow's main screen).
+    static std::shared_ptr<AccidentIMGView> loadFromInterfaceFile(ui::Responder* owner = nullptr);
 
     const std::shared_ptr<ui::ImageView>& downIMG() const { return downIMG_; }
     void setDownIMG(std::shared_ptr<ui::ImageView> value) { downIMG_ = std::move(value); }

@@ -169,7 +169,7 @@ void AccidentMainViewController::clearSlot(long tag) {
 void AccidentMainViewController::openPreview(long tag) {
     auto photo = ui::Image::imageWithContentsOfFile(photoFilePath(tag));
     if (!photo) return;
-    customerIMGView_ = AccidentIMGView::loadFromInterfaceFile();
+    customerIMGView_ = AccidentIMGView::loadFromInterfaceFile(this);
     if (!customerIMGView_) return;
     const ui::Size screenSize = view()->frame().size;
     customerIMGView_->setBackgroundColor(ui::Color::rgb255(248, 248, 248));

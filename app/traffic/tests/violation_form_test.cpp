@@ -264,6 +264,38 @@ TEST_F(ViolationFormTest, NobodySignedInStoresNothingAndSeesTheHistoryAfterSigni
     EXPECT_TRUE(ui::query::findByText(form->IIIegalT(), QVIIIegalViewController::kNoHistory));
 }
 
+TEST_F(ViolationFormTest, SigningOutAndBackInWhileCoveredPutsTheKeptPanelBackUnderTheForm) {
+    signIn("7");
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    const auto table = form->IIIegalT();
+    ASSERT_TRUE(table);
+    // Covered by another screen while the account changes, then shown again.
+    const auto coverWhile = [&](const std::string& userId) {
+        navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        signIn(userId);
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    };
+
+    coverWhile("");  // nobody signed in
+    ASSERT_TRUE(form->loginV());
+    const auto prompt = form->loginV();
+    EXPECT_EQ(prompt->superview(), form->view());
+    EXPECT_FALSE(table->superview());
+
+    coverWhile("7");
+    EXPECT_EQ(form->IIIegalT(), table) << "built once";
+    EXPECT_EQ(table->superview(), form->view());
+    EXPECT_FALSE(prompt->superview());
+
+    coverWhile("");
+    EXPECT_EQ(form->loginV(), prompt) << "built once";
+    EXPECT_EQ(prompt->superview(), form->view());
+    EXPECT_FALSE(table->superview());
+}
+
 TEST_F(ViolationFormTest, TheProgressIndicatorCoversTheWholeFormWhileARequestRuns) {
     signIn("7");
     auto form = openForm();
