@@ -6,6 +6,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/util/Util.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Layer.h"
@@ -31,9 +32,21 @@ std::string rowText(const std::vector<std::string>& texts, std::size_t index) {
 
 std::shared_ptr<BirthdayPicker> BirthdayPicker::initWithTitle(const std::string& title,
                                                               std::weak_ptr<ui::ActionSheetDelegate> delegate) {
-    auto picker = adopt(new BirthdayPicker(std::move(delegate)));
+    registerInterfaceFileIfNeeded();
+    const auto objects = ui::NibRegistry::loadNibNamed(kInterfaceFileName);
+    auto picker = objects.empty() ? nullptr : std::dynamic_pointer_cast<BirthdayPicker>(objects.front());
+    if (!picker) return nullptr;
+    picker->setDelegate(std::move(delegate));
     picker->titleLabel_->setText(title);
+    picker->locatePicker_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(picker));
+    picker->locatePicker_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(picker));
+    picker->years_ = readList();
+    picker->chooseYear(0);
     return picker;
+}
+
+void BirthdayPicker::registerInterfaceFileIfNeeded() {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) ui::NibRegistry::add(kInterfaceFileName, buildInterfaceFile);
 }
 
 std::vector<BirthdayPicker::Year> BirthdayPicker::readList() {
@@ -59,33 +72,32 @@ std::vector<BirthdayPicker::Year> BirthdayPicker::readList() {
 
 void BirthdayPicker::didCreate() {
     ui::ActionSheet::didCreate();
-    auto self = sharedFromThis<BirthdayPicker>();
-    const double width = kit::screenWidth();
     setName("birthdayPicker");
-    setBackgroundColor(ui::Color::whiteColor());
-    setFrame(ui::Rect(0, 0, width, kBarHeight + kPickerHeight));
+}
 
-    titleLabel_ = ui::Label::create(ui::Rect(80, 0, width - 160, kBarHeight));
-    titleLabel_->setName("pickerTitle");
-    titleLabel_->setFont(ui::Font::systemFontOfSize(17));
-    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel_->setTextColor(ui::Color::grey255(51));
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
-    addSubview(titleLabel_);
-    cancelButton_ = makeButton("取消", "pickerCancel", 10);
-    cancelButton_->addTarget(self, &BirthdayPicker::cancel, ui::ControlEvent::TouchUpInside);
-    locateButton_ = makeButton("确定", "pickerLocate", width - 70);
-    locateButton_->addTarget(self, &BirthdayPicker::locate, ui::ControlEvent::TouchUpInside);
+std::vector<std::shared_ptr<ui::View>> BirthdayPicker::buildInterfaceFile(ui::Responder*) {
+    auto picker = adopt(new BirthdayPicker(std::weak_ptr<ui::ActionSheetDelegate>()));
+    const double width = kit::screenWidth();
+    picker->setBackgroundColor(ui::Color::whiteColor());
+    picker->setFrame(ui::Rect(0, 0, width, kBarHeight + kPickerHeight));
 
-    locatePicker_ = ui::PickerView::create(ui::Rect(0, kBarHeight, width, kPickerHeight));
-    locatePicker_->setName("locatePicker");
-    locatePicker_->setShowsSelectionIndicator(true);
-    locatePicker_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self));
-    locatePicker_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(self));
-    addSubview(locatePicker_);
+    picker->titleLabel_ = ui::Label::create(ui::Rect(80, 0, width - 160, kBarHeight));
+    picker->titleLabel_->setName("pickerTitle");
+    picker->titleLabel_->setFont(ui::Font::systemFontOfSize(17));
+    picker->titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    picker->titleLabel_->setTextColor(ui::Color::grey255(51));
+    picker->titleLabel_->setBackgroundColor(ui::Color::clearColor());
+    picker->addSubview(picker->titleLabel_);
+    picker->cancelButton_ = picker->makeButton("取消", "pickerCancel", 10);
+    picker->cancelButton_->addTarget(picker, &BirthdayPicker::cancel, ui::ControlEvent::TouchUpInside);
+    picker->locateButton_ = picker->makeButton("确定", "pickerLocate", width - 70);
+    picker->locateButton_->addTarget(picker, &BirthdayPicker::locate, ui::ControlEvent::TouchUpInside);
 
-    years_ = readList();
-    chooseYear(0);
+    picker->locatePicker_ = ui::PickerView::create(ui::Rect(0, kBarHeight, width, kPickerHeight));
+    picker->locatePicker_->setName("locatePicker");
+    picker->locatePicker_->setShowsSelectionIndicator(true);
+    picker->addSubview(picker->locatePicker_);
+    return {picker};
 }
 
 std::shared_ptr<ui::Button> BirthdayPicker::makeButton(const char* title, const char* name, double x) {

@@ -38,6 +38,9 @@ public:
 // the new month lacks (29 February in a common year, the 31st of a
 // 30-day month) becomes that month's last day.
 //
+// initWithTitle() loads it from its interface file "BirthdayPicker" (the
+// title label, the two buttons and the three-column picker), then wires it
+// to its list.
 // showInView() slides it in at the bottom of the view; its two buttons
 // ("取消", index 0, and "确定", index 1) slide it out, tell the action-sheet
 // delegate the index (the value is read from birthdayV() there), then tell
@@ -46,12 +49,16 @@ public:
 class BirthdayPicker : public ui::ActionSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     static constexpr const char* kListFile = "Birthday.plist";
+    static constexpr const char* kInterfaceFileName = "BirthdayPicker";
     static constexpr double kBarHeight = 44;
     static constexpr double kPickerHeight = 216;
     static constexpr double kSlideSeconds = 0.3;
 
+    // Null when the interface file yields no picker.
     static std::shared_ptr<BirthdayPicker> initWithTitle(const std::string& title,
                                                          std::weak_ptr<ui::ActionSheetDelegate> delegate);
+    // Registers the builder of the interface file unless one is registered.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "BirthdayPicker"; }
 
     void showInView(const std::shared_ptr<ui::View>& view);
@@ -88,6 +95,9 @@ private:
         std::vector<Month> months;
     };
     static std::vector<Year> readList();
+    // The interface file: the picker's frame, its title label, "取消" and
+    // "确定" wired to cancel() and locate(), and the three-column picker.
+    static std::vector<std::shared_ptr<ui::View>> buildInterfaceFile(ui::Responder* owner);
     std::shared_ptr<ui::Button> makeButton(const char* title, const char* name, double x);
     const std::vector<Month>& months() const;
     const std::vector<std::string>& days() const;

@@ -194,7 +194,7 @@ void ChangeDataViewController::selectBirthday(ui::Button& sender) {
         case kBirthdayTag:
             picker_ = BirthdayPicker::initWithTitle(
                 "出生日期", std::weak_ptr<ui::ActionSheetDelegate>(sharedFromThis<ChangeDataViewController>()));
-            picker_->showInView(view());
+            if (picker_) picker_->showInView(view());
             break;
         case kCancelTag: popSuperView(); break;
         case kConfirmTag: save(); break;

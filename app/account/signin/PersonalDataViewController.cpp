@@ -491,8 +491,10 @@ void PersonalDataViewController::openBirthdayPicker() {
     if (isShowPicker_) return;
     auto self = sharedFromThis<PersonalDataViewController>();
     birthdayPicker_ = BirthdayPicker::initWithTitle(kPickerTitle, std::weak_ptr<ui::ActionSheetDelegate>(self));
-    birthdayPicker_->showInView(view());
-    birthdayPicker_->setDelegatee(std::weak_ptr<cancelPickerDelegate>(self));
+    if (birthdayPicker_) {
+        birthdayPicker_->showInView(view());
+        birthdayPicker_->setDelegatee(std::weak_ptr<cancelPickerDelegate>(self));
+    }
     isShowPicker_ = true;
 }
 

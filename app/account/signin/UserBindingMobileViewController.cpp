@@ -182,7 +182,7 @@ void UserBindingMobileViewController::buildForm() {
 
     readImage_ = ui::ImageView::create(ui::Rect(10, 225, 20, 20));
     readImage_->setName("readImage");
-    readImage_->setImage(ui::Image::imageNamed("btn_check-on.png"));
+    readImage_->setImage(ui::Image::imageNamed(termsBoxImage()));
     readImage_->setUserInteractionEnabled(true);
     readImage_->addGestureRecognizer(
         ui::TapGestureRecognizer::create(self, &UserBindingMobileViewController::toggleTerms));
@@ -394,7 +394,12 @@ void UserBindingMobileViewController::tooptipBtnAction(ui::Button&) {
 
 void UserBindingMobileViewController::toggleTerms() {
     ++haveRead_;
-    readImage_->setImage(ui::Image::imageNamed(haveRead_ % 2 != 0 ? "btn_check-off.png" : "btn_check-on.png"));
+    readImage_->setImage(ui::Image::imageNamed(termsBoxImage()));
+}
+
+// The box follows the count, also on a view loaded again after an unload.
+const char* UserBindingMobileViewController::termsBoxImage() const {
+    return haveRead_ % 2 != 0 ? "btn_check-off.png" : "btn_check-on.png";
 }
 
 void UserBindingMobileViewController::openTerms() {

@@ -119,6 +119,8 @@ private:
     void buildHeader(double width);
     std::shared_ptr<ui::View> addRow(double top, const char* label, const std::shared_ptr<ui::TextField>& field);
     void numberChanged();
+    // "btn_check-off.png" while haveRead is odd, "btn_check-on.png" while even.
+    const char* termsBoxImage() const;
     void endEditing();
     void restForm();
     void showTip();

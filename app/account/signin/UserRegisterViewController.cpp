@@ -182,8 +182,10 @@ void UserRegisterViewController::openPicker() {
     if (isShowPicker_) return;
     auto self = sharedFromThis<UserRegisterViewController>();
     picker_ = BirthdayPicker::initWithTitle(kPickerTitle, std::weak_ptr<ui::ActionSheetDelegate>(self));
-    picker_->showInView(view());
-    picker_->setDelegatee(std::weak_ptr<cancelPickerDelegate>(self));
+    if (picker_) {
+        picker_->showInView(view());
+        picker_->setDelegatee(std::weak_ptr<cancelPickerDelegate>(self));
+    }
     isShowPicker_ = true;
 }
 

@@ -46,6 +46,11 @@ void AccountSafety::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     // Three rows' footer until a status says otherwise, each time a view loads.
     rowNum_ = 3;
+    // A view loaded again (after an unload) holds neither the picture nor
+    // the table of the view before it.
+    noNetworkImage_.reset();
+    tableView_.reset();
+    bottomView_.reset();
     progress_ = ProgressPanel::initWithDiscloseView(view());
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);

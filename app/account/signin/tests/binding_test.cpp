@@ -378,6 +378,29 @@ TEST_F(BindingTest, the_terms_box_counts_taps_and_the_label_opens_the_agreement)
     EXPECT_TRUE(page->selectBool());
 }
 
+TEST_F(BindingTest, the_terms_box_of_a_view_loaded_again_shows_the_count_it_keeps) {
+    signIn(kUnboundUser);
+    auto screen = pushBinding();
+    tapAndFinish(*screen, "readImage");
+    ASSERT_EQ(screen->haveRead(), 1);
+    // The agreement page covers the screen; a memory warning unloads its view.
+    tapAndFinish(*screen, "terms");
+    ASSERT_TRUE(navigation->presentedViewController());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    auto box = ui::query::find<ui::ImageView>(screen->view(), "readImage");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->image()->name(), "btn_check-off.png");
+    type(screen->moblieField(), "13900139000");
+    type(screen->checkCodeField(), "246810");
+    tapAndFinish(*screen, "bindButton");
+    EXPECT_EQ(shownMessage(*screen), BindingScreen::kTermsMessage);
+}
+
 TEST_F(BindingTest, a_refused_binding_shows_the_servers_message_and_keeps_the_fields) {
     signIn(kUnboundUser);
     auto screen = pushBinding();

@@ -17,6 +17,7 @@
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/nib/NibRegistry.h"
 
 using namespace account_test;
 
@@ -450,6 +451,25 @@ TEST_F(RegistrationFormTest, either_picker_button_writes_the_shown_date_and_a_se
         feature->dismissViewControllerAnimated(ui::Animated::No);
         finish();
     }
+}
+
+TEST_F(RegistrationFormTest, the_picker_is_loaded_from_its_interface_file_and_is_null_when_that_yields_nothing) {
+    // Loaded from the builder registered under "BirthdayPicker", wired to
+    // its list and to the delegate given.
+    ui::NibRegistry::remove(BirthdayPicker::kInterfaceFileName);
+    auto form = pushForm();
+    auto picker = BirthdayPicker::initWithTitle("出生日期", std::weak_ptr<ui::ActionSheetDelegate>(form));
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(ui::NibRegistry::contains(BirthdayPicker::kInterfaceFileName));
+    EXPECT_EQ(picker->delegate(), form);
+    EXPECT_EQ(picker->locatePicker()->numberOfRowsInComponent(0), 87);
+    EXPECT_EQ(picker->birthdayV(), (YearAndMonthAndDay{"1940", "01", "01"}));
+
+    // A file that yields no picker gives none.
+    ui::NibRegistry::add(BirthdayPicker::kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{ui::View::create()}; });
+    EXPECT_FALSE(BirthdayPicker::initWithTitle("出生日期", std::weak_ptr<ui::ActionSheetDelegate>(form)));
+    ui::NibRegistry::remove(BirthdayPicker::kInterfaceFileName);
 }
 
 }  // namespace

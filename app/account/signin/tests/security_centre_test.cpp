@@ -145,6 +145,26 @@ TEST_F(SecurityCentreTest, offline_the_picture_shows_once_and_goes_when_a_reques
     EXPECT_TRUE(centre->myTableView());
 }
 
+TEST_F(SecurityCentreTest, offline_a_view_loaded_again_shows_the_picture_on_its_own) {
+    signIn("10086");
+    auto centre = showCentre();
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    openChangeAndComeBack(*centre);
+    ASSERT_EQ(noNetworkImages(*centre), 1u);
+
+    // Covered by the password change, the centre's view is unloaded.
+    ASSERT_TRUE(ui::TableDriver::tapRow(centre->myTableView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(centre->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::Yes);
+    finish();
+    ASSERT_TRUE(centre->isViewLoaded());
+    EXPECT_EQ(noNetworkImages(*centre), 1u);
+    EXPECT_EQ(centre->noNetworkImage()->superview(), centre->view());
+    EXPECT_FALSE(centre->myTableView());
+}
+
 // ---- the login password ----
 
 class LoginPasswordTest : public SecurityTest {
