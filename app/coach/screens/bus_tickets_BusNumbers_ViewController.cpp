@@ -28,6 +28,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
@@ -131,6 +132,12 @@ bool isWebAddress(const std::string& address) {
 
 std::shared_ptr<bus_tickets_BusNumbers_TableViewCell> bus_tickets_BusNumbers_TableViewCell::create() {
     return adopt(new bus_tickets_BusNumbers_TableViewCell());
+}
+
+void bus_tickets_BusNumbers_TableViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
 }
 
 bus_tickets_BusNumbers_TableViewCell::bus_tickets_BusNumbers_TableViewCell()
@@ -554,9 +561,15 @@ long bus_tickets_BusNumbers_ViewController::numberOfRowsInSection(ui::TableView&
 
 ui::TableViewCellPtr bus_tickets_BusNumbers_ViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                   const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<bus_tickets_BusNumbers_TableViewCell>(
-        table.dequeueReusableCellWithIdentifier(bus_tickets_BusNumbers_TableViewCell::kIdentifier));
-    if (!cell) cell = bus_tickets_BusNumbers_TableViewCell::create();
+    using Row = bus_tickets_BusNumbers_TableViewCell;
+    auto cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+    if (!cell) {
+        // First use: the table learns to load rows from the interface file.
+        Row::registerInterfaceFileIfNeeded();
+        table.registerNib(Row::kInterfaceFileName, Row::kIdentifier);
+        cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+        if (!cell) cell = Row::create();
+    }
     cell->showBus(busMutArray_[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }

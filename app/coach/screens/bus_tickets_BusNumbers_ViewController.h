@@ -34,7 +34,10 @@ class ScrollView;
 class bus_tickets_BusNumbers_TableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "bus_tickets_busnumber_TableViewCell";
+    static constexpr const char* kInterfaceFileName = "bus_tickets_BusNumbers_TableViewCell";
     static std::shared_ptr<bus_tickets_BusNumbers_TableViewCell> create();
+    // Registers the row's interface file (a builder) once.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "bus_tickets_BusNumbers_TableViewCell"; }
 
     // Fills the row with the coach and places the names around the arrow.

@@ -7,6 +7,7 @@
 #include "app/coach/core/bus_tickets_OrderMgr.h"
 #include "app/coach/screens/CoachOrderLook.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -31,6 +32,12 @@ std::shared_ptr<ui::Button> rowButton(const std::string& name, const ui::Rect& f
 
 std::shared_ptr<bus_tickets_LinkPersonMgr_TableViewCell> bus_tickets_LinkPersonMgr_TableViewCell::create() {
     return adopt(new bus_tickets_LinkPersonMgr_TableViewCell());
+}
+
+void bus_tickets_LinkPersonMgr_TableViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
 }
 
 bus_tickets_LinkPersonMgr_TableViewCell::bus_tickets_LinkPersonMgr_TableViewCell()
@@ -109,10 +116,16 @@ void bus_tickets_LinkPersonMgr_ViewController::updateLayout() {
 
 ui::TableViewCellPtr bus_tickets_LinkPersonMgr_ViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<bus_tickets_LinkPersonMgr_TableViewCell>(
-        table.dequeueReusableCellWithIdentifier(bus_tickets_LinkPersonMgr_TableViewCell::kIdentifier));
+    using Row = bus_tickets_LinkPersonMgr_TableViewCell;
+    auto cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
     if (!cell) {
-        cell = bus_tickets_LinkPersonMgr_TableViewCell::create();
+        // First need: the table learns to load rows from the interface file.
+        Row::registerInterfaceFileIfNeeded();
+        table.registerNib(Row::kInterfaceFileName, Row::kIdentifier);
+        cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+        if (!cell) cell = Row::create();
+    }
+    if (!cell->btnEdit()->hasTarget(this)) {
         auto self = sharedFromThis<bus_tickets_LinkPersonMgr_ViewController>();
         cell->btnEdit()->addTarget(self, &bus_tickets_LinkPersonMgr_ViewController::onEditPersonClicked,
                                    ui::ControlEvent::TouchUpInside);

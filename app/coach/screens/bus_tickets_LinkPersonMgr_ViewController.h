@@ -24,7 +24,10 @@ class Label;
 class bus_tickets_LinkPersonMgr_TableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "bus_tickets_LinkPersonMgr_TableViewCell";
+    static constexpr const char* kInterfaceFileName = "bus_tickets_LinkPersonMgr_TableViewCell";
     static std::shared_ptr<bus_tickets_LinkPersonMgr_TableViewCell> create();
+    // Registers the row's interface file (a builder) once.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "bus_tickets_LinkPersonMgr_TableViewCell"; }
 
     const std::shared_ptr<ui::Button>& btnEdit() const { return btnEdit_; }

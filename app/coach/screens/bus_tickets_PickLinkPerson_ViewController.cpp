@@ -7,6 +7,7 @@
 #include "app/coach/screens/CoachOrderLook.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -25,6 +26,12 @@ bool samePerson(const bus_tickets_link_person& row, const std::optional<bus_tick
 
 std::shared_ptr<bus_tickets_PickLinkPerson_TableViewCell> bus_tickets_PickLinkPerson_TableViewCell::create() {
     return adopt(new bus_tickets_PickLinkPerson_TableViewCell());
+}
+
+void bus_tickets_PickLinkPerson_TableViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
 }
 
 bus_tickets_PickLinkPerson_TableViewCell::bus_tickets_PickLinkPerson_TableViewCell()
@@ -100,10 +107,16 @@ void bus_tickets_PickLinkPerson_ViewController::updateLayout() {
 
 ui::TableViewCellPtr bus_tickets_PickLinkPerson_ViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                       const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<bus_tickets_PickLinkPerson_TableViewCell>(
-        table.dequeueReusableCellWithIdentifier(bus_tickets_PickLinkPerson_TableViewCell::kIdentifier));
+    using Row = bus_tickets_PickLinkPerson_TableViewCell;
+    auto cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
     if (!cell) {
-        cell = bus_tickets_PickLinkPerson_TableViewCell::create();
+        // First need: the table learns to load rows from the interface file.
+        Row::registerInterfaceFileIfNeeded();
+        table.registerNib(Row::kInterfaceFileName, Row::kIdentifier);
+        cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+        if (!cell) cell = Row::create();
+    }
+    if (!cell->btnCheckStatus()->hasTarget(this)) {
         cell->btnCheckStatus()->addTarget(sharedFromThis<bus_tickets_PickLinkPerson_ViewController>(),
                                           &bus_tickets_PickLinkPerson_ViewController::onCheckPersonClicked,
                                           ui::ControlEvent::TouchUpInside);

@@ -31,7 +31,10 @@ public:
 class bus_tickets_PickLinkPerson_TableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "bus_tickets_PickLinkPerson_TableViewCell";
+    static constexpr const char* kInterfaceFileName = "bus_tickets_PickLinkPerson_TableViewCell";
     static std::shared_ptr<bus_tickets_PickLinkPerson_TableViewCell> create();
+    // Registers the row's interface file (a builder) once.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "bus_tickets_PickLinkPerson_TableViewCell"; }
 
     const std::shared_ptr<ui::Label>& lblName() const { return lblName_; }

@@ -8,6 +8,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
@@ -53,6 +54,12 @@ protected:
         const std::shared_ptr<bus_tickets_PickLinkPerson_ViewController>& picker, long index) {
         return row<bus_tickets_PickLinkPerson_TableViewCell>(picker->tblLinkPersons(), index);
     }
+    // The table makes its rows from the interface file it registered.
+    template <class Cell>
+    static bool rowsFromInterfaceFile(const std::shared_ptr<ui::TableView>& table) {
+        return ui::NibRegistry::contains(Cell::kInterfaceFileName) &&
+               std::dynamic_pointer_cast<Cell>(table->dequeueReusableCellWithIdentifier(Cell::kIdentifier));
+    }
     static bool ticked(const std::shared_ptr<bus_tickets_PickLinkPerson_TableViewCell>& cell) {
         return cell->btnCheckStatus()->imageForState(ui::ControlState::Normal) ==
                ui::Image::imageNamed(bus_tickets_PickLinkPerson_ViewController::kChecked);
@@ -87,6 +94,7 @@ TEST_F(PassengersTest, ThePickerTicksAndUnticksAndConfirmsOnlyATickedPassengerAn
     EXPECT_EQ(pickRow(picker, 0)->lblName()->text(), "张三");
     EXPECT_EQ(pickRow(picker, 1)->lblIDCard()->text(), "210202198805051234");
     EXPECT_FALSE(ticked(pickRow(picker, 0))) << "no stored passenger: no tick";
+    EXPECT_TRUE(rowsFromInterfaceFile<bus_tickets_PickLinkPerson_TableViewCell>(picker->tblLinkPersons()));
     // The spinner is placed, its shadow under it, but never shown.
     ASSERT_TRUE(picker->spinnerView() && picker->spinnerShadow());
     EXPECT_TRUE(picker->spinnerView()->isHidden() && picker->spinnerShadow()->isHidden());
@@ -171,6 +179,7 @@ TEST_F(PassengersTest, TheManagerSendsOnlyARealChangeWithAllFourValues) {
     auto manager = shownManager();
     ASSERT_EQ(manager->tblLinkPersons()->numberOfRowsInSection(0), 2);
     auto cell = row<bus_tickets_LinkPersonMgr_TableViewCell>(manager->tblLinkPersons(), 0);
+    EXPECT_TRUE(rowsFromInterfaceFile<bus_tickets_LinkPersonMgr_TableViewCell>(manager->tblLinkPersons()));
     tap(cell->btnEdit());
     auto editor = manager->editor();
     ASSERT_TRUE(editor);

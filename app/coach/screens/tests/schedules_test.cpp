@@ -8,6 +8,7 @@
 #include "coach_screens_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
@@ -104,6 +105,12 @@ TEST_F(SchedulesTest, TheDaysCoachesAreAskedForWithBothCodesAndShownWithSeatsAnd
         EXPECT_EQ(start.size.height, cell->lblStart()->font().lineHeight());
         EXPECT_EQ(cell->lblStop()->frame().size.height, cell->lblStop()->font().lineHeight());
     }
+    // The rows come from their interface file, registered on first use.
+    EXPECT_TRUE(ui::NibRegistry::contains(bus_tickets_BusNumbers_TableViewCell::kInterfaceFileName));
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_BusNumbers_TableViewCell>(
+        schedules->busNumbersTblView()->dequeueReusableCellWithIdentifier(
+            bus_tickets_BusNumbers_TableViewCell::kIdentifier)))
+        << "the table makes the rows from the registered file";
     EXPECT_EQ(schedules->lblDate()->text(), "2024-03-01");
     EXPECT_TRUE(schedules->imgNoBusNumberFound()->isHidden());
     EXPECT_EQ(bus_tickets_CoreMgr::instance()->currentBusNumbers().size(), 3u);
