@@ -121,7 +121,7 @@ void AddressSearchViewController::buildTable() {
         ui::TableView::create(ui::Rect(0, ios7Hight_ + kit::kBarHeight, 320, fullTableHeight()), ui::TableViewStyle::Plain);
     searchTableView_->setName("searchTableView");
     searchTableView_->setBackgroundColor(ui::Color::clearColor());
-    searchTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    searchTableView_->setSeparatorColor(ui::Color::clearColor());
     searchTableView_->setShowsVerticalScrollIndicator(false);
     searchTableView_->setShowsHorizontalScrollIndicator(false);
     searchTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
