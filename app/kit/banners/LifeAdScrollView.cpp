@@ -6,7 +6,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<LifeAdScrollView> LifeAdScrollView::create(const ui::Rect& frame) {
+std::shared_ptr<LifeAdScrollView> LifeAdScrollView::initWithFrame(const ui::Rect& frame) {
     return adopt(new LifeAdScrollView(frame));
 }
 

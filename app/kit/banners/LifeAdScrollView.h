@@ -28,7 +28,10 @@ public:
 // single advert.
 class LifeAdScrollView : public AdvertLoopBanner {
 public:
-    static std::shared_ptr<LifeAdScrollView> create(const ui::Rect& frame);
+    // initWithFrame: the three image views on the middle of a content three
+    // frames wide, the centre one tappable, starting at advert 1.
+    static std::shared_ptr<LifeAdScrollView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<LifeAdScrollView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "LifeAdScrollView"; }
 
     // Back to the starting index and its dot; the dots are put into the

@@ -242,6 +242,8 @@ void DisplayFilmImageController::gotoImageByIndex(std::int64_t index, bool anima
     }
     std::int64_t i = index;
     if (static_cast<std::uint64_t>(i) >= n) i = static_cast<std::int64_t>(n) - 1;
+    // The picture moved from goes back to its whole view.
+    if (auto* page = pageAt(currentIndex_)) page->resetZoom();
     // Staying on the picture shown is no leaving: its full size would be
     // dropped for the thumbnail and downloaded again (the viewer has no cache).
     if (i != currentIndex_) leavePicture(currentIndex_);

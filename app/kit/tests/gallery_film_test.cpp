@@ -76,6 +76,25 @@ TEST_F(FilmViewerTest, TheButtonsStepThroughThePicturesWithPreviousWrappingAndNe
     EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
 }
 
+TEST_F(FilmViewerTest, AMoveWithTheButtonsOrATileResetsTheZoomOfThePictureLeft) {
+    open(3, 1);
+    viewer->photoViews()[1]->setZoomScale(2);
+    press(viewer->rightButton());
+    EXPECT_EQ(viewer->currentIndex(), 2);
+    EXPECT_EQ(viewer->photoViews()[1]->zoomScale(), 1);
+    // Next on the last picture stays there, zoomed out again.
+    viewer->photoViews()[2]->setZoomScale(2);
+    press(viewer->rightButton());
+    EXPECT_EQ(viewer->currentIndex(), 2);
+    EXPECT_EQ(viewer->photoViews()[2]->zoomScale(), 1);
+    viewer->photoViews()[2]->setZoomScale(2);
+    viewer->handleSeeAllTouch();
+    settle();
+    press(viewer->photoThumbnailViews()[0]->button());
+    EXPECT_EQ(viewer->currentIndex(), 0);
+    EXPECT_EQ(viewer->photoViews()[2]->zoomScale(), 1);
+}
+
 TEST_F(FilmViewerTest, PagingAwayUnloadsTheFullSizeAndLeavesTheThumbnailPagingBackLoadsItAgain) {
     open(3, 1);
     auto second = viewer->photoAtIndex(1);
