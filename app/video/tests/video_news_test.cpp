@@ -31,6 +31,7 @@
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -137,6 +138,12 @@ TEST_F(VideoNewsTest, TheScreensTakeTheirTallInterfaceFilesOnlyOnA568PointScreen
 }
 
 TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRows) {
+    // Rows come out of their interface file, with the list as owner.
+    std::vector<ui::Responder*> rowOwners;
+    ui::NibRegistry::add(QVVideoNewsListCell::kInterfaceFileName, [&rowOwners](ui::Responder* owner) {
+        rowOwners.push_back(owner);
+        return std::vector<std::shared_ptr<ui::View>>{QVVideoNewsListCell::create()};
+    });
     auto tab = openTab();
     ASSERT_EQ(queries("/news/main/channellist").size(), 1u);
     EXPECT_EQ(stringObjectForKey(queries("/news/main/channellist")[0], "newstype"), "2");
@@ -153,6 +160,15 @@ TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRow
     EXPECT_EQ(list->videoTableView()->tableFooterView(), list->loadMoreView());
     EXPECT_EQ(list->markLabel()->text(), VideoNewsListView::kMoreText);
     EXPECT_EQ(queries("/news/main/videoNewsList"), (std::vector<base::Dictionary>{{{"channelid", "201"}, {"page", "1"}}}));
+
+    tab->view()->layoutIfNeeded();
+    const auto row = std::dynamic_pointer_cast<QVVideoNewsListCell>(
+        list->videoTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->tag(), 0);
+    EXPECT_FALSE(rowOwners.empty());
+    EXPECT_TRUE(std::all_of(rowOwners.begin(), rowOwners.end(),
+                            [&](ui::Responder* owner) { return owner == list.get(); }));
 }
 
 TEST_F(VideoNewsTest, TheFooterFollowsTheTotalAndRefreshAndReselectionReplacePageOne) {
@@ -872,6 +888,12 @@ TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
 }
 
 TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
+    // Result rows come out of their interface file, with the screen as owner.
+    std::vector<ui::Responder*> rowOwners;
+    ui::NibRegistry::add(VideoNewsSearchViewCell::kInterfaceFileName, [&rowOwners](ui::Responder* owner) {
+        rowOwners.push_back(owner);
+        return std::vector<std::shared_ptr<ui::View>>{VideoNewsSearchViewCell::create()};
+    });
     auto search = openSearch();
     const auto blue = ui::Color::rgb255(77, 188, 230);
     EXPECT_EQ(search->buttonList()[0]->titleColorForState(ui::ControlState::Selected), blue);
@@ -884,6 +906,9 @@ TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
     loop.settle();
     EXPECT_EQ(search->selectChannelBtn(), search->buttonList()[0]) << "a new search returns to 全部";
     EXPECT_EQ(shownTitles(search), (std::vector<std::string>{"灯光秀开幕", "灯光秀交通提示", "灯光秀花絮", "灯光秀专题"}));
+    EXPECT_FALSE(rowOwners.empty());
+    EXPECT_TRUE(std::all_of(rowOwners.begin(), rowOwners.end(),
+                            [&](ui::Responder* owner) { return owner == search.get(); }));
     ui::TouchDriver::tap(*search->buttonList()[1]);
     EXPECT_EQ(shownTitles(search), (std::vector<std::string>{"灯光秀开幕", "灯光秀花絮"}));
     search->channelBtnSelect(*search->buttonList()[3]);

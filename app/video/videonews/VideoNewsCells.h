@@ -19,10 +19,13 @@ class Label;
 class QVVideoNewsListCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "QVVideoNewsListCell";
+    static constexpr const char* kInterfaceFileName = "QVVideoNewsListCell";
     static constexpr const char* kPlaceholder = "default_174_130.png";
     static constexpr double kRowHeight = 100;
 
     static std::shared_ptr<QVVideoNewsListCell> create();
+    // The interface file kInterfaceFileName, whose one object is a new row.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "QVVideoNewsListCell"; }
 
     void setUpCellWithVideoNews(const VideoNews& news);
@@ -45,10 +48,13 @@ private:
 class VideoNewsSearchViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "VideoNewsSearchViewCell";
+    static constexpr const char* kInterfaceFileName = "VideoNewsSearchViewCell";
     static constexpr const char* kPlaceholder = "default_174_130.png";
     static constexpr double kRowHeight = 80;
 
     static std::shared_ptr<VideoNewsSearchViewCell> create();
+    // The interface file kInterfaceFileName, whose one object is a new row.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "VideoNewsSearchViewCell"; }
 
     void setUpCellWithVideoNews(const VideoNews& news);

@@ -13,6 +13,7 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -321,7 +322,10 @@ ui::TableViewCellPtr VideoNewsSearchViewController::cellForRowAtIndexPath(ui::Ta
     auto cell = std::dynamic_pointer_cast<VideoNewsSearchViewCell>(
         table.dequeueReusableCellWithIdentifier(VideoNewsSearchViewCell::kReuseIdentifier));
     if (!cell) {
-        cell = VideoNewsSearchViewCell::create();
+        // A new row is the first object of its interface file, owned by this screen.
+        VideoNewsSearchViewCell::registerInterfaceFileIfNeeded();
+        cell = ui::NibRegistry::loadFirst<VideoNewsSearchViewCell>(VideoNewsSearchViewCell::kInterfaceFileName, this);
+        if (!cell) cell = VideoNewsSearchViewCell::create();
         cell->setSelectionStyle(ui::CellSelectionStyle::Gray);
     }
     const auto& results = selectedResults();
