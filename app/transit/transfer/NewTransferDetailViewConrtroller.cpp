@@ -22,6 +22,8 @@ namespace {
 constexpr double kPlaceTop = 15;
 constexpr double kPlaceHeight = 20;
 constexpr double kMinPlaceWidth = 50;
+// The menu hangs at a fixed x, whatever the screen's width.
+constexpr double kMenuLeft = 205;
 
 std::string placeName(const std::shared_ptr<POI>& place) { return place && place->name ? *place->name : std::string(); }
 
@@ -48,9 +50,11 @@ std::shared_ptr<ui::Label> placeLabel(const char* name, const std::string& text,
 
 }  // namespace
 
-std::shared_ptr<NewTransferDetailViewConrtroller> NewTransferDetailViewConrtroller::create() {
+std::shared_ptr<NewTransferDetailViewConrtroller> NewTransferDetailViewConrtroller::init() {
     return std::shared_ptr<NewTransferDetailViewConrtroller>(new NewTransferDetailViewConrtroller());
 }
+
+std::shared_ptr<NewTransferDetailViewConrtroller> NewTransferDetailViewConrtroller::create() { return init(); }
 
 void NewTransferDetailViewConrtroller::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
@@ -109,6 +113,9 @@ void NewTransferDetailViewConrtroller::bulidContentView() {
 
 void NewTransferDetailViewConrtroller::initRightView() {
     rightView_ = bus_look::makeDropDownMenu(kit::screenWidth(), ios7Hight_ + kit::kBarHeight, 2);
+    ui::Rect menuFrame = rightView_->frame();
+    menuFrame.origin.x = kMenuLeft;
+    rightView_->setFrame(menuFrame);
     rightView_->setBackgroundColor(ui::Color::clearColor());
     rightView_->setHidden(true);
     mapBtn_ = list_or_map::makeViewButton(0);

@@ -24,6 +24,8 @@ class NewTransferDetailViewConrtroller : public BaseOfBelvoViewController, publi
 public:
     static constexpr double kStripHeight = 50;
 
+    // init: the screen; the host sets collectDic and stepsArray before pushing it.
+    static std::shared_ptr<NewTransferDetailViewConrtroller> init();
     static std::shared_ptr<NewTransferDetailViewConrtroller> create();
     std::string className() const override { return "NewTransferDetailViewConrtroller"; }
 

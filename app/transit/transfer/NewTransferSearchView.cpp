@@ -158,7 +158,7 @@ void NewTransferSearchView::buildList() {
         ui::Rect(15, kListTop, kit::screenWidth() - 30, bounds().size.height - kListTop), ui::TableViewStyle::Plain);
     transferView_->setName("transferView");
     transferView_->setBackgroundColor(ui::Color::clearColor());
-    transferView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    transferView_->setSeparatorColor(ui::Color::clearColor());
     transferView_->setShowsVerticalScrollIndicator(false);
     transferView_->setShowsHorizontalScrollIndicator(false);
     transferView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -350,13 +350,13 @@ ui::TableViewCellPtr NewTransferSearchView::cellForRowAtIndexPath(ui::TableView&
     const auto row = static_cast<std::size_t>(ip.row);
     if (isDefault_) {
         auto cell = std::dynamic_pointer_cast<BusTransferColectCell>(table.dequeueReusableCellWithIdentifier(kSavedIdentifier));
-        if (!cell) cell = BusTransferColectCell::create(kSavedIdentifier);
+        if (!cell) cell = BusTransferColectCell::initWithStyle(ui::TableViewCellStyle::Default, kSavedIdentifier);
         const base::Value& entry = collectListArray_[row].get(TransferCollectDataCache::kEntryKey);
         cell->bulidContentModel(*entry.asDictionary());
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<BusTransferCell>(table.dequeueReusableCellWithIdentifier(kFoundIdentifier));
-    if (!cell) cell = BusTransferCell::create(kFoundIdentifier);
+    if (!cell) cell = BusTransferCell::initWithStyle(ui::TableViewCellStyle::Default, kFoundIdentifier);
     const base::Value& plan = contentListArray_[row];
     cell->bulidContentModel(*plan.asDictionary(), row + 1);
     return cell;

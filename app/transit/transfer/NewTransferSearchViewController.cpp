@@ -41,9 +41,11 @@ std::shared_ptr<ui::TableViewCell> makePlaceCell() {
 
 }  // namespace
 
-std::shared_ptr<NewTransferSearchViewController> NewTransferSearchViewController::create() {
+std::shared_ptr<NewTransferSearchViewController> NewTransferSearchViewController::init() {
     return std::shared_ptr<NewTransferSearchViewController>(new NewTransferSearchViewController());
 }
+
+std::shared_ptr<NewTransferSearchViewController> NewTransferSearchViewController::create() { return init(); }
 
 NewTransferSearchViewController::~NewTransferSearchViewController() = default;
 
@@ -123,7 +125,7 @@ void NewTransferSearchViewController::buildTable() {
     searchTableView_ = ui::TableView::create(
         ui::Rect(0, top, kit::screenWidth(), view()->bounds().size.height - top), ui::TableViewStyle::Plain);
     searchTableView_->setName("searchTableView");
-    searchTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    searchTableView_->setSeparatorColor(ui::Color::clearColor());
     searchTableView_->setShowsVerticalScrollIndicator(false);
     searchTableView_->setShowsHorizontalScrollIndicator(false);
     searchTableView_->setBackgroundColor(ui::Color::colorWithWhite(0, 0.8));

@@ -35,6 +35,8 @@ public:
     static constexpr long kClearTag = 40;
     static constexpr const char* kCellIdentifier = "TableDefaultCell";
 
+    // init: the screen; the caller sets fromBool before pushing it.
+    static std::shared_ptr<NewTransferSearchViewController> init();
     static std::shared_ptr<NewTransferSearchViewController> create();
     ~NewTransferSearchViewController() override;
     std::string className() const override { return "NewTransferSearchViewController"; }

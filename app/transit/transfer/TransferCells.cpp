@@ -93,11 +93,16 @@ void BusTransferCell::bulidContentModel(const base::Dictionary& plan, unsigned l
 
 // ---- a saved plan ----
 
-BusTransferColectCell::BusTransferColectCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
+BusTransferColectCell::BusTransferColectCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
+
+std::shared_ptr<BusTransferColectCell> BusTransferColectCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                            std::string reuseIdentifier) {
+    return adopt(new BusTransferColectCell(style, std::move(reuseIdentifier)));
+}
 
 std::shared_ptr<BusTransferColectCell> BusTransferColectCell::create(std::string reuseIdentifier) {
-    return adopt(new BusTransferColectCell(std::move(reuseIdentifier)));
+    return initWithStyle(ui::TableViewCellStyle::Default, std::move(reuseIdentifier));
 }
 
 void BusTransferColectCell::didCreate() {

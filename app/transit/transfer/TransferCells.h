@@ -42,6 +42,9 @@ private:
 class BusTransferColectCell : public ui::TableViewCell {
 public:
     static constexpr double kRowHeight = 70;
+    static std::shared_ptr<BusTransferColectCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                std::string reuseIdentifier);
+    // The default style.
     static std::shared_ptr<BusTransferColectCell> create(std::string reuseIdentifier);
     std::string className() const override { return "BusTransferColectCell"; }
 
@@ -54,7 +57,7 @@ public:
     const std::shared_ptr<ui::ImageView>& logIm() const { return logIm_; }
 
 protected:
-    explicit BusTransferColectCell(std::string reuseIdentifier);
+    BusTransferColectCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     void didCreate() override;
 
 private:

@@ -53,7 +53,9 @@ std::shared_ptr<ui::View> endRow(const char* name, const char* icon, const ui::R
     auto line = stepPicture("lineImage", lineFrame);
     line->setImage(ui::Image::imageNamed("Bus_detailLineS.png"));
     row->addSubview(line);
+    // The place's name on one line; only the step rows wrap to two.
     auto label = stepText("placeLabel");
+    label->setNumberOfLines(1);
     label->setText(place && place->name ? *place->name : std::string());
     row->addSubview(label);
     return row;

@@ -20,9 +20,11 @@ constexpr double kRefreshButtonBottomGap = 70;
 
 }  // namespace
 
-std::shared_ptr<TransferMapViewController> TransferMapViewController::create() {
+std::shared_ptr<TransferMapViewController> TransferMapViewController::init() {
     return std::shared_ptr<TransferMapViewController>(new TransferMapViewController());
 }
+
+std::shared_ptr<TransferMapViewController> TransferMapViewController::create() { return init(); }
 
 // The location helper stops with the screen; the map and the search hear
 // nothing more from it.

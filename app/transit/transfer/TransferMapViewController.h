@@ -35,6 +35,8 @@ public:
     static constexpr double kPinHeight = 199;
     static constexpr double kSpanDegrees = 0.02;
 
+    // init: the screen, ready to push.
+    static std::shared_ptr<TransferMapViewController> init();
     static std::shared_ptr<TransferMapViewController> create();
     ~TransferMapViewController() override;
     std::string className() const override { return kClassName; }

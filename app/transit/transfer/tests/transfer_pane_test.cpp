@@ -135,6 +135,9 @@ TEST_F(TransferPaneTest, TheSignedInUsersSavedPlansShowBeforeTheFirstSearch) {
     EXPECT_EQ(second->contentLable()->numberOfLines(), 2);
     EXPECT_EQ(second->contentLable()->frame().size.height, 40);
     EXPECT_EQ(second->reuseIdentifier(), NewTransferSearchView::kSavedIdentifier);
+    // A clear list with clear separators over the pane's grey.
+    EXPECT_EQ(pane->transferView()->backgroundColor(), ui::Color::clearColor());
+    EXPECT_EQ(pane->transferView()->separatorColor(), ui::Color::clearColor());
     EXPECT_TRUE(render::snapshotScreen("transit_transfer_pane_saved_plans", goldenOptions()));
 }
 

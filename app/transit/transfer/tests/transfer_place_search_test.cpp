@@ -75,6 +75,8 @@ TEST_F(PlaceSearchTest, TheHistoryShowsOldestFirstWithTheKeyboardUp) {
     auto address = ui::query::find<ui::Label>(cell, "addressLabel");
     ASSERT_TRUE(address);
     EXPECT_EQ(address->text(), "地址：中国");
+    EXPECT_EQ(screen->searchTableView()->separatorColor(), ui::Color::clearColor());
+    EXPECT_EQ(screen->searchTableView()->backgroundColor(), ui::Color::colorWithWhite(0, 0.8));
     EXPECT_TRUE(render::snapshotScreen("transit_transfer_place_search_history", goldenOptions()));
 
     auto end = open(false);

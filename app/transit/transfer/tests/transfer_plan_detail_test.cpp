@@ -20,6 +20,8 @@
 #include "platform/sdk/map/MapProjection.h"
 #include "platform/sdk/map/MapBundle.h"
 #include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/image/Image.h"
@@ -59,7 +61,7 @@ protected:
     }
 
     std::shared_ptr<NewTransferDetailViewConrtroller> open(const base::Dictionary& plan) {
-        auto screen = NewTransferDetailViewConrtroller::create();
+        auto screen = NewTransferDetailViewConrtroller::init();
         screen->setCollectDic(plan);
         const base::Array* steps = plan.findArray("steps");
         screen->setStepsArray(steps ? *steps : base::Array());
@@ -104,6 +106,41 @@ TEST_F(TransferPlanDetailTest, TheStripNamesTheStartAndTheEndAndALongNameScrolls
     EXPECT_GT(end->frame().size.width, 250);
     EXPECT_EQ(strip->contentSize().width, end->frame().origin.x + end->frame().size.width + 10);
     EXPECT_GT(strip->contentSize().width, strip->bounds().size.width);
+}
+
+TEST_F(TransferPlanDetailTest, TheListsStartAndEndRowsNameTheirPlaceOnOneLineBetweenTheJoiningLines) {
+    record().startSearchB = place("宁波火车站南广场长途汽车客运中心北出口东侧停车场", 29.86, 121.54);
+    auto screen = open(planOf({kWalk, kBus}));
+    const struct {
+        std::shared_ptr<ui::View> row;
+        const char* icon;
+        ui::Rect line;
+        const char* name;
+    } rows[] = {
+        {screen->listView()->headerView(), "Bus_ThransferFrom.png", ui::Rect(22, 37, 2, 13),
+         "宁波火车站南广场长途汽车客运中心北出口东侧停车场"},
+        {screen->listView()->footerView(), "Bus_ThransferEnd.png", ui::Rect(22, 0, 2, 12), "宁波火车站"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.row);
+        EXPECT_EQ(r.row->frame().size, ui::Size(320, 50));
+        std::vector<std::pair<std::string, ui::Rect>> pictures;
+        for (const auto& child : r.row->subviews()) {
+            if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(child)) {
+                pictures.emplace_back(picture->image() ? picture->image()->name() : std::string(), picture->frame());
+            }
+        }
+        EXPECT_EQ(pictures, (std::vector<std::pair<std::string, ui::Rect>>{
+                                {r.icon, ui::Rect(10, 12, 25, 25)}, {"Bus_detailLineS.png", r.line}}));
+        const ui::Label* label = transit_test::labelNamed(*r.row, "placeLabel");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), r.name);
+        EXPECT_EQ(label->frame(), ui::Rect(45, 5, 255, 40));
+        EXPECT_EQ(label->font(), ui::Font::systemFontOfSize(15));
+        EXPECT_EQ(label->textColor(), ui::Color::blackColor());
+        EXPECT_EQ(label->numberOfLines(), 1);
+    }
 }
 
 TEST_F(TransferPlanDetailTest, EachStepShowsTheIconOfItsClassAndAnOrdinaryBusItsLineInRed) {
@@ -320,6 +357,14 @@ TEST_F(TransferPlanDetailTest, TheMenuHangsUnderTheBarsRightEndWithItsTwoButtons
         if (std::dynamic_pointer_cast<ui::ImageView>(child)) pictures.push_back(child->frame());
     }
     EXPECT_EQ(pictures, (std::vector<ui::Rect>{ui::Rect(0, 0, 109, 47), ui::Rect(0, 47, 109, 44)}));
+}
+
+TEST_F(TransferPlanDetailTest, OnAWiderScreenTheMenuStaysAtItsFixedX) {
+    ui::ScopedDeviceProfile wide(ui::DeviceProfile::iPhone47Inch());
+    ASSERT_EQ(ui::Screen::mainScreen().bounds().size.width, 375);
+    auto screen = open(planOf({kWalk, kBus}));
+    EXPECT_EQ(screen->rightView()->frame().origin.x, 205);
+    EXPECT_EQ(screen->rightView()->frame().size, ui::Size(109, 91));
 }
 
 TEST_F(TransferPlanDetailTest, APlanSavedThenUnsavedLeavesNoRowAndSavesAnewAfterwards) {

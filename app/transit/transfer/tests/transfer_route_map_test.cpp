@@ -46,7 +46,7 @@ protected:
     }
 
     std::shared_ptr<TransferMapViewController> open() {
-        auto screen = TransferMapViewController::create();
+        auto screen = TransferMapViewController::init();
         showInNavigation(screen);
         return screen;
     }
@@ -174,7 +174,7 @@ TEST_F(TransferRouteMapTest, TheRefreshButtonReturnsToTheStoredPositionAndShowsI
 TEST_F(TransferRouteMapTest, AnAnswerAfterTheScreenWasPoppedIsDroppedAndThePageEnds) {
     storePosition("29.8760000000", "121.5530000000");
     auto first = open();
-    navigation->pushViewController(TransferMapViewController::create(), ui::Animated::No);
+    navigation->pushViewController(TransferMapViewController::init(), ui::Animated::No);
     ASSERT_TRUE(loop.settle());
     auto screen = std::dynamic_pointer_cast<TransferMapViewController>(navigation->topViewController());
     ASSERT_TRUE(screen);
