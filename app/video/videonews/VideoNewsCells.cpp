@@ -4,6 +4,7 @@
 #include "app/video/VideoNews.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -31,6 +32,12 @@ std::shared_ptr<ui::View> bottomLine(double y) {
 QVVideoNewsListCell::QVVideoNewsListCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
 
 std::shared_ptr<QVVideoNewsListCell> QVVideoNewsListCell::create() { return adopt(new QVVideoNewsListCell()); }
+
+void QVVideoNewsListCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+}
 
 void QVVideoNewsListCell::didCreate() {
     ui::TableViewCell::didCreate();
@@ -74,6 +81,12 @@ VideoNewsSearchViewCell::VideoNewsSearchViewCell()
 
 std::shared_ptr<VideoNewsSearchViewCell> VideoNewsSearchViewCell::create() {
     return adopt(new VideoNewsSearchViewCell());
+}
+
+void VideoNewsSearchViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
 }
 
 void VideoNewsSearchViewCell::didCreate() {

@@ -19,10 +19,14 @@ class Label;
 class QVVideoNewsListCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "QVVideoNewsListCell";
+    // The interface file a new row is loaded from.
+    static constexpr const char* kInterfaceFileName = "QVVideoNewsListCell";
     static constexpr const char* kPlaceholder = "default_174_130.png";
     static constexpr double kRowHeight = 100;
 
     static std::shared_ptr<QVVideoNewsListCell> create();
+    // Registers the interface file's builder (one new row) unless one is.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "QVVideoNewsListCell"; }
 
     void setUpCellWithVideoNews(const VideoNews& news);
@@ -45,10 +49,14 @@ private:
 class VideoNewsSearchViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "VideoNewsSearchViewCell";
+    // The interface file a new row is loaded from.
+    static constexpr const char* kInterfaceFileName = "VideoNewsSearchViewCell";
     static constexpr const char* kPlaceholder = "default_174_130.png";
     static constexpr double kRowHeight = 80;
 
     static std::shared_ptr<VideoNewsSearchViewCell> create();
+    // Registers the interface file's builder (one new row) unless one is.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "VideoNewsSearchViewCell"; }
 
     void setUpCellWithVideoNews(const VideoNews& news);

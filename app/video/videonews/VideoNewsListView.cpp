@@ -11,6 +11,7 @@
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<VideoNewsListView> VideoNewsListView::initWithFrame(const ui::Rect& frame) {
@@ -175,7 +176,12 @@ long VideoNewsListView::numberOfRowsInSection(ui::TableView&, long) {
 ui::TableViewCellPtr VideoNewsListView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVVideoNewsListCell>(
         table.dequeueReusableCellWithIdentifier(QVVideoNewsListCell::kReuseIdentifier));
-    if (!cell) cell = QVVideoNewsListCell::create();
+    if (!cell) {
+        // A new row comes out of its interface file, with this view as owner.
+        QVVideoNewsListCell::registerInterfaceFileIfNeeded();
+        cell = ui::NibRegistry::loadFirst<QVVideoNewsListCell>(QVVideoNewsListCell::kInterfaceFileName, this);
+        if (!cell) cell = QVVideoNewsListCell::create();
+    }
     cell->setTag(ip.row);
     if (ip.row >= 0 && ip.row < static_cast<long>(videoNewsList_.size())) {
         cell->setUpCellWithVideoNews(*videoNewsList_[static_cast<std::size_t>(ip.row)]);

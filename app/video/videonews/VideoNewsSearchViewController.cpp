@@ -12,6 +12,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
@@ -321,7 +322,10 @@ ui::TableViewCellPtr VideoNewsSearchViewController::cellForRowAtIndexPath(ui::Ta
     auto cell = std::dynamic_pointer_cast<VideoNewsSearchViewCell>(
         table.dequeueReusableCellWithIdentifier(VideoNewsSearchViewCell::kReuseIdentifier));
     if (!cell) {
-        cell = VideoNewsSearchViewCell::create();
+        // A new row comes out of its interface file, with this screen as owner.
+        VideoNewsSearchViewCell::registerInterfaceFileIfNeeded();
+        cell = ui::NibRegistry::loadFirst<VideoNewsSearchViewCell>(VideoNewsSearchViewCell::kInterfaceFileName, this);
+        if (!cell) cell = VideoNewsSearchViewCell::create();
         cell->setSelectionStyle(ui::CellSelectionStyle::Gray);
     }
     const auto& results = selectedResults();
