@@ -4,10 +4,20 @@
 #include "platform/base/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<DownloadView> DownloadView::create() { return adopt(new DownloadView(ui::Rect(0, 0, 320, kHeight))); }
+
+std::shared_ptr<DownloadView> DownloadView::loadFromNib(ui::Responder* owner) {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) {
+        ui::NibRegistry::add(kInterfaceFileName,
+                             [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+    }
+    const auto objects = ui::NibRegistry::loadNibNamed(kInterfaceFileName, owner);
+    return objects.empty() ? nullptr : std::dynamic_pointer_cast<DownloadView>(objects.front());
+}
 
 void DownloadView::didCreate() {
     ui::View::didCreate();

@@ -23,8 +23,13 @@ public:
     static constexpr double kHeight = 60;
     static constexpr const char* kTextFormat = "正在下载离线新闻数据-%@(%@)";
 
+    static constexpr const char* kInterfaceFileName = "DownloadView";
+
     // The bar as the nib "DownloadView" lays it out, 320 points wide.
     static std::shared_ptr<DownloadView> create();
+    // The first object of the nib "DownloadView" (its builder registered on
+    // first use) loaded with `owner`; null when that object is no bar.
+    static std::shared_ptr<DownloadView> loadFromNib(ui::Responder* owner = nullptr);
     std::string className() const override { return "DownloadView"; }
 
     const std::shared_ptr<ui::Label>& downloadLab() const { return downloadLab_; }

@@ -5,6 +5,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/news/imagenews/ImageNewsDetailModel.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -38,11 +39,25 @@ std::shared_ptr<ImageGalleryNavigation> ImageGalleryNavigation::create() {
     return std::shared_ptr<ImageGalleryNavigation>(new ImageGalleryNavigation());
 }
 
+void ImageGalleryNavigation::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add<ImageGalleryNavigation>(
+        kInterfaceFileName, std::function<std::vector<std::shared_ptr<ui::View>>(ImageGalleryNavigation*)>(
+                                [](ImageGalleryNavigation* owner) -> std::vector<std::shared_ptr<ui::View>> {
+                                    if (!owner) return {};
+                                    return {owner->buildInterface()};
+                                }));
+}
+
 void ImageGalleryNavigation::loadView() {
+    registerInterfaceFileIfNeeded();
+    ui::ViewController::loadView();
+}
+
+std::shared_ptr<ui::View> ImageGalleryNavigation::buildInterface() {
     const double width = kit::screenWidth();
     auto bar = ui::View::create(ui::Rect(0, 0, width, kHeight));
     bar->setName("galleryNavigationBar");
-    setView(bar);
 
     // On system 7 the bar's picture reaches up under the status bar.
     const double rise = kit::statusBarOffset();
@@ -69,6 +84,7 @@ void ImageGalleryNavigation::loadView() {
     commentButton_ = galleryBarButton("commentButton", kCommentTitle, ui::Rect(width - 56, 0, 56, kHeight));
     commentButton_->addTarget(self, &ImageGalleryNavigation::showThumbnails, ui::ControlEvent::TouchUpInside);
     bar->addSubview(commentButton_);
+    return bar;
 }
 
 void ImageGalleryNavigation::goback() {
@@ -91,11 +107,25 @@ std::shared_ptr<ImageGalleryCaption> ImageGalleryCaption::create() {
     return std::shared_ptr<ImageGalleryCaption>(new ImageGalleryCaption());
 }
 
+void ImageGalleryCaption::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add<ImageGalleryCaption>(
+        kInterfaceFileName, std::function<std::vector<std::shared_ptr<ui::View>>(ImageGalleryCaption*)>(
+                                [](ImageGalleryCaption* owner) -> std::vector<std::shared_ptr<ui::View>> {
+                                    if (!owner) return {};
+                                    return {owner->buildInterface()};
+                                }));
+}
+
 void ImageGalleryCaption::loadView() {
+    registerInterfaceFileIfNeeded();
+    ui::ViewController::loadView();
+}
+
+std::shared_ptr<ui::View> ImageGalleryCaption::buildInterface() {
     const double width = kit::screenWidth();
     auto bar = ui::View::create(ui::Rect(0, 0, width, kHeight));
     bar->setName("galleryCaptionBar");
-    setView(bar);
 
     captionTitleLabel_ = ui::Label::create(ui::Rect(10, 0, width - 70, kHeight));
     captionTitleLabel_->setName("captionTitleLabel");
@@ -108,6 +138,7 @@ void ImageGalleryCaption::loadView() {
     switchCaptionButton_->addTarget(sharedFromThis<ImageGalleryCaption>(),
                                     &ImageGalleryCaption::switchCaptionOfImageGallery, ui::ControlEvent::TouchUpInside);
     bar->addSubview(switchCaptionButton_);
+    return bar;
 }
 
 void ImageGalleryCaption::switchCaptionOfImageGallery() {

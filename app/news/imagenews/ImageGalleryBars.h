@@ -30,6 +30,10 @@ public:
 
     static std::shared_ptr<ImageGalleryNavigation> create();
     std::string className() const override { return "ImageGalleryNavigation"; }
+    // The interface file named after the class: the bar with the owner's
+    // outlets and actions wired (registered on first use).
+    static constexpr const char* kInterfaceFileName = "ImageGalleryNavigation";
+    static void registerInterfaceFileIfNeeded();
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void loadView() override;
@@ -57,6 +61,9 @@ protected:
     ImageGalleryNavigation() = default;
 
 private:
+    // What the interface file lays out: the bar, its outlets set here.
+    std::shared_ptr<ui::View> buildInterface();
+
     std::weak_ptr<VekTaGalleryViewController> currentGallery_;
     std::shared_ptr<ImageNewsDetailModel> currentGalleryModel_;
     std::shared_ptr<ui::Label> titleLabel_;
@@ -75,6 +82,10 @@ public:
 
     static std::shared_ptr<ImageGalleryCaption> create();
     std::string className() const override { return "ImageGalleryCaption"; }
+    // The interface file named after the class: the bar with the owner's
+    // outlets and actions wired (registered on first use).
+    static constexpr const char* kInterfaceFileName = "ImageGalleryCaption";
+    static void registerInterfaceFileIfNeeded();
 
     void loadView() override;
     void switchCaptionOfImageGallery();
@@ -88,6 +99,9 @@ protected:
     ImageGalleryCaption() = default;
 
 private:
+    // What the interface file lays out: the bar, its outlets set here.
+    std::shared_ptr<ui::View> buildInterface();
+
     std::weak_ptr<VekTaGalleryViewController> currentGallery_;
     std::shared_ptr<ui::Button> switchCaptionButton_;
     std::shared_ptr<ui::Label> captionTitleLabel_;

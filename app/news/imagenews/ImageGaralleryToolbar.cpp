@@ -14,6 +14,7 @@
 #include "platform/media/PhotoAlbum.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 
 namespace {
@@ -24,20 +25,36 @@ base::Dictionary favouriteRequest(const std::string& userId, const std::string& 
 
 }  // namespace
 
-std::shared_ptr<ImageGaralleryToolbar> ImageGaralleryToolbar::initWithNibName(const std::string&) {
-    return std::shared_ptr<ImageGaralleryToolbar>(new ImageGaralleryToolbar());
+std::shared_ptr<ImageGaralleryToolbar> ImageGaralleryToolbar::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<ImageGaralleryToolbar>(new ImageGaralleryToolbar(nibName));
 }
 
 bool ImageGaralleryToolbar::isSuccessfulAnswer(const std::optional<base::Value>& reply) {
     return reply && stringObjectForKey(*reply, "errorCode") == "0" && stringObjectForKey(*reply, "errorMsg").empty();
 }
 
+void ImageGaralleryToolbar::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add<ImageGaralleryToolbar>(
+        kInterfaceFileName, std::function<std::vector<std::shared_ptr<ui::View>>(ImageGaralleryToolbar*)>(
+                                [](ImageGaralleryToolbar* owner) -> std::vector<std::shared_ptr<ui::View>> {
+                                    if (!owner) return {};
+                                    return {owner->buildInterface()};
+                                }));
+}
+
 void ImageGaralleryToolbar::loadView() {
+    registerInterfaceFileIfNeeded();
+    ui::ViewController::loadView();
+    // A name that holds no bar still gets one: the favourite state needs it.
+    if (!saveButton_) setView(buildInterface());
+}
+
+std::shared_ptr<ui::View> ImageGaralleryToolbar::buildInterface() {
     const double width = kit::screenWidth();
     auto bar = ui::View::create(ui::Rect(0, 0, width, kHeight));
     bar->setName("galleryToolbar");
     bar->setBackgroundColor(galleryBarGround());
-    setView(bar);
 
     struct Action {
         const char* name;
@@ -62,6 +79,7 @@ void ImageGaralleryToolbar::loadView() {
         x += slot;
     }
     saveButton_->setTitle(std::string("已收藏"), ui::ControlState::Selected);
+    return bar;
 }
 
 // ---- favourite state ----

@@ -36,10 +36,14 @@ public:
     static constexpr const char* kAddFailedToast = "收藏失败，请稍后重试";
     static constexpr const char* kRemoveFailedToast = "取消收藏失败，请稍后重试";
 
-    // initWithNibName:bundle: the bar; its view is built in loadView, so a
-    // name given is not used.
+    // initWithNibName:bundle: the bar, keeping the name given (none: the
+    // interface file named after the class).
     static std::shared_ptr<ImageGaralleryToolbar> initWithNibName(const std::string& nibName = {});
     std::string className() const override { return "ImageGaralleryToolbar"; }
+    // The interface file named after the class: the bar with the owner's
+    // outlets and actions wired (registered on first use).
+    static constexpr const char* kInterfaceFileName = "ImageGaralleryToolbar";
+    static void registerInterfaceFileIfNeeded();
 
     void loadView() override;
 
@@ -71,9 +75,12 @@ public:
     static bool isSuccessfulAnswer(const std::optional<base::Value>& reply);
 
 protected:
-    ImageGaralleryToolbar() = default;
+    explicit ImageGaralleryToolbar(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
+    // What the interface file lays out: the bar, its outlets set here.
+    std::shared_ptr<ui::View> buildInterface();
+
     void getNewsBudingWithData(const std::string& userId);
     // The favourite's add and removal, posted on a thread of their own.
     void sendNewsBudingWithData(const std::string& userId);

@@ -64,7 +64,7 @@ void ImageNews::buildBar(double top) {
 // section's tab bar).
 void ImageNews::buildGrid(double top) {
     const double bottom = view()->bounds().size.height + top;
-    imageList_ = VekTaNGridView::create(ui::Rect(0, kBarHeight, kit::screenWidth(), bottom - kBarHeight - kBarHeight));
+    imageList_ = VekTaNGridView::initWithCoder(ui::Rect(0, kBarHeight, kit::screenWidth(), bottom - kBarHeight - kBarHeight));
     imageList_->setName("imageList");
     imageList_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     imageList_->setBackgroundColor(ui::Color::grey255(248));

@@ -6,6 +6,7 @@
 #include "app/news/imagenews/ImageNewsDetailModel.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -14,6 +15,16 @@
 
 std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::create(const ui::Rect& frame) {
     return adopt(new ImageNewsThumbnailsCell(frame));
+}
+
+void ImageNewsThumbnailsCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kClassName)) return;
+    ui::NibRegistry::add(kClassName, [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+}
+
+std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::cell() {
+    registerInterfaceFileIfNeeded();
+    return VekTaNGridBaseCell::cell<ImageNewsThumbnailsCell>();
 }
 
 void ImageNewsThumbnailsCell::didCreate() {
@@ -57,7 +68,7 @@ void ImageNewsThumbnailsVC::viewDidLoad() {
     view()->addSubview(back);
 
     const double gridTop = top + kBarHeight;
-    gridView_ = VekTaNGridView::create(ui::Rect(0, gridTop, width, view()->bounds().size.height - gridTop));
+    gridView_ = VekTaNGridView::initWithCoder(ui::Rect(0, gridTop, width, view()->bounds().size.height - gridTop));
     gridView_->setName("gridView");
     gridView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     gridView_->setBackgroundColor(ui::Color::blackColor());
@@ -97,6 +108,7 @@ std::shared_ptr<VekTaNGridBaseCell> ImageNewsThumbnailsVC::gridViewCellAtIndexPa
                                                                                    const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
         grid.dequeueReusableCell(ImageNewsThumbnailsCell::kClassName));
+    if (!cell) cell = ImageNewsThumbnailsCell::cell();
     if (!cell) cell = ImageNewsThumbnailsCell::create();
     const long index = grid.indexForIndexPath(indexPath);
     if (currentGalleryModel_ && index >= 0 && index < static_cast<long>(currentGalleryModel_->news.size())) {

@@ -21,6 +21,12 @@ public:
     static std::shared_ptr<ImageNewsThumbnailsCell> create(const ui::Rect& frame = {});
     std::string className() const override { return kClassName; }
 
+    // Registers the interface file named after the class (one cell) unless
+    // one is.
+    static void registerInterfaceFileIfNeeded();
+    // A cell from the interface file (registered on first use).
+    static std::shared_ptr<ImageNewsThumbnailsCell> cell();
+
 protected:
     using VekTaNGridViewCell::VekTaNGridViewCell;
     void didCreate() override;

@@ -16,6 +16,7 @@
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -115,7 +116,8 @@ TEST_F(OfflineDownloadTest, a_run_stores_the_channels_their_first_pages_and_ever
 }
 
 TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress_and_closes_at_the_end) {
-    auto bar = DownloadView::create();
+    auto bar = DownloadView::loadFromNib();
+    ASSERT_TRUE(bar) << "the interface file's first object is the bar";
     window->addSubview(bar);
     bar->sendNotification();
     holdDetail("5103");
@@ -130,6 +132,22 @@ TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress
     runToTheEnd();
     EXPECT_FALSE(bar->superview());
     EXPECT_EQ(visibleAlertMessages(), (std::vector<std::string>{Download::kDoneMessage}));
+}
+
+// The bar is the first object of its interface file, whatever follows it.
+TEST_F(OfflineDownloadTest, the_bar_is_the_first_object_of_its_interface_file_or_nothing) {
+    struct Unregister {
+        ~Unregister() { ui::NibRegistry::remove(DownloadView::kInterfaceFileName); }
+    } unregister;
+    auto first = DownloadView::create();
+    ui::NibRegistry::add(DownloadView::kInterfaceFileName, [first](ui::Responder*) {
+        return std::vector<std::shared_ptr<ui::View>>{first, DownloadView::create()};
+    });
+    EXPECT_EQ(DownloadView::loadFromNib(), first);
+    ui::NibRegistry::add(DownloadView::kInterfaceFileName, [](ui::Responder*) {
+        return std::vector<std::shared_ptr<ui::View>>{ui::View::create({}), DownloadView::create()};
+    });
+    EXPECT_FALSE(DownloadView::loadFromNib());
 }
 
 TEST_F(OfflineDownloadTest, cancelling_mid_run_stops_the_page_and_closes_the_bar) {

@@ -20,6 +20,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -186,10 +187,24 @@ TEST_F(NetworkSettingsTest, TheLoadButtonWarnsByNetworkKind) {
 }
 
 TEST_F(NetworkSettingsTest, OpeningDuringADownloadShowsTheBarAtOnce) {
+    // The bar is the first object of the interface file "DownloadView",
+    // loaded with the screen as owner.
+    auto owners = std::make_shared<std::vector<ui::Responder*>>();
+    ui::NibRegistry::add(DownloadView::kInterfaceFileName, [owners](ui::Responder* owner) {
+        owners->push_back(owner);
+        auto bar = DownloadView::create();
+        bar->setName("fromInterfaceFile");
+        return std::vector<std::shared_ptr<ui::View>>{bar};
+    });
+    struct Unregister {
+        ~Unregister() { ui::NibRegistry::remove(DownloadView::kInterfaceFileName); }
+    } unregister;
     Download::sharedInstance(false)->setIsDownloading(true);
     auto screen = openNetwork();
     auto bar = screen->downloadView();
     ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->name(), "fromInterfaceFile");
+    EXPECT_EQ(*owners, (std::vector<ui::Responder*>{screen.get()}));
     EXPECT_EQ(bar->frame(), ui::Rect(10, 92, 310, 40));
     Download::sharedInstance(false)->setIsDownloading(false);
 }

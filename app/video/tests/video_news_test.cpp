@@ -108,6 +108,24 @@ protected:
 
 // ---- the tab ----
 
+// Stands in for a row's interface file while a test runs: each load makes one
+// row named "fromInterfaceFile" after a plain view, and notes its owner.
+template <class Cell>
+struct RowInterfaceFile {
+    std::shared_ptr<std::vector<ui::Responder*>> owners = std::make_shared<std::vector<ui::Responder*>>();
+    RowInterfaceFile() {
+        ui::NibRegistry::add(Cell::kInterfaceFileName, [owners = owners](ui::Responder* owner) {
+            owners->push_back(owner);
+            auto cell = Cell::create();
+            cell->setName("fromInterfaceFile");
+            return std::vector<std::shared_ptr<ui::View>>{ui::View::create({}), cell};
+        });
+    }
+    ~RowInterfaceFile() { ui::NibRegistry::remove(Cell::kInterfaceFileName); }
+    RowInterfaceFile(const RowInterfaceFile&) = delete;
+    RowInterfaceFile& operator=(const RowInterfaceFile&) = delete;
+};
+
 TEST_F(VideoNewsTest, TheScreensTakeTheirTallInterfaceFilesOnlyOnA568PointScreen) {
     struct Case {
         const char* what;
@@ -169,6 +187,21 @@ TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRow
     EXPECT_FALSE(rowOwners.empty());
     EXPECT_TRUE(std::all_of(rowOwners.begin(), rowOwners.end(),
                             [&](ui::Responder* owner) { return owner == list.get(); }));
+}
+
+// A new row is the first list row of the interface file "QVVideoNewsListCell",
+// loaded with the channel's list view as owner.
+TEST_F(VideoNewsTest, ANewRowIsTheFirstListRowOfItsInterfaceFileLoadedWithTheListViewAsOwner) {
+    RowInterfaceFile<QVVideoNewsListCell> file;
+    auto tab = openTab();
+    const auto list = tab->contentArray()[0];
+    auto cell = std::dynamic_pointer_cast<QVVideoNewsListCell>(list->videoTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->name(), "fromInterfaceFile");
+    EXPECT_EQ(cell->titleLabel()->text(), list->videoNewsList()[0]->title.value_or(""));
+    EXPECT_EQ(cell->tag(), 0);
+    ASSERT_FALSE(file.owners->empty());
+    for (auto* owner : *file.owners) EXPECT_EQ(owner, list.get());
 }
 
 TEST_F(VideoNewsTest, TheFooterFollowsTheTotalAndRefreshAndReselectionReplacePageOne) {
@@ -919,6 +952,24 @@ TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
     ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().empty(); }));
     loop.settle();
     EXPECT_FALSE(search->emportView()->isHidden());
+}
+
+// A new result row is the first search row of the interface file
+// "VideoNewsSearchViewCell", loaded with the screen as owner, grey when chosen.
+TEST_F(VideoNewsSearchTest, ANewRowIsTheFirstSearchRowOfItsInterfaceFileLoadedWithTheScreenAsOwner) {
+    RowInterfaceFile<VideoNewsSearchViewCell> file;
+    auto search = openSearch();
+    searchFor(search, "light");
+    ASSERT_TRUE(loop.runUntil([&] { return !search->videoNewsList().empty(); }));
+    loop.settle();
+    auto cell = std::dynamic_pointer_cast<VideoNewsSearchViewCell>(
+        search->videoTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->name(), "fromInterfaceFile");
+    EXPECT_EQ(cell->titleLabel()->text(), "灯光秀开幕");
+    EXPECT_EQ(cell->selectionStyle(), ui::CellSelectionStyle::Gray);
+    ASSERT_FALSE(file.owners->empty());
+    for (auto* owner : *file.owners) EXPECT_EQ(owner, search.get());
 }
 
 TEST_F(VideoNewsSearchTest, AnUnloadedViewComesBackWithTheResultsWhereTheTableAndChannelBarStood) {

@@ -114,7 +114,7 @@ public:
     float ios7Hight() const { return ios7Hight_; }
 
 protected:
-    RichTextNewsViewController() : QVBasicViewController(std::string()) {}
+    explicit RichTextNewsViewController(std::string nibName) : QVBasicViewController(std::move(nibName)) {}
 
 private:
     // A programme's detail, in a navigation controller of its own.

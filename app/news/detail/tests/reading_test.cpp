@@ -83,6 +83,7 @@ TEST_F(RecommendReadingTest, NoticeTypeZeroPushesTheRichPageAndOthersPresentTheI
     tapTile(*screen, 0, 0);  // "notice_type" 0
     auto page = std::dynamic_pointer_cast<RichTextNewsViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
+    EXPECT_EQ(page->nibName(), "RichTextNewsViewController");
     waitForPage(page->webView());
     EXPECT_EQ(page->titleString(), "城市地铁三号线今日开通");
     EXPECT_EQ(requestsFor("/news/Clientview/8000.html").size(), 1u);

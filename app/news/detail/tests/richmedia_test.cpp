@@ -105,6 +105,9 @@ TEST_F(RichMediaTest, APageMadeWithoutAnItemLoadsNothingUntilAnItemIsLoadedIntoI
     // The way a kept page starts: made empty, shown, then given its items.
     auto screen = makeNamed<RichTextNewsViewController>("RichTextNewsViewController");
     ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->nibName(), "RichTextNewsViewController");
+    EXPECT_EQ(RichTextNewsViewController::initWithNibName("OtherPage")->nibName(), "OtherPage")
+        << "a page keeps the interface name it is made with";
     presentOverHost(screen);
     finishTransitions();
     EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "");

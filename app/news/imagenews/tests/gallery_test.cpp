@@ -21,6 +21,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -66,6 +67,35 @@ TEST_F(GalleryTest, the_title_bar_counts_the_pictures_and_the_captions_follow) {
     ASSERT_TRUE(ui::TouchDriver::tap(*controller->imageGalleryCaption()->switchCaptionButton()));
     EXPECT_NE(gallery->showCaption(), shown);
     EXPECT_TRUE(controller->imageGalleryCaption()->switchCaptionButton()->isSelected());
+}
+
+// The three bars are loaded from the interface files named after their
+// classes; the tool bar keeps a name it is given.
+TEST_F(GalleryTest, the_bars_come_from_the_interface_files_named_after_their_classes) {
+    auto gallery = openTenPictures();
+    ASSERT_TRUE(gallery);
+    auto controller = controllerOf(*gallery);
+    ASSERT_TRUE(controller);
+    struct Case {
+        std::shared_ptr<ui::ViewController> bar;
+        const char* file;
+        const char* root;
+    };
+    const Case cases[] = {
+        {controller->navigationBar(), ImageGalleryNavigation::kInterfaceFileName, "galleryNavigationBar"},
+        {controller->imageGalleryCaption(), ImageGalleryCaption::kInterfaceFileName, "galleryCaptionBar"},
+        {controller->imageGalleryToolbar(), ImageGaralleryToolbar::kInterfaceFileName, "galleryToolbar"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.bar) << c.file;
+        EXPECT_EQ(c.bar->className(), c.file);
+        EXPECT_EQ(c.bar->nibName(), "") << c.file << ": the file named after the class";
+        EXPECT_TRUE(ui::NibRegistry::contains(c.file)) << c.file;
+        EXPECT_EQ(c.bar->view()->name(), c.root) << c.file;
+    }
+    auto named = ImageGaralleryToolbar::initWithNibName("OtherToolbar");
+    EXPECT_EQ(named->nibName(), "OtherToolbar");
+    EXPECT_TRUE(named->view() && named->saveButton()) << "a name that holds no bar still gives one";
 }
 
 TEST_F(GalleryTest, an_empty_picture_list_never_turns_ready) {
@@ -355,6 +385,15 @@ TEST_F(GalleryTest, the_slide_show_runs_full_screen_and_the_back_button_closes_t
 }
 
 TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
+    // The thumbnails are cells of the interface file named after their class.
+    ui::NibRegistry::add(ImageNewsThumbnailsCell::kClassName, [](ui::Responder*) {
+        auto cell = ImageNewsThumbnailsCell::create();
+        cell->setName("fromInterfaceFile");
+        return std::vector<std::shared_ptr<ui::View>>{ui::View::create({}), cell};
+    });
+    struct Unregister {
+        ~Unregister() { ui::NibRegistry::remove(ImageNewsThumbnailsCell::kClassName); }
+    } unregister;
     auto gallery = openGallery(base::Dictionary{{"imageNews", base::Dictionary{{"newsId", "i77"}, {"title", "湖光"}}}});
     ASSERT_TRUE(gallery);
     auto thumbnails = ImageNewsThumbnailsVC::create();
@@ -365,6 +404,8 @@ TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
     auto& grid = *thumbnails->gridView();
     EXPECT_EQ(grid.columnsCount(), ImageNewsThumbnailsVC::kColumns);
     EXPECT_EQ(thumbnails->numberOfItemsInGridView(grid), 4);
+    ASSERT_EQ(grid.visibleCells().size(), 4u);
+    for (const auto& cell : grid.visibleCells()) EXPECT_EQ(cell->name(), "fromInterfaceFile");
 
     thumbnails->gridViewDidSelectCellAtIndexPath(grid, ui::IndexPath::forRow(0, 2));
     loop.advance(1.0);
