@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/disclose/mine/UserCenter_MyDiscloseController.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
 #include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/posting/User_editorDiscloseViewController.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/util/Utility.h"
 #include "form_fixture.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -206,6 +208,19 @@ TEST_F(MyTipOffsTest, RowsAreAsHighAsTheirPhotosWithCountsKeptWithinZeroToFour) 
         if (c.video) {
             EXPECT_LE(cell->videoFrame()->frame().maxY(), c.height);
         }
+    }
+}
+
+TEST_F(MyTipOffsTest, ARowsVideoFrameStandsBelowItsPhotosByCount) {
+    // 10 points under the lowest photo for one to three photos; four photos
+    // (three shown, ending at 170) put it right at their bottom edge.
+    const std::pair<const char*, double> cases[] = {{"1", 285}, {"2", 200}, {"3", 180}, {"4", 170}};
+    for (const auto& [imgnum, top] : cases) {
+        SCOPED_TRACE(imgnum);
+        auto cell = User_myDiscloseCustomCell::create();
+        cell->setInforWithDic(listRecord(std::string(R"({"disclose_id":"1","imgnum":")") + imgnum +
+                                         R"(","video":"http://v.test/1.mp4"})"));
+        EXPECT_EQ(cell->videoFrame()->frame(), ui::Rect(10, top, kit::screenWidth() - 20, 140));
     }
 }
 
