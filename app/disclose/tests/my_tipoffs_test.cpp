@@ -257,6 +257,28 @@ TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWh
     EXPECT_FALSE(processed->editorButton());
 }
 
+TEST_F(MyTipOffsTest, ADetailViewLoadedAgainHoldsEachPhotoOnce) {
+    auto screen = openOwnDetail(
+        R"({"disclose_id":"305","content":"井盖缺失","imgnum":"2","img1":"http://api.quvimarsk.test/disclosure/photo/missing.png","img2":"http://api.quvimarsk.test/disclosure/photo/missing2.png","video":"http://v.test/a.mp4","status":"0"})");
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    for (const auto& photo : screen->imageArray()) EXPECT_EQ(photo->superview(), screen->disclose_ImageView());
+    // Two placeholders of 100 points, 10 apart, then the video.
+    ASSERT_TRUE(screen->videoFrame());
+    EXPECT_EQ(screen->videoFrame()->superview(), screen->disclose_ImageView());
+    EXPECT_EQ(screen->videoFrame()->frame().origin.y, 230);
+    EXPECT_EQ(screen->disclose_contView()->frame().origin.y, screen->titleHight() + 220 + 140 + 10);
+    ASSERT_TRUE(screen->editorButton());
+    EXPECT_EQ(screen->editorButton()->superview(), screen->disclose_contView());
+}
+
 TEST_F(MyTipOffsTest, TheDetailsVideoFrameStartsTenPointsBelowThePhotosAndEndsWhereTheStateRowStarts) {
     const double width = window->bounds().size.width;
     struct Case {
