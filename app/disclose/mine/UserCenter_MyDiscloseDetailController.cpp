@@ -63,6 +63,12 @@ void UserCenter_MyDiscloseDetailController::viewWillDisappear(bool animated) {
 }
 
 void UserCenter_MyDiscloseDetailController::buidScrollViewContent() {
+    // A view loaded again (after a memory warning) is built from nothing:
+    // the photo views, the video and the edit button of the view that was
+    // unloaded went with it.
+    imageArray_.clear();
+    videoFrame_.reset();
+    editorButton_.reset();
     const double width = view()->bounds().size.width;
     const ui::Font font = ui::Font::systemFontOfSize(17);
     const double textHeight =

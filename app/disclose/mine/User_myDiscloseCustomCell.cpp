@@ -19,6 +19,7 @@ constexpr double kOwnPhotoTop = 110;
 constexpr double kOwnVideoHeight = 140;
 // A row without photos has its video right under the state line.
 constexpr double kOwnVideoTopWithoutPhotos = 120;
+constexpr double kOwnVideoTopWithFourPhotos = 170;
 constexpr std::size_t kOwnShortestAddress = 5;
 
 std::array<ui::Rect, 3> ownPhotoFrames(int photos, double width) {
@@ -39,7 +40,9 @@ std::array<ui::Rect, 3> ownPhotoFrames(int photos, double width) {
     }
 }
 
-// The video frame's top: 10 points under the lowest photo.
+// The video frame's top: 10 points under the lowest photo for one to three
+// photos; a row of four photos (three shown) has it right at their bottom
+// edge, 170.
 double ownVideoTop(int photos) {
     switch (photos) {
         case 1:
@@ -47,8 +50,9 @@ double ownVideoTop(int photos) {
         case 2:
             return 200;
         case 3:
-        case 4:
             return 180;
+        case 4:
+            return kOwnVideoTopWithFourPhotos;
         default:
             return kOwnVideoTopWithoutPhotos;
     }

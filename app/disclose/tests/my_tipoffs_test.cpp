@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/disclose/mine/UserCenter_MyDiscloseController.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
 #include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/posting/User_editorDiscloseViewController.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/util/Utility.h"
 #include "form_fixture.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -209,6 +211,19 @@ TEST_F(MyTipOffsTest, RowsAreAsHighAsTheirPhotosWithCountsKeptWithinZeroToFour) 
     }
 }
 
+TEST_F(MyTipOffsTest, ARowsVideoFrameStandsBelowItsPhotosByCount) {
+    // 10 points under the lowest photo for one to three photos; four photos
+    // (three shown, ending at 170) put it right at their bottom edge.
+    const std::pair<const char*, double> cases[] = {{"1", 285}, {"2", 200}, {"3", 180}, {"4", 170}};
+    for (const auto& [imgnum, top] : cases) {
+        SCOPED_TRACE(imgnum);
+        auto cell = User_myDiscloseCustomCell::create();
+        cell->setInforWithDic(listRecord(std::string(R"({"disclose_id":"1","imgnum":")") + imgnum +
+                                         R"(","video":"http://v.test/1.mp4"})"));
+        EXPECT_EQ(cell->videoFrame()->frame(), ui::Rect(10, top, kit::screenWidth() - 20, 140));
+    }
+}
+
 TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWhileUnprocessed) {
     servePhoto("w1000.png", 1000, 500);
     servePhoto("w200.png", 200, 300);
@@ -240,6 +255,28 @@ TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWh
     auto processed = openOwnDetail(R"({"disclose_id":"302","content":"违停","imgnum":"0","status":"1"})");
     EXPECT_EQ(processed->stateLabel()->text(), "已处理");
     EXPECT_FALSE(processed->editorButton());
+}
+
+TEST_F(MyTipOffsTest, ADetailViewLoadedAgainHoldsEachPhotoOnce) {
+    auto screen = openOwnDetail(
+        R"({"disclose_id":"305","content":"井盖缺失","imgnum":"2","img1":"http://api.quvimarsk.test/disclosure/photo/missing.png","img2":"http://api.quvimarsk.test/disclosure/photo/missing2.png","video":"http://v.test/a.mp4","status":"0"})");
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    for (const auto& photo : screen->imageArray()) EXPECT_EQ(photo->superview(), screen->disclose_ImageView());
+    // Two placeholders of 100 points, 10 apart, then the video.
+    ASSERT_TRUE(screen->videoFrame());
+    EXPECT_EQ(screen->videoFrame()->superview(), screen->disclose_ImageView());
+    EXPECT_EQ(screen->videoFrame()->frame().origin.y, 230);
+    EXPECT_EQ(screen->disclose_contView()->frame().origin.y, screen->titleHight() + 220 + 140 + 10);
+    ASSERT_TRUE(screen->editorButton());
+    EXPECT_EQ(screen->editorButton()->superview(), screen->disclose_contView());
 }
 
 TEST_F(MyTipOffsTest, TheDetailsVideoFrameStartsTenPointsBelowThePhotosAndEndsWhereTheStateRowStarts) {
