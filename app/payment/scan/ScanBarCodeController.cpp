@@ -158,10 +158,13 @@ void ScanBarCodeController::scanButtonTapped(ui::Animated animated) {
     reader_->scanner().setSymbology(media::Symbology::I25, media::SymbolConfig::Enable, 0);
     reader_->setShowsZBarControls(false);
 
-    // The overlay keeps the frame its view was made with; the bar keeps to
-    // the foot of the reader's own view, which is already as high as the
-    // stack, while this screen's view may still have its load-time height.
+    // The overlay and the bar cover the reader's whole picture: the
+    // overlay's plain view is made below the status bar, so it takes the
+    // reader's bounds, and the bar keeps to the foot of the reader's own
+    // view, which is already as high as the stack, while this screen's view
+    // may still have its load-time height.
     auto readerView = reader_->view();
+    scaView_->view()->setFrame(readerView->bounds());
     readerView->addSubview(scaView_->view());
     readerView->addSubview(makeReaderBar(readerView->bounds().size.height));
     scaView_->scanAnimate();

@@ -79,8 +79,8 @@ TEST_F(ScannerTest, the_reader_is_pushed_at_once_with_the_overlay_its_bar_and_it
     EXPECT_TRUE(readerButton("cancel"));
 }
 
-// The overlay lies on the reader with the frame its view was made with
-// (below the status bar) and lays out its pictures and line in it.
+// The overlay covers the reader's whole picture and lays out its pictures
+// and line for the screen's height.
 TEST_F(ScannerTest, the_overlay_lays_out_its_pictures_and_line_for_each_screen_height) {
     struct Case {
         ui::DeviceProfile device;
@@ -89,8 +89,8 @@ TEST_F(ScannerTest, the_overlay_lays_out_its_pictures_and_line_for_each_screen_h
         double maskHeight, upperCorner, lowerCorner, lineFrom, lineTo;
     };
     const Case cases[] = {
-        {ui::DeviceProfile{}, 548, "scan-all-image5.png", 523, 152, 363, 368, 130},
-        {ui::DeviceProfile::iPhone35Inch(), 460, "scan-all-image.png", 432, 125, 335, 340, 102},
+        {ui::DeviceProfile{}, 568, "scan-all-image5.png", 523, 152, 363, 388, 130},
+        {ui::DeviceProfile::iPhone35Inch(), 480, "scan-all-image.png", 432, 125, 335, 360, 102},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -100,7 +100,7 @@ TEST_F(ScannerTest, the_overlay_lays_out_its_pictures_and_line_for_each_screen_h
         registerScanScreens();
         openScanner();
         const auto overlay = scanner->scaView()->view();
-        EXPECT_EQ(overlay->frame(), ui::Rect(0, 20, 320, c.overlayHeight));
+        EXPECT_EQ(overlay->frame(), ui::Rect(0, 0, 320, c.overlayHeight));
         auto picture = [&](const std::string& name) {
             auto view = ui::query::find<ui::ImageView>(overlay, name);
             return view ? view->frame() : ui::Rect();
