@@ -77,7 +77,7 @@ void RechargeViewController::viewDidLoad() {
     initNavigation();
 
     if (!CheckNetwork::isExistenceNetwork()) {
-        account_frame::showNoNetworkImage(*view());
+        account_frame::showNoNetworkImage(*view(), 320);
         return;
     }
     phoneNumber_ = maskedNumber(marstPhoneNum_);

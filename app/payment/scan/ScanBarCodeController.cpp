@@ -158,10 +158,11 @@ void ScanBarCodeController::scanButtonTapped(ui::Animated animated) {
     reader_->scanner().setSymbology(media::Symbology::I25, media::SymbolConfig::Enable, 0);
     reader_->setShowsZBarControls(false);
 
-    // The overlay and the bar cover the reader's whole picture: the bar
-    // keeps to the foot of the reader's own view, which is already as high
-    // as the stack, while this screen's view may still have its load-time
-    // height.
+    // The overlay and the bar cover the reader's whole picture: the
+    // overlay's plain view is made below the status bar, so it takes the
+    // reader's bounds, and the bar keeps to the foot of the reader's own
+    // view, which is already as high as the stack, while this screen's view
+    // may still have its load-time height.
     auto readerView = reader_->view();
     scaView_->view()->setFrame(readerView->bounds());
     readerView->addSubview(scaView_->view());
@@ -239,21 +240,23 @@ void ScanBarCodeController::didFinishPickingMediaWithInfo(media::BarcodeReaderCo
 
 // ---- the result list ----
 
-void ScanBarCodeController::showRows(const char* kind, base::Array rows) {
-    const auto& table = scanTable_->scanTableView();
-    if (!scanTable_->contextArray().empty()) {
-        scanTable_->setContextArray({});
-        table->reloadData();
-    }
-    scanTable_->setClassName(kind);
+void ScanBarCodeController::showRows(base::Array rows) {
     scanTable_->setContextArray(std::move(rows));
-    table->reloadData();
+    scanTable_->scanTableView()->reloadData();
 }
 
-void ScanBarCodeController::getCardInfor(const std::string& text) { showRows(reader::kKindCard, reader::cardRows(text)); }
-void ScanBarCodeController::getTelInfor(const std::string& text) { showRows(reader::kKindPhone, reader::phoneRows(text)); }
-void ScanBarCodeController::getSMSImfor(const std::string& text) { showRows(reader::kKindSms, reader::smsRows(text)); }
-void ScanBarCodeController::getOtherImfor(const std::string& text) { showRows(reader::kKindOther, reader::otherRows(text)); }
+void ScanBarCodeController::getCardInfor(const std::string& text) {
+    base::Array rows = reader::cardRows(text);
+    // A card first clears the rows on view, then shows its own.
+    if (!scanTable_->contextArray().empty()) {
+        scanTable_->setContextArray({});
+        scanTable_->scanTableView()->reloadData();
+    }
+    showRows(std::move(rows));
+}
+void ScanBarCodeController::getTelInfor(const std::string& text) { showRows(reader::phoneRows(text)); }
+void ScanBarCodeController::getSMSImfor(const std::string& text) { showRows(reader::smsRows(text)); }
+void ScanBarCodeController::getOtherImfor(const std::string& text) { showRows(reader::otherRows(text)); }
 
 // ---- row actions ----
 

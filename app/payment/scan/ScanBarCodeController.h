@@ -128,7 +128,7 @@ protected:
 private:
     void buildBottomBar(double height);
     std::shared_ptr<ui::ImageView> makeReaderBar(double height);
-    void showRows(const char* kind, base::Array rows);
+    void showRows(base::Array rows);
     void pushNewPerson(const std::shared_ptr<sdk::Person>& person);
     void dial(const std::string& number);
     void saveNumberAsContact(const std::string& number);

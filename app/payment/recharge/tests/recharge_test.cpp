@@ -314,6 +314,20 @@ TEST_F(RechargeScreenTest, WithoutNetworkOnlyTheHeaderAndPictureShow) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+// On a wider screen the bar takes the screen's width; the no-network
+// picture keeps its own 320 points.
+TEST_F(RechargeScreenTest, WithoutNetworkOnAWideScreenThePictureKeepsItsWidth) {
+    useDevice(ui::DeviceProfile::iPhone47Inch());
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto screen = showRecharge();
+    auto picture = ui::query::find(screen->view(), "noNetwork");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame(), ui::Rect(0, 170, 320, 120));
+    auto bar = ui::query::find(screen->view(), "titleBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), ui::Rect(0, -20, 375, 70));
+}
+
 TEST_F(RechargeScreenTest, ATapOnTheBalanceOpensTheHistoryAndBackLeaves) {
     leaveGuideSeen();
     auto screen = showRecharge();

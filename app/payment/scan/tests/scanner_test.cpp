@@ -2,6 +2,7 @@
 // cancelling, the flash, and the actions on a result (call, SMS, contact,
 // mail, web page) with their composers, alerts and fallbacks.
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,48 @@ TEST_F(ScannerTest, the_reader_is_pushed_at_once_with_the_overlay_its_bar_and_it
     ASSERT_TRUE(readerButton("flash"));
     EXPECT_FALSE(readerButton("flash")->isEnabled());
     EXPECT_TRUE(readerButton("cancel"));
+}
+
+// The overlay covers the reader's whole picture and lays out its pictures
+// and line for the screen's height.
+TEST_F(ScannerTest, the_overlay_lays_out_its_pictures_and_line_for_each_screen_height) {
+    struct Case {
+        ui::DeviceProfile device;
+        double overlayHeight;
+        const char* mask;
+        double maskHeight, upperCorner, lowerCorner, lineFrom, lineTo;
+    };
+    const Case cases[] = {
+        {ui::DeviceProfile{}, 568, "scan-all-image5.png", 523, 152, 363, 388, 130},
+        {ui::DeviceProfile::iPhone35Inch(), 480, "scan-all-image.png", 432, 125, 335, 360, 102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        scanner.reset();
+        home.reset();
+        useDevice(c.device);
+        registerScanScreens();
+        openScanner();
+        const auto overlay = scanner->scaView()->view();
+        EXPECT_EQ(overlay->frame(), ui::Rect(0, 0, 320, c.overlayHeight));
+        auto picture = [&](const std::string& name) {
+            auto view = ui::query::find<ui::ImageView>(overlay, name);
+            return view ? view->frame() : ui::Rect();
+        };
+        EXPECT_EQ(picture(c.mask), ui::Rect(0, 0, 320, c.maskHeight));
+        EXPECT_EQ(picture("scan-Up-image.png"), ui::Rect(0, 0, 320, 59));
+        EXPECT_EQ(picture("scan-left-up.png"), ui::Rect(45, c.upperCorner, 23, 23));
+        EXPECT_EQ(picture("scan-right-down.png"), ui::Rect(257, c.lowerCorner, 23, 23));
+
+        const auto& line = scanner->scaView()->lineImage();
+        EXPECT_EQ(line->frame(), ui::Rect(0, c.overlayHeight - 40, 320, 1.5));
+        const auto* animation = line->layer().animationForKey("");
+        ASSERT_TRUE(animation);
+        EXPECT_EQ(std::any_cast<double>(animation->fromValue), c.lineFrom);
+        EXPECT_EQ(std::any_cast<double>(animation->toValue), c.lineTo);
+        EXPECT_EQ(animation->duration, 1.5);
+        EXPECT_TRUE(animation->autoreverses);
+    }
 }
 
 TEST_F(ScannerTest, the_qrcode_module_presents_the_scanner_with_the_reader_once_the_camera_is_allowed) {
