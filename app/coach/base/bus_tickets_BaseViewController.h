@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -106,6 +107,8 @@ public:
 
 protected:
     bus_tickets_BaseViewController() = default;
+    // A screen made with initWithNibName keeps the name.
+    explicit bus_tickets_BaseViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
     bool shareBool_ = false;

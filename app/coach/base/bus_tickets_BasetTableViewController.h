@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 #include "platform/ui/table/TableViewController.h"
@@ -26,4 +27,7 @@ public:
 
 protected:
     explicit bus_tickets_BasetTableViewController(ui::TableViewStyle style) : ui::TableViewController(style) {}
+    // A screen made with initWithNibName keeps the name.
+    bus_tickets_BasetTableViewController(ui::TableViewStyle style, std::string nibName)
+        : ui::TableViewController(style, std::move(nibName)) {}
 };

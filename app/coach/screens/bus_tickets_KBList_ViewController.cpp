@@ -7,8 +7,8 @@ std::shared_ptr<bus_tickets_KBList_ViewController> bus_tickets_KBList_ViewContro
 }
 
 std::shared_ptr<bus_tickets_KBList_ViewController> bus_tickets_KBList_ViewController::initWithNibName(
-    const std::string&) {
-    return std::shared_ptr<bus_tickets_KBList_ViewController>(new bus_tickets_KBList_ViewController());
+    const std::string& nibName) {
+    return std::shared_ptr<bus_tickets_KBList_ViewController>(new bus_tickets_KBList_ViewController(nibName));
 }
 
 long bus_tickets_KBList_ViewController::numberOfRowsInSection(ui::TableView&, long) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/coach/base/bus_tickets_BasetTableViewController.h"
 
@@ -15,9 +16,8 @@ public:
 
     // initWithNibName with the screen's own name.
     static std::shared_ptr<bus_tickets_KBList_ViewController> create();
-    // The screen as its interface file lays it out: its views are built in
-    // code when it loads, so no interface file is read and the name is kept
-    // for callers only.
+    // The screen over the named interface file; the name is kept (nibName()).
+    // Unless a builder is registered under it, the table is built in code.
     static std::shared_ptr<bus_tickets_KBList_ViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "bus_tickets_KBList_ViewController"; }
 
@@ -29,5 +29,6 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {}
 
 protected:
-    bus_tickets_KBList_ViewController() : bus_tickets_BasetTableViewController(ui::TableViewStyle::Plain) {}
+    explicit bus_tickets_KBList_ViewController(std::string nibName)
+        : bus_tickets_BasetTableViewController(ui::TableViewStyle::Plain, std::move(nibName)) {}
 };

@@ -12,9 +12,9 @@ bus_tickets_KnowledgebaseDashboard_ViewController::create() {
 }
 
 std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController>
-bus_tickets_KnowledgebaseDashboard_ViewController::initWithNibName(const std::string&) {
+bus_tickets_KnowledgebaseDashboard_ViewController::initWithNibName(const std::string& nibName) {
     return std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController>(
-        new bus_tickets_KnowledgebaseDashboard_ViewController());
+        new bus_tickets_KnowledgebaseDashboard_ViewController(nibName));
 }
 
 void bus_tickets_KnowledgebaseDashboard_ViewController::viewDidLoad() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/base/bus_tickets_BaseViewController.h"
@@ -21,9 +22,9 @@ public:
 
     // initWithNibName with the screen's own name.
     static std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController> create();
-    // The screen as its interface file lays it out: its views are built in
-    // code when it loads, so no interface file is read and the name is kept
-    // for callers only.
+    // The screen over the named interface file; the name is kept (nibName()).
+    // Unless a builder is registered under it, the views are built in code
+    // when the screen loads.
     static std::shared_ptr<bus_tickets_KnowledgebaseDashboard_ViewController> initWithNibName(
         const std::string& nibName);
     std::string className() const override { return "bus_tickets_KnowledgebaseDashboard_ViewController"; }
@@ -42,7 +43,8 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
 protected:
-    bus_tickets_KnowledgebaseDashboard_ViewController() = default;
+    explicit bus_tickets_KnowledgebaseDashboard_ViewController(std::string nibName)
+        : bus_tickets_BaseViewController(std::move(nibName)) {}
 
 private:
     std::shared_ptr<ui::TableView> tableView_;

@@ -1,10 +1,12 @@
 #include "app/coach/screens/bus_tickets_MyOrders_TableViewCell.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/coach/screens/CoachOrderLook.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -39,6 +41,16 @@ std::shared_ptr<bus_tickets_MyOrders_TableViewCell> bus_tickets_MyOrders_TableVi
 bus_tickets_MyOrders_TableViewCell::bus_tickets_MyOrders_TableViewCell(ui::TableViewCellStyle style,
                                                                        std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
+
+std::shared_ptr<bus_tickets_MyOrders_TableViewCell> bus_tickets_MyOrders_TableViewCell::initWithCoder() {
+    return adopt(new bus_tickets_MyOrders_TableViewCell(ui::TableViewCellStyle::Default, kIdentifier));
+}
+
+void bus_tickets_MyOrders_TableViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{initWithCoder()}; });
+}
 
 base::Dictionary bus_tickets_MyOrders_TableViewCell::swipeRequest(const ui::IndexPath& row, bool show) {
     return base::Dictionary{{"cell", base::Dictionary{{"section", std::int64_t{row.section}}, {"row", std::int64_t{row.row}}}},

@@ -40,6 +40,7 @@ public:
 class bus_tickets_MyOrders_TableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "bus_tickets_MyOrders_TableViewCell";
+    static constexpr const char* kInterfaceFileName = "bus_tickets_MyOrders_TableViewCell";
     static constexpr const char* kSwipeToDeleteNotification = "bus_tickets_myorders_cell_swipe_to_delete";
     static constexpr double kSlideDuration = 0.15;
 
@@ -50,6 +51,11 @@ public:
     // until the cell goes.
     static std::shared_ptr<bus_tickets_MyOrders_TableViewCell> initWithStyle(ui::TableViewCellStyle style,
                                                                              std::string reuseIdentifier);
+    // initWithCoder: the row as its interface file makes it (the default
+    // style under kIdentifier), observing the swipe notification alike.
+    static std::shared_ptr<bus_tickets_MyOrders_TableViewCell> initWithCoder();
+    // Registers the row's interface file (a builder) once.
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "bus_tickets_MyOrders_TableViewCell"; }
 
     // The request's user information for a row.

@@ -200,9 +200,16 @@ long bus_tickets_MyOrders_ViewController::numberOfRowsInSection(ui::TableView&, 
 
 ui::TableViewCellPtr bus_tickets_MyOrders_ViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                 const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<bus_tickets_MyOrders_TableViewCell>(
-        table.dequeueReusableCellWithIdentifier(bus_tickets_MyOrders_TableViewCell::kIdentifier));
-    if (!cell) cell = bus_tickets_MyOrders_TableViewCell::create();
+    using Row = bus_tickets_MyOrders_TableViewCell;
+    auto cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+    if (!cell) {
+        // First need: the table learns to load rows from the interface file.
+        // A new row comes clear with its white card.
+        Row::registerInterfaceFileIfNeeded();
+        table.registerNib(Row::kInterfaceFileName, Row::kIdentifier);
+        cell = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier(Row::kIdentifier));
+        if (!cell) cell = Row::create();
+    }
     auto self = sharedFromThis<bus_tickets_MyOrders_ViewController>();
     cell->setDelegate(std::static_pointer_cast<bus_tickets_MyOrders_TableViewCellDelegate>(self));
     cell->setParentTbl(tblViewMyOrders_);

@@ -7,11 +7,11 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<QVBVHelpViewController> QVBVHelpViewController::create() {
-    return std::shared_ptr<QVBVHelpViewController>(new QVBVHelpViewController());
-}
+std::shared_ptr<QVBVHelpViewController> QVBVHelpViewController::create() { return initWithNibName({}); }
 
-std::shared_ptr<QVBVHelpViewController> QVBVHelpViewController::initWithNibName(const std::string&) { return create(); }
+std::shared_ptr<QVBVHelpViewController> QVBVHelpViewController::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<QVBVHelpViewController>(new QVBVHelpViewController(nibName));
+}
 
 void QVBVHelpViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();

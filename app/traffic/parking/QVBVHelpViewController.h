@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/controllers/ViewController.h"
 
@@ -21,9 +22,10 @@ public:
     static constexpr const char* kTitle = "开启定位服务";
     static constexpr const char* kHelpImage = "Location-help-img.png";
 
+    // init: initWithNibName with no name.
     static std::shared_ptr<QVBVHelpViewController> create();
-    // initWithNibName:bundle: the same page: the name is not used, since
-    // every view of the page is built in code.
+    // initWithNibName:bundle: the page keeps the name (nibName()); unless a
+    // builder is registered under it, its views are built in code.
     static std::shared_ptr<QVBVHelpViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "QVBVHelpViewController"; }
 
@@ -41,7 +43,7 @@ public:
     const std::shared_ptr<ui::ImageView>& helpImageView() const { return helpImageView_; }
 
 protected:
-    QVBVHelpViewController() = default;
+    explicit QVBVHelpViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
     std::shared_ptr<ui::Label> titleLabel_;

@@ -62,6 +62,7 @@ TEST_F(ParkingLocationTest, WithLocationOffTheAlertsHelpButtonReachesTheHelpPage
         EXPECT_EQ(help != nullptr, c.helpShown);
         if (!help) continue;
         EXPECT_EQ(help->titleLabel()->text(), "开启定位服务");
+        EXPECT_TRUE(help->nibName().empty()) << "made by init, with no interface name";
         // The help picture fills the screen below the bar (system 7: a
         // 64-point bar).
         EXPECT_EQ(help->helpImageView()->frame().origin.y, 64);
@@ -71,6 +72,8 @@ TEST_F(ParkingLocationTest, WithLocationOffTheAlertsHelpButtonReachesTheHelpPage
         settleTransitions();
         EXPECT_FALSE(navigation->presentedViewController());
     }
+    EXPECT_EQ(QVBVHelpViewController::initWithNibName("QVBVHelpViewController")->nibName(), "QVBVHelpViewController")
+        << "the nib initialiser keeps the name it is given";
 }
 
 TEST_F(ParkingLocationTest, TheOtherKindWarnsWithOneButtonAndLocationOnShowsNoAlert) {

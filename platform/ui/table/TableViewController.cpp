@@ -1,6 +1,7 @@
 #include "platform/ui/table/TableViewController.h"
 
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/nib/NibRegistry.h"
 
 namespace ui {
 
@@ -18,6 +19,11 @@ std::shared_ptr<TableView> TableViewController::tableView() {
 }
 
 void TableViewController::loadView() {
+    // A nib named at creation gives the table; the nib wires it.
+    if (!nibName().empty() && !NibRegistry::resolve(nibName()).empty()) {
+        ViewController::loadView();
+        if (tableView()) return;
+    }
     auto table = TableView::create(Screen::mainScreen().applicationFrame(), style_);
     table->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     auto self = sharedFromThis<TableViewController>();

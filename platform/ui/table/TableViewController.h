@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/table/TableView.h"
@@ -10,6 +12,9 @@ namespace ui {
 // A controller whose view is a table it serves as data source and delegate
 // (UITableViewController). The table reloads before the first appearance;
 // each appearance clears the selection when clearsSelectionOnViewWillAppear.
+// Made with a nib name (initWithNibName:bundle:) it keeps the name, and its
+// view is the nib's table when that name is registered and yields one; else
+// it builds the table itself.
 class TableViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
     static std::shared_ptr<TableViewController> create(TableViewStyle style = TableViewStyle::Plain);
@@ -27,6 +32,8 @@ public:
 
 protected:
     explicit TableViewController(TableViewStyle style) : style_(style) {}
+    TableViewController(TableViewStyle style, std::string nibName)
+        : ViewController(std::move(nibName)), style_(style) {}
 
 private:
     TableViewStyle style_;

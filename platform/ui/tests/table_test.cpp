@@ -6,6 +6,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewController.h"
 #include "platform/ui/tests/UiTest.h"
@@ -231,6 +232,27 @@ TEST_F(TableTest, ATableViewControllerReloadsBeforeItsFirstAppearance) {
     window->setRootViewController(list);
     EXPECT_EQ(list->tableView()->visibleCells().size(), 3u);
     EXPECT_EQ(list->tableView()->dataSource(), list);
+}
+
+TEST_F(TableTest, ATableViewControllerKeepsItsNibNameAndTakesTheNibsTableWhenItIsRegistered) {
+    struct List : TableViewController {
+        explicit List(std::string nibName) : TableViewController(TableViewStyle::Plain, std::move(nibName)) {}
+    };
+    // Not registered: the name stays and the controller builds its table.
+    auto built = std::shared_ptr<List>(new List("ListScreen"));
+    EXPECT_EQ(built->nibName(), "ListScreen");
+    ASSERT_TRUE(built->tableView());
+    EXPECT_EQ(built->tableView()->dataSource(), built);
+
+    auto fromNib = TableView::create(Rect(0, 0, 320, 200), TableViewStyle::Grouped);
+    NibRegistry::add("ListScreen", [fromNib](Responder*) { return std::vector<std::shared_ptr<View>>{fromNib}; });
+    auto loaded = std::shared_ptr<List>(new List("ListScreen"));
+    EXPECT_EQ(loaded->tableView(), fromNib);
+    // A nib without a table leaves the controller its own.
+    NibRegistry::add("PlainScreen", [](Responder*) { return std::vector<std::shared_ptr<View>>{View::create()}; });
+    auto plain = std::shared_ptr<List>(new List("PlainScreen"));
+    ASSERT_TRUE(plain->tableView());
+    EXPECT_EQ(plain->tableView()->dataSource(), plain);
 }
 
 }  // namespace

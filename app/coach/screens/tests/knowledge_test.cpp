@@ -34,6 +34,7 @@ TEST_F(KnowledgeTest, TheDashboardShowsOneRowThatOpensTheNotesPage) {
     auto dashboard = shownDashboard();
     ASSERT_TRUE(dashboard);
     EXPECT_EQ(dashboard->titleImageViewName(), ViewControllerBusTickets::kKnowledgeTitleImage);
+    EXPECT_EQ(dashboard->nibName(), "bus_tickets_KnowledgebaseDashboard_ViewController") << "made with its interface name";
     ASSERT_EQ(ui::TableDriver::visibleRows(*dashboard->tableView()).size(), 1u);
     auto row = std::dynamic_pointer_cast<bus_tickets_KBList_TableViewCell>(
         dashboard->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
@@ -104,6 +105,7 @@ TEST_F(KnowledgeTest, OfflineTheNoteOpensNothingButTheNetworkAlert) {
 TEST_F(KnowledgeTest, TheListTwinShowsTheSameRowAndOpensNothing) {
     auto list = bus_tickets_KBList_ViewController::create();
     showInNavigation(list);
+    EXPECT_EQ(list->nibName(), "bus_tickets_KBList_ViewController") << "made with its interface name";
     ASSERT_EQ(ui::TableDriver::visibleRows(*list->tableView()).size(), 1u);
     ASSERT_TRUE(ui::TableDriver::tapRow(list->tableView(), ui::IndexPath::forRow(0, 0)));
     finish();

@@ -9,6 +9,7 @@
 #include "coach_orders_fixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -88,6 +89,11 @@ TEST_F(MyOrdersTest, TheListReadsTheEnginesOrdersWithTheirStatePicturesAndIsAGol
     EXPECT_EQ(row(*orders, 0)->lblAmount()->text(), "90.00");
     EXPECT_EQ(row(*orders, 0)->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(row(*orders, 0)->lblTime()->text(), "2099-01-01 08:30");
+    EXPECT_TRUE(ui::NibRegistry::contains(bus_tickets_MyOrders_TableViewCell::kInterfaceFileName) &&
+                std::dynamic_pointer_cast<bus_tickets_MyOrders_TableViewCell>(
+                    orders->tblViewMyOrders()->dequeueReusableCellWithIdentifier(
+                        bus_tickets_MyOrders_TableViewCell::kIdentifier)))
+        << "the table makes its rows from the interface file it registered";
     const std::pair<long, const char*> pictures[] = {
         {0, "bus_tickets_myorders_cell_green"}, {1, "bus_tickets_myorders_cell_unpaid"},
         {2, "bus_tickets_myorders_cell_fetched"}, {3, ""}};
