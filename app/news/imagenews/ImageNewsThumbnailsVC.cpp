@@ -12,21 +12,39 @@
 
 // ---- cell ----
 
+namespace {
+
+// The interface file: the picture fills the cell.
+std::vector<std::shared_ptr<ui::View>> buildThumbnailsCell(ui::Responder*) {
+    auto cell = ImageNewsThumbnailsCell::create(ui::Rect(0, 0, 72, ImageNewsThumbnailsVC::kRowHeight - 6));
+    auto picture = ui::ImageView::create(cell->bounds());
+    picture->setName("thumbnail");
+    picture->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    cell->addSubview(picture);
+    cell->setImageView(picture);
+    return {cell};
+}
+
+}  // namespace
+
 std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::create(const ui::Rect& frame) {
     return adopt(new ImageNewsThumbnailsCell(frame));
 }
 
-void ImageNewsThumbnailsCell::didCreate() {
-    VekTaNGridViewCell::didCreate();
+void ImageNewsThumbnailsCell::registerInterfaceFileIfNeeded() {
+    if (!ui::NibRegistry::contains(kClassName)) ui::NibRegistry::add(kClassName, buildThumbnailsCell);
+}
+
+std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::cell() {
+    registerInterfaceFileIfNeeded();
+    return VekTaNGridBaseCell::cell<ImageNewsThumbnailsCell>();
+}
+
+void ImageNewsThumbnailsCell::awakeFromNib() {
     setClipsToBounds(false);
     layer().setShadowColor(ui::Color::darkGrayColor());
     layer().setShadowOffset(ui::Size(0, 2));
     layer().setShadowOpacity(1);
-    auto picture = ui::ImageView::create(bounds());
-    picture->setName("thumbnail");
-    picture->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    addSubview(picture);
-    setImageView(picture);
 }
 
 // ---- page ----
@@ -97,7 +115,7 @@ std::shared_ptr<VekTaNGridBaseCell> ImageNewsThumbnailsVC::gridViewCellAtIndexPa
                                                                                    const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
         grid.dequeueReusableCell(ImageNewsThumbnailsCell::kClassName));
-    if (!cell) cell = ImageNewsThumbnailsCell::create();
+    if (!cell) cell = ImageNewsThumbnailsCell::cell();
     const long index = grid.indexForIndexPath(indexPath);
     if (currentGalleryModel_ && index >= 0 && index < static_cast<long>(currentGalleryModel_->news.size())) {
         sdk::setImageWithURL(cell->imageView(), currentGalleryModel_->news[static_cast<std::size_t>(index)]->thumbURL,

@@ -365,6 +365,16 @@ TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
     auto& grid = *thumbnails->gridView();
     EXPECT_EQ(grid.columnsCount(), ImageNewsThumbnailsVC::kColumns);
     EXPECT_EQ(thumbnails->numberOfItemsInGridView(grid), 4);
+    // Each thumbnail comes from its interface file, shadowed and unclipped.
+    auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
+        thumbnails->gridViewCellAtIndexPath(grid, ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(ui::NibRegistry::contains(ImageNewsThumbnailsCell::kClassName));
+    EXPECT_FALSE(cell->clipsToBounds());
+    EXPECT_EQ(cell->layer().shadowOffset(), ui::Size(0, 2));
+    EXPECT_EQ(cell->layer().shadowOpacity(), 1);
+    EXPECT_EQ(cell->layer().shadowColor(), ui::Color::darkGrayColor());
+    ASSERT_TRUE(cell->imageView());
 
     thumbnails->gridViewDidSelectCellAtIndexPath(grid, ui::IndexPath::forRow(0, 2));
     loop.advance(1.0);
