@@ -337,7 +337,7 @@ void SettingViewController::updateAnswered(const base::Value* reply) {
 }
 
 void SettingViewController::showDownloadView() {
-    auto bar = DownloadView::create();
+    auto bar = DownloadView::loadFromInterfaceFile();
     bar->sendNotification();
     bar->setFrame(downloadBtn_->convertRectToView(downloadBtn_->bounds(), networkView_.get()));
     networkView_->addSubview(bar);

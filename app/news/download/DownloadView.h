@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/views/View.h"
 
@@ -12,6 +13,7 @@ namespace ui {
 class Button;
 class Label;
 class ProgressView;
+class Responder;
 }  // namespace ui
 
 // The offline download's bar: "正在下载离线新闻数据-<channel>(<k>/<n>)", a
@@ -23,8 +25,13 @@ public:
     static constexpr double kHeight = 60;
     static constexpr const char* kTextFormat = "正在下载离线新闻数据-%@(%@)";
 
-    // The bar as the nib "DownloadView" lays it out, 320 points wide.
-    static std::shared_ptr<DownloadView> create();
+    static constexpr const char* kInterfaceFileName = "DownloadView";
+
+    // The bar from its interface file "DownloadView" (registered on first
+    // use): 320 points wide, the label, the progress view and the cancel
+    // button wired to its outlets.
+    static std::shared_ptr<DownloadView> loadFromInterfaceFile();
+    static void registerInterfaceFileIfNeeded();
     std::string className() const override { return "DownloadView"; }
 
     const std::shared_ptr<ui::Label>& downloadLab() const { return downloadLab_; }
@@ -37,9 +44,12 @@ public:
 
 protected:
     using ui::View::View;
-    void didCreate() override;
 
 private:
+    // A bare bar, 320 points wide, without its contents.
+    static std::shared_ptr<DownloadView> create();
+    static std::vector<std::shared_ptr<ui::View>> buildInterfaceFile(ui::Responder* owner);
+
     std::shared_ptr<ui::Label> downloadLab_;
     std::shared_ptr<ui::ProgressView> progressView_;
     std::shared_ptr<ui::Button> cancelButton_;

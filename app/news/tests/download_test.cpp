@@ -115,7 +115,7 @@ TEST_F(OfflineDownloadTest, a_run_stores_the_channels_their_first_pages_and_ever
 }
 
 TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress_and_closes_at_the_end) {
-    auto bar = DownloadView::create();
+    auto bar = DownloadView::loadFromInterfaceFile();
     window->addSubview(bar);
     bar->sendNotification();
     holdDetail("5103");
@@ -133,7 +133,7 @@ TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress
 }
 
 TEST_F(OfflineDownloadTest, cancelling_mid_run_stops_the_page_and_closes_the_bar) {
-    auto bar = DownloadView::create();
+    auto bar = DownloadView::loadFromInterfaceFile();
     window->addSubview(bar);
     bar->sendNotification();
     holdDetail("5003");
