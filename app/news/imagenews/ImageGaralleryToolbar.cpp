@@ -116,12 +116,12 @@ void ImageGaralleryToolbar::finishRequestNewsBudingData(const std::optional<base
 // ---- favourite toggle ----
 
 void ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave() {
-    if (!currentGalleryModel_) return;
     const std::string userId = InforResource::signedInUserId();
     if (userId.empty()) {
         account::presentSignIn(currentGarrey());
         return;
     }
+    if (!currentGalleryModel_) return;
     const bool adding = !saveButton_->isSelected();
     if (adding) currentGalleryModel_->userID = userId;
     saveButton_->setSelected(adding);
@@ -174,10 +174,13 @@ void ImageGaralleryToolbar::saveCurrentDetailPhotoToAlbum() {
 
 void ImageGaralleryToolbar::savePhoto(const ui::ImagePtr& image) {
     std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
-    media::imageWriteToSavedPhotosAlbum(image, base::guard(weak, [](ImageGaralleryToolbar&, const ui::ImagePtr&,
-                                                                    const std::optional<fnd::Error>& error) {
-                                            sdk::Toast::show(error ? kSaveToAlbumFailedToast : kSavedToAlbumToast);
-                                        }));
+    media::imageWriteToSavedPhotosAlbum(
+        image, base::guard(weak, [](ImageGaralleryToolbar& bar, const ui::ImagePtr& written,
+                                    const std::optional<fnd::Error>& error) { bar.imageDidFinishSaving(written, error); }));
+}
+
+void ImageGaralleryToolbar::imageDidFinishSaving(const ui::ImagePtr&, const std::optional<fnd::Error>& error) {
+    sdk::Toast::show(error ? kSaveToAlbumFailedToast : kSavedToAlbumToast);
 }
 
 void ImageGaralleryToolbar::shareCurrentDetailPhoto() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Value.h"
+#include "platform/foundation/Error.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/image/Image.h"
 
@@ -69,6 +70,9 @@ public:
     // The host's answers, on the main thread.
     void finishRequestNewsBudingData(const std::optional<base::Value>& reply);
     void finishToggle(bool added, bool succeeded);
+    // image:didFinishSavingWithError:contextInfo: — the album's answer to a
+    // write: the toast says how it went.
+    void imageDidFinishSaving(const ui::ImagePtr& image, const std::optional<fnd::Error>& error);
 
     // Whether an answer of the old host's favourites says yes: present,
     // "errorCode" "0" and no "errorMsg".

@@ -6,20 +6,33 @@
 #include "app/news/imagenews/ImageNewsDetailModel.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
-#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 // ---- cell ----
 
+namespace {
+
+// The interface file: the picture fills the cell.
+std::vector<std::shared_ptr<ui::View>> buildThumbnailsCell(ui::Responder*) {
+    auto cell = ImageNewsThumbnailsCell::create(ui::Rect(0, 0, 72, ImageNewsThumbnailsVC::kRowHeight - 6));
+    auto picture = ui::ImageView::create(cell->bounds());
+    picture->setName("thumbnail");
+    picture->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    cell->addSubview(picture);
+    cell->setImageView(picture);
+    return {cell};
+}
+
+}  // namespace
+
 std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::create(const ui::Rect& frame) {
     return adopt(new ImageNewsThumbnailsCell(frame));
 }
 
 void ImageNewsThumbnailsCell::registerInterfaceFileIfNeeded() {
-    if (ui::NibRegistry::contains(kClassName)) return;
-    ui::NibRegistry::add(kClassName, [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+    if (!ui::NibRegistry::contains(kClassName)) ui::NibRegistry::add(kClassName, buildThumbnailsCell);
 }
 
 std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::cell() {
@@ -27,17 +40,11 @@ std::shared_ptr<ImageNewsThumbnailsCell> ImageNewsThumbnailsCell::cell() {
     return VekTaNGridBaseCell::cell<ImageNewsThumbnailsCell>();
 }
 
-void ImageNewsThumbnailsCell::didCreate() {
-    VekTaNGridViewCell::didCreate();
+void ImageNewsThumbnailsCell::awakeFromNib() {
     setClipsToBounds(false);
     layer().setShadowColor(ui::Color::darkGrayColor());
     layer().setShadowOffset(ui::Size(0, 2));
     layer().setShadowOpacity(1);
-    auto picture = ui::ImageView::create(bounds());
-    picture->setName("thumbnail");
-    picture->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    addSubview(picture);
-    setImageView(picture);
 }
 
 // ---- page ----
@@ -68,7 +75,7 @@ void ImageNewsThumbnailsVC::viewDidLoad() {
     view()->addSubview(back);
 
     const double gridTop = top + kBarHeight;
-    gridView_ = VekTaNGridView::initWithCoder(ui::Rect(0, gridTop, width, view()->bounds().size.height - gridTop));
+    gridView_ = VekTaNGridView::create(ui::Rect(0, gridTop, width, view()->bounds().size.height - gridTop));
     gridView_->setName("gridView");
     gridView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     gridView_->setBackgroundColor(ui::Color::blackColor());
@@ -109,7 +116,6 @@ std::shared_ptr<VekTaNGridBaseCell> ImageNewsThumbnailsVC::gridViewCellAtIndexPa
     auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
         grid.dequeueReusableCell(ImageNewsThumbnailsCell::kClassName));
     if (!cell) cell = ImageNewsThumbnailsCell::cell();
-    if (!cell) cell = ImageNewsThumbnailsCell::create();
     const long index = grid.indexForIndexPath(indexPath);
     if (currentGalleryModel_ && index >= 0 && index < static_cast<long>(currentGalleryModel_->news.size())) {
         sdk::setImageWithURL(cell->imageView(), currentGalleryModel_->news[static_cast<std::size_t>(index)]->thumbURL,

@@ -7,6 +7,7 @@
 #include "app/kit/lists/VekTaNGridView.h"
 #include "app/kit/lists/VekTaNGridViewCell.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/nib/NibRegistry.h"
 
 namespace ui {
 class Label;
@@ -14,22 +15,24 @@ class Label;
 class ImageNewsDetailModel;
 class VekTaGalleryViewController;
 
-// A thumbnail of the gallery's thumbnail page: a shadowed picture.
-class ImageNewsThumbnailsCell : public VekTaNGridViewCell {
+// A thumbnail of the gallery's thumbnail page: a picture filling the cell,
+// from the interface file "ImageNewsThumbnailsCell" (the cell's reuse
+// identifier), shadowed once it is loaded.
+class ImageNewsThumbnailsCell : public VekTaNGridViewCell, public ui::NibAwakable {
 public:
     static constexpr const char* kClassName = "ImageNewsThumbnailsCell";
     static std::shared_ptr<ImageNewsThumbnailsCell> create(const ui::Rect& frame = {});
     std::string className() const override { return kClassName; }
 
-    // Registers the interface file named after the class (one cell) unless
-    // one is.
-    static void registerInterfaceFileIfNeeded();
     // A cell from the interface file (registered on first use).
     static std::shared_ptr<ImageNewsThumbnailsCell> cell();
+    static void registerInterfaceFileIfNeeded();
+
+    // No clipping, a dark-grey shadow below the picture.
+    void awakeFromNib() override;
 
 protected:
     using VekTaNGridViewCell::VekTaNGridViewCell;
-    void didCreate() override;
 };
 
 // The gallery's thumbnail page: the item's pictures four to a row; a tap

@@ -385,15 +385,6 @@ TEST_F(GalleryTest, the_slide_show_runs_full_screen_and_the_back_button_closes_t
 }
 
 TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
-    // The thumbnails are cells of the interface file named after their class.
-    ui::NibRegistry::add(ImageNewsThumbnailsCell::kClassName, [](ui::Responder*) {
-        auto cell = ImageNewsThumbnailsCell::create();
-        cell->setName("fromInterfaceFile");
-        return std::vector<std::shared_ptr<ui::View>>{ui::View::create({}), cell};
-    });
-    struct Unregister {
-        ~Unregister() { ui::NibRegistry::remove(ImageNewsThumbnailsCell::kClassName); }
-    } unregister;
     auto gallery = openGallery(base::Dictionary{{"imageNews", base::Dictionary{{"newsId", "i77"}, {"title", "湖光"}}}});
     ASSERT_TRUE(gallery);
     auto thumbnails = ImageNewsThumbnailsVC::create();
@@ -404,8 +395,16 @@ TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
     auto& grid = *thumbnails->gridView();
     EXPECT_EQ(grid.columnsCount(), ImageNewsThumbnailsVC::kColumns);
     EXPECT_EQ(thumbnails->numberOfItemsInGridView(grid), 4);
-    ASSERT_EQ(grid.visibleCells().size(), 4u);
-    for (const auto& cell : grid.visibleCells()) EXPECT_EQ(cell->name(), "fromInterfaceFile");
+    // Each thumbnail comes from its interface file, shadowed and unclipped.
+    auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
+        thumbnails->gridViewCellAtIndexPath(grid, ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(ui::NibRegistry::contains(ImageNewsThumbnailsCell::kClassName));
+    EXPECT_FALSE(cell->clipsToBounds());
+    EXPECT_EQ(cell->layer().shadowOffset(), ui::Size(0, 2));
+    EXPECT_EQ(cell->layer().shadowOpacity(), 1);
+    EXPECT_EQ(cell->layer().shadowColor(), ui::Color::darkGrayColor());
+    ASSERT_TRUE(cell->imageView());
 
     thumbnails->gridViewDidSelectCellAtIndexPath(grid, ui::IndexPath::forRow(0, 2));
     loop.advance(1.0);
