@@ -78,8 +78,11 @@ void QVAddCarViewController::createPanel() {
     datePicker_->setName("provincePicker");
     datePicker_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(sharedFromThis<QVAddCarViewController>()));
     datePicker_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(sharedFromThis<QVAddCarViewController>()));
-    backView_ = ShipPickerPanel::create("provincePanel", datePicker_,
-                                        base::guard(weak, [](QVAddCarViewController& self) { self.closePanel(); }));
+    backView_ = ShipPickerPanel::create(
+        "provincePanel", datePicker_,
+        {base::guard(weak, [](QVAddCarViewController& self) { self.cancelBtnClick(); }),
+         base::guard(weak, [](QVAddCarViewController& self) { self.sureBtnClick(); }),
+         base::guard(weak, [](QVAddCarViewController& self) { self.hidenView(); })});
     backView_->addToKeyWindow();
 }
 

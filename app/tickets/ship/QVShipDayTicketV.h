@@ -28,9 +28,6 @@ public:
     std::string dateStr;
     std::function<void(const std::shared_ptr<QVShipInfoModel>&)> result;
 
-    // Sends the day's request, the HUD shown until it ends.
-    void requestSailings();
-
     // The rows of the last successful reply.
     const Sailings& sailings() const { return sailings_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
@@ -44,6 +41,9 @@ public:
 protected:
     using KTBaseRefreshView::KTBaseRefreshView;
     void didCreate() override;
+    // Sends the day's request, the HUD shown until it ends: the one step of
+    // the three pages' request operations.
+    void requestSailings();
 
 private:
     Sailings sailings_;

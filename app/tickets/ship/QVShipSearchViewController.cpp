@@ -65,7 +65,7 @@ void QVShipSearchViewController::createMainV(double width) {
         pagesScroll_->addSubview(page);
     }
     // Only the chosen day asks at once; the others wait for their tab.
-    pages_[0]->requestSailings();
+    requestPage(0);
 }
 
 void QVShipSearchViewController::changeDay(long index) {
@@ -74,7 +74,23 @@ void QVShipSearchViewController::changeDay(long index) {
     pagesScroll_->setContentOffset(ui::Point(width * static_cast<double>(index), 0), ui::Animated::Yes);
     auto& page = pages_[static_cast<std::size_t>(index)];
     page->dateStr = dayText(index, kSentDayFormat);
-    page->requestSailings();
+    requestPage(index);
+}
+
+void QVShipSearchViewController::requestPage(long index) {
+    switch (index) {
+        case 0:
+            std::static_pointer_cast<QVTodyTicketV>(pages_[0])->todayTicketRequest();
+            break;
+        case 1:
+            std::static_pointer_cast<QVSecondTicketV>(pages_[1])->secondTicketRequest();
+            break;
+        case 2:
+            std::static_pointer_cast<QVThirdTicketV>(pages_[2])->thirdTicketRequest();
+            break;
+        default:
+            break;
+    }
 }
 
 void QVShipSearchViewController::openCabins(const std::shared_ptr<QVShipInfoModel>& sailing) {

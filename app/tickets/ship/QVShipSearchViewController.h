@@ -57,6 +57,8 @@ private:
     void createMainV(double width);
     std::string dayText(long index, const char* format) const;
     void openCabins(const std::shared_ptr<QVShipInfoModel>& sailing);
+    // Sends the request of the page at the index through its own operation.
+    void requestPage(long index);
 
     std::shared_ptr<sdk::StripeSegmentedControl> segmentedCtr_;
     std::shared_ptr<ui::ScrollView> pagesScroll_;

@@ -7,6 +7,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/text/Font.h"
 
 namespace {
@@ -78,12 +79,12 @@ void QVShipViewController::createPortBlock(double width) {
                                   "出发时间:"));
     startTimeContentL_ = ticketLabel("startTimeContentL", ui::Rect(95, kDayRowTop, width - 130, kDayRowHeight),
                                      kPlainSize, 0, kPlainInk, Utility::formateDate(*selectDate_, kDayFormat));
+    // The day label itself answers a tap; the arrow beside it does not.
+    startTimeContentL_->setUserInteractionEnabled(true);
+    startTimeContentL_->addGestureRecognizer(ui::TapGestureRecognizer::create(sharedFromThis<QVShipViewController>(),
+                                                                              &QVShipViewController::selectStartTime));
     block->addSubview(startTimeContentL_);
     block->addSubview(KTGeneralControl::createImageView(ui::Rect(width - 25, kDayRowTop + 14, 10, 16), "rightArrow"));
-    startTimeButton_ =
-        ship::actionButton("selectStartTime", ui::Rect(95, kDayRowTop, width - 95, kDayRowHeight),
-                           base::guard(weak, [](QVShipViewController& self) { self.selectStartTime(); }));
-    block->addSubview(startTimeButton_);
 }
 
 void QVShipViewController::createNotes(double width) {
@@ -121,7 +122,9 @@ void QVShipViewController::createPanels() {
         base::guard(weak, [](QVShipViewController& self, ui::Control&, const ui::Event*) { self.changeDate(); }),
         ui::ControlEvent::ValueChanged);
     backView_ = ShipPickerPanel::create("backView", datePicker_,
-                                        base::guard(weak, [](QVShipViewController& self) { self.hidenView(); }));
+                                        {base::guard(weak, [](QVShipViewController& self) { self.cancelBtnClick(); }),
+                                         base::guard(weak, [](QVShipViewController& self) { self.sureBtnClick(); }),
+                                         base::guard(weak, [](QVShipViewController& self) { self.hidenView(); })});
     backView_->addToKeyWindow();
 
     cityPickerView_ = ui::PickerView::create();
@@ -131,7 +134,9 @@ void QVShipViewController::createPanels() {
     cityPickerView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(sharedFromThis<QVShipViewController>()));
     cityBackView_ = ShipPickerPanel::create(
         "cityBackView", cityPickerView_,
-        base::guard(weak, [](QVShipViewController& self) { self.hidenCityBackView(); }));
+        {base::guard(weak, [](QVShipViewController& self) { self.cancelCityBtnClick(); }),
+         base::guard(weak, [](QVShipViewController& self) { self.sureCityBtnClick(); }),
+         base::guard(weak, [](QVShipViewController& self) { self.hidenCityBackView(); })});
     cityBackView_->addToKeyWindow();
 }
 

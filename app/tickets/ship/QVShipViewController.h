@@ -76,7 +76,6 @@ public:
     const std::shared_ptr<ui::Label>& startTimeContentL() const { return startTimeContentL_; }
     const std::shared_ptr<ui::Button>& startCityButton() const { return startCityButton_; }
     const std::shared_ptr<ui::Button>& endCityButton() const { return endCityButton_; }
-    const std::shared_ptr<ui::Button>& startTimeButton() const { return startTimeButton_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::DatePicker>& datePicker() const { return datePicker_; }
     const std::shared_ptr<ui::PickerView>& cityPickerView() const { return cityPickerView_; }
@@ -104,7 +103,7 @@ private:
     std::optional<base::Date> selectDate_;
     bool selectFlag_ = true;
     std::shared_ptr<ui::Label> startCityL_, endCityL_, startTimeContentL_;
-    std::shared_ptr<ui::Button> startCityButton_, endCityButton_, startTimeButton_, searchButton_;
+    std::shared_ptr<ui::Button> startCityButton_, endCityButton_, searchButton_;
     std::shared_ptr<ui::DatePicker> datePicker_;
     std::shared_ptr<ui::PickerView> cityPickerView_;
     std::shared_ptr<ShipPickerPanel> backView_, cityBackView_;

@@ -14,18 +14,18 @@ constexpr double kPanelTitleSize = 17;
 }  // namespace
 
 std::shared_ptr<ShipPickerPanel> ShipPickerPanel::create(const std::string& name, std::shared_ptr<ui::View> wheel,
-                                                         std::function<void()> closeAction) {
+                                                         Actions actions) {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     auto panel = adopt(new ShipPickerPanel(ui::Rect(0, 0, screen.width, 0)));
     panel->setName(name);
-    panel->build(std::move(wheel), closeAction);
+    panel->build(std::move(wheel), std::move(actions));
     return panel;
 }
 
-void ShipPickerPanel::build(std::shared_ptr<ui::View> wheel, const std::function<void()>& closeAction) {
+void ShipPickerPanel::build(std::shared_ptr<ui::View> wheel, Actions actions) {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     setClipsToBounds(true);
-    alphaView_ = ship::actionButton("alphaView", ui::Rect(0, 0, screen.width, screen.height), closeAction);
+    alphaView_ = ship::actionButton("alphaView", ui::Rect(0, 0, screen.width, screen.height), std::move(actions.dim));
     alphaView_->setBackgroundColor(ui::Color(0, 0, 0, 0.5));
     addSubview(alphaView_);
 
@@ -34,9 +34,11 @@ void ShipPickerPanel::build(std::shared_ptr<ui::View> wheel, const std::function
     bar->setName("panelBar");
     bar->setBackgroundColor(ui::Color::whiteColor());
     addSubview(bar);
-    cancelButton_ = ship::actionButton("cancelBtnClick", ui::Rect(0, 0, kButtonWidth, kBarHeight), closeAction);
+    cancelButton_ = ship::actionButton("cancelBtnClick", ui::Rect(0, 0, kButtonWidth, kBarHeight),
+                                       std::move(actions.cancel));
     sureButton_ = ship::actionButton("sureBtnClick",
-                                     ui::Rect(screen.width - kButtonWidth, 0, kButtonWidth, kBarHeight), closeAction);
+                                     ui::Rect(screen.width - kButtonWidth, 0, kButtonWidth, kBarHeight),
+                                     std::move(actions.sure));
     for (auto& [button, title, colour] : {std::tuple{cancelButton_, kCancel, ship::kNoteGrey},
                                           std::tuple{sureButton_, kConfirm, ship::kShipBlue}}) {
         button->setTitle(title, ui::ControlState::Normal);

@@ -24,10 +24,15 @@ public:
     static constexpr double kWheelHeight = 250;
     static constexpr double kButtonWidth = 75;
 
-    // The panel around the wheel, closed, at the top of the screen. The
-    // three closing touches run `closeAction` (the owner closes the panel).
+    // What the three closing touches run (the owner closes the panel):
+    // "取消", "确定" and a tap on the dimmed area.
+    struct Actions {
+        std::function<void()> cancel, sure, dim;
+    };
+
+    // The panel around the wheel, closed, at the top of the screen.
     static std::shared_ptr<ShipPickerPanel> create(const std::string& name, std::shared_ptr<ui::View> wheel,
-                                                   std::function<void()> closeAction);
+                                                   Actions actions);
     std::string className() const override { return "ShipPickerPanel"; }
 
     // Adds the panel to the key window, on top.
@@ -46,7 +51,7 @@ protected:
     explicit ShipPickerPanel(const ui::Rect& frame) : ui::View(frame) {}
 
 private:
-    void build(std::shared_ptr<ui::View> wheel, const std::function<void()>& closeAction);
+    void build(std::shared_ptr<ui::View> wheel, Actions actions);
 
     std::shared_ptr<ui::Button> alphaView_;
     std::shared_ptr<ui::Button> cancelButton_;

@@ -53,7 +53,6 @@ public:
     long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
     long numberOfRowsInComponent(ui::PickerView&, long component) override;
     std::optional<double> widthForComponent(ui::PickerView&, long) override { return 80; }
-    std::optional<double> rowHeightForComponent(ui::PickerView&, long) override { return 40; }
     std::optional<std::string> titleForRow(ui::PickerView&, long row, long component) override;
     std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, long row, long component,
                                          std::shared_ptr<ui::View> reusing) override;

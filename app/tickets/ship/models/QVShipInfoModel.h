@@ -19,7 +19,6 @@ struct QVShipInfoModel {
     std::string PLAN_ID;
 
     static std::shared_ptr<QVShipInfoModel> initWithDic(const base::Value& element);
-    // The fields under their reply keys, as the sailing is handed on.
     // One record per element of the array, in order (none when it is not one).
     static std::vector<std::shared_ptr<QVShipInfoModel>> listFrom(const base::Value* array);
 };

@@ -3,6 +3,7 @@
 #include "app/tickets/ship/QVShipSearchViewController.h"
 #include "platform/render/Snapshot.h"
 #include "platform/runloop/Clock.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "ship_fixture.h"
 
 using namespace ship_test;
@@ -61,7 +62,7 @@ TEST_F(ShipFormTest, APastDayOrADayAWeekAheadIsHandedOnUnchanged) {
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.what);
-        ASSERT_TRUE(ui::TouchDriver::tap(*form->startTimeButton()));
+        ASSERT_TRUE(ui::TouchDriver::tap(*form->startTimeContentL()));
         ASSERT_TRUE(form->backView()->isOpen());
         form->datePicker()->userSetDate(one.chosen);
         ASSERT_TRUE(ui::TouchDriver::tap(*form->backView()->cancelButton()));
@@ -79,6 +80,19 @@ TEST_F(ShipFormTest, APastDayOrADayAWeekAheadIsHandedOnUnchanged) {
     // Nothing before the earliest day.
     form->datePicker()->userSetDate(cases[0].chosen + -86400.0 * 400);
     EXPECT_EQ(form->selectDate(), cases[0].chosen);
+}
+
+TEST_F(ShipFormTest, OnlyTheDayLabelOpensTheDayPanel) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    const ui::Rect day = ui::query::screenFrame(*form->startTimeContentL());
+    // The arrow right of the label takes no touch.
+    (void)ui::TouchDriver::tap(ui::Point(day.maxX() + 15, day.midY()));
+    EXPECT_FALSE(form->backView()->isOpen());
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(day.midX(), day.midY())));
+    EXPECT_TRUE(form->backView()->isOpen());
+    form->cancelBtnClick();
+    EXPECT_FALSE(form->backView()->isOpen());
 }
 
 TEST_F(ShipFormTest, BackClosesTheWholeModule) {
