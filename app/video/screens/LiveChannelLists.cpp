@@ -22,6 +22,9 @@ void LiveChannelListView::didCreate() {
     listTableView_ = KTGeneralControl::createTableView(bounds(), std::weak_ptr<ui::TableViewDataSource>(self),
                                                        std::weak_ptr<ui::TableViewDelegate>(self));
     listTableView_->setName("live.list");
+    // Each row draws its own grey hairline; the table keeps its lines, drawn clear.
+    listTableView_->setSeparatorStyle(ui::SeparatorStyle::SingleLine);
+    listTableView_->setSeparatorColor(ui::Color::clearColor());
     addSubview(listTableView_);
     loadWillStart();
     reloadLiveListDataSource();

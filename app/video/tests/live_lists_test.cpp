@@ -83,6 +83,11 @@ TEST_F(LiveListsTest, BothListsLoadOnceWithTheirRowsFromTheLivePayReplies) {
         << "both lists show the same mark";
     EXPECT_EQ(tv->liveMarkImage()->image(), radio->liveMarkImage()->image());
     EXPECT_EQ(screen->videoView()->listTableView()->rectForRowAtIndexPath({0, 1}).size.height, 70);
+    for (const auto& list : {std::static_pointer_cast<LiveChannelListView>(screen->videoView()),
+                             std::static_pointer_cast<LiveChannelListView>(screen->audioView())}) {
+        EXPECT_EQ(list->listTableView()->separatorStyle(), ui::SeparatorStyle::SingleLine) << "the lines are kept";
+        EXPECT_EQ(list->listTableView()->separatorColor(), ui::Color::clearColor()) << "and drawn clear";
+    }
 }
 
 TEST_F(LiveListsTest, AFailedOrEmptyReplyLeavesTheListEmptyAndTheIndicatorHidden) {
