@@ -5,6 +5,7 @@
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -60,7 +61,7 @@ long AccidentHelpViewController::numberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(std::size(kRows));
 }
 
-ui::TableViewCellPtr AccidentHelpViewController::cellForRowAtIndexPath(ui::TableView& table,
+ui::TableViewCellPtr AccidentHelpViewController::cellForRowAtIndexPath(ui::TableView&,
                                                                       const ui::IndexPath& indexPath) {
     const Row& row = kRows[indexPath.row];
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "helpRow");
@@ -69,7 +70,9 @@ ui::TableViewCellPtr AccidentHelpViewController::cellForRowAtIndexPath(ui::Table
     cell->textLabel()->setText(row.text);
     cell->textLabel()->setFont(ui::Font::systemFontOfSize(kHelpRowFontSize));
     if (!row.spacer) cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
-    auto line = ui::ImageView::create(ui::Rect(0, row.height - kHairline, table.bounds().size.width, kHairline));
+    // The hairline spans the screen, whatever width the table was given.
+    const double screenWidth = ui::Screen::mainScreen().bounds().size.width;
+    auto line = ui::ImageView::create(ui::Rect(0, row.height - kHairline, screenWidth, kHairline));
     line->setName("hairline");
     line->setImage(ui::Image::imageNamed("GameCentre-Line.png"));
     cell->contentView()->addSubview(line);

@@ -22,6 +22,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/location/Location.h"
 #include "platform/sdk/map/Annotation.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -132,6 +133,27 @@ TEST_F(TrafficHelpMenusTest, HelpRowsOneAndTwoPushTheAccidentScreensAndTheSpacer
         EXPECT_EQ(made.back(), screens[static_cast<std::size_t>(row - 1)]);
         navigation->popViewControllerAnimated(ui::Animated::No);
         settleTransitions();
+    }
+}
+
+TEST_F(TrafficHelpMenusTest, EachHelpRowEndsInAScreenWideHairlineAtItsBottom) {
+    auto help = open<AccidentHelpViewController>("AccidentHelpViewController");
+    ASSERT_TRUE(help);
+    settleTransitions();
+    // A table narrower than the screen: the lines still span the screen.
+    ui::Rect narrow = help->myTable()->frame();
+    narrow.size.width = 200;
+    help->myTable()->setFrame(narrow);
+    help->myTable()->reloadData();
+    help->myTable()->layoutIfNeeded();
+    const double screenWidth = ui::Screen::mainScreen().bounds().size.width;
+    const double bottoms[] = {14.5, 49.5, 49.5, 14.5};
+    for (long row = 0; row < 4; ++row) {
+        auto cell = help->myTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell) << row;
+        auto line = ui::query::find<ui::ImageView>(cell, "hairline");
+        ASSERT_TRUE(line) << row;
+        EXPECT_EQ(line->frame(), ui::Rect(0, bottoms[row], screenWidth, 0.5)) << row;
     }
 }
 
