@@ -19,8 +19,8 @@ constexpr std::int64_t kProgrammeDetailType = 3;
 
 }  // namespace
 
-std::shared_ptr<RichTextNewsViewController> RichTextNewsViewController::initWithNibName(const std::string&) {
-    return std::shared_ptr<RichTextNewsViewController>(new RichTextNewsViewController());
+std::shared_ptr<RichTextNewsViewController> RichTextNewsViewController::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<RichTextNewsViewController>(new RichTextNewsViewController(nibName));
 }
 
 void RichTextNewsViewController::loadNewsWithNewsID(const std::string& newsId) {

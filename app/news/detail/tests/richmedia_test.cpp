@@ -105,6 +105,10 @@ TEST_F(RichMediaTest, APageMadeWithoutAnItemLoadsNothingUntilAnItemIsLoadedIntoI
     // The way a kept page starts: made empty, shown, then given its items.
     auto screen = makeNamed<RichTextNewsViewController>("RichTextNewsViewController");
     ASSERT_TRUE(screen);
+    // Made without an interface file; a name given to the initialiser is kept.
+    EXPECT_EQ(screen->nibName(), "");
+    EXPECT_EQ(RichTextNewsViewController::initWithNibName("RichTextNewsViewController")->nibName(),
+              "RichTextNewsViewController");
     presentOverHost(screen);
     finishTransitions();
     EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "");
