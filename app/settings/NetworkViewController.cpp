@@ -127,7 +127,8 @@ std::shared_ptr<DownloadView> NetworkViewController::downloadView() {
 }
 
 void NetworkViewController::showDownloadView() {
-    auto bar = DownloadView::create();
+    auto bar = DownloadView::loadFromNib(this);
+    if (!bar) return;
     bar->sendNotification();
     bar->setFrame(kit::statusBarOverlaps() ? ui::Rect(10, 92, 310, 40) : ui::Rect(10, 98, 300, 40));
     view()->addSubview(bar);

@@ -337,7 +337,8 @@ void SettingViewController::updateAnswered(const base::Value* reply) {
 }
 
 void SettingViewController::showDownloadView() {
-    auto bar = DownloadView::create();
+    auto bar = DownloadView::loadFromNib();
+    if (!bar) return;
     bar->sendNotification();
     bar->setFrame(downloadBtn_->convertRectToView(downloadBtn_->bounds(), networkView_.get()));
     networkView_->addSubview(bar);

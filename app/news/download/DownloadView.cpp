@@ -1,13 +1,28 @@
 #include "app/news/download/DownloadView.h"
 
+#include <vector>
+
 #include "app/news/download/Download.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<DownloadView> DownloadView::create() { return adopt(new DownloadView(ui::Rect(0, 0, 320, kHeight))); }
+
+void DownloadView::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{DownloadView::create()}; });
+}
+
+std::shared_ptr<DownloadView> DownloadView::loadFromNib(ui::Responder* owner) {
+    registerInterfaceFileIfNeeded();
+    const auto objects = ui::NibRegistry::loadNibNamed(kInterfaceFileName, owner);
+    return objects.empty() ? nullptr : std::dynamic_pointer_cast<DownloadView>(objects.front());
+}
 
 void DownloadView::didCreate() {
     ui::View::didCreate();

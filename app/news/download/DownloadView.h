@@ -22,9 +22,15 @@ class DownloadView : public ui::View {
 public:
     static constexpr double kHeight = 60;
     static constexpr const char* kTextFormat = "正在下载离线新闻数据-%@(%@)";
+    static constexpr const char* kInterfaceFileName = "DownloadView";
 
     // The bar as the nib "DownloadView" lays it out, 320 points wide.
     static std::shared_ptr<DownloadView> create();
+    // Registers the builder of the interface file "DownloadView" (once).
+    static void registerInterfaceFileIfNeeded();
+    // The first object of the interface file "DownloadView", loaded with
+    // `owner`; nothing when the file yields none.
+    static std::shared_ptr<DownloadView> loadFromNib(ui::Responder* owner = nullptr);
     std::string className() const override { return "DownloadView"; }
 
     const std::shared_ptr<ui::Label>& downloadLab() const { return downloadLab_; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/news/Channel.h"
 #include "app/news/download/DownloadView.h"
 #include "app/settings/NetworkViewController.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -186,10 +189,20 @@ TEST_F(NetworkSettingsTest, TheLoadButtonWarnsByNetworkKind) {
 }
 
 TEST_F(NetworkSettingsTest, OpeningDuringADownloadShowsTheBarAtOnce) {
+    // The bar is the first object of its interface file, loaded with the screen as owner.
+    std::vector<ui::Responder*> owners;
+    ui::NibRegistry::add(DownloadView::kInterfaceFileName, [&owners](ui::Responder* owner) {
+        owners.push_back(owner);
+        return std::vector<std::shared_ptr<ui::View>>{DownloadView::create()};
+    });
+    struct Forget {
+        ~Forget() { ui::NibRegistry::remove(DownloadView::kInterfaceFileName); }
+    } forget;
     Download::sharedInstance(false)->setIsDownloading(true);
     auto screen = openNetwork();
     auto bar = screen->downloadView();
     ASSERT_TRUE(bar);
+    EXPECT_EQ(owners, std::vector<ui::Responder*>{screen.get()});
     EXPECT_EQ(bar->frame(), ui::Rect(10, 92, 310, 40));
     Download::sharedInstance(false)->setIsDownloading(false);
 }
