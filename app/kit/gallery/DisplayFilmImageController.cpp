@@ -58,10 +58,12 @@ std::shared_ptr<ui::Button> imageButton(const ui::Rect& frame, const char* image
 }  // namespace
 
 DisplayFilmImageController::DisplayFilmImageController(std::weak_ptr<FilmViewControllerDelegate> source,
-                                                       std::vector<ui::BarButtonItemPtr> barItems)
+                                                       std::vector<ui::BarButtonItemPtr> barItems,
+                                                       std::string nibName)
     : PhotoViewerController(std::move(source), std::move(barItems),
                             {VekTaGalleryPhotoView::Variant::Film, "filmPage", "filmTile", std::nullopt,
-                             gallery_layout::kFilmGrid}) {
+                             gallery_layout::kFilmGrid},
+                            std::move(nibName)) {
     galleryID_ = base::format("%p", static_cast<const void*>(this));
 }
 
@@ -73,8 +75,10 @@ std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWith
     return viewer;
 }
 
-std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWithNibName(const std::string&) {
-    return initWithPhotoSource({});
+std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWithNibName(const std::string& nibName) {
+    std::shared_ptr<DisplayFilmImageController> viewer(new DisplayFilmImageController({}, {}, nibName));
+    viewer->buildToolbar();
+    return viewer;
 }
 
 DisplayFilmImageController::~DisplayFilmImageController() = default;

@@ -42,7 +42,7 @@ public:
         std::weak_ptr<FilmViewControllerDelegate> source, std::vector<ui::BarButtonItemPtr> barItems = {});
     // initWithNibName:bundle: the same default set-up without a photo
     // source (setPhotoSource before the view loads); the viewer builds its
-    // views in code, so the name is not read.
+    // views in code, so the name is kept (nibName) but loads nothing.
     static std::shared_ptr<DisplayFilmImageController> initWithNibName(const std::string& nibName = {});
     ~DisplayFilmImageController() override;
     std::string className() const override { return "DisplayFilmImageController"; }
@@ -95,7 +95,7 @@ public:
 
 protected:
     DisplayFilmImageController(std::weak_ptr<FilmViewControllerDelegate> source,
-                               std::vector<ui::BarButtonItemPtr> barItems);
+                               std::vector<ui::BarButtonItemPtr> barItems, std::string nibName = {});
 
     void setFullscreen(bool entering) override;
     void didTurnToPage(std::int64_t index) override;

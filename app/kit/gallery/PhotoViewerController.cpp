@@ -8,8 +8,12 @@
 #include "platform/ui/views/ImageView.h"
 
 PhotoViewerController::PhotoViewerController(std::weak_ptr<VekTaGalleryViewControllerDelegate> source,
-                                             std::vector<ui::BarButtonItemPtr> barItems, Look look)
-    : photoSource_(std::move(source)), barItems_(std::move(barItems)), look_(look) {
+                                             std::vector<ui::BarButtonItemPtr> barItems, Look look,
+                                             std::string nibName)
+    : ui::ViewController(std::move(nibName)),
+      photoSource_(std::move(source)),
+      barItems_(std::move(barItems)),
+      look_(look) {
     setHidesBottomBarWhenPushed(true);
 }
 

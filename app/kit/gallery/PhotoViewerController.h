@@ -112,7 +112,7 @@ protected:
     };
 
     PhotoViewerController(std::weak_ptr<VekTaGalleryViewControllerDelegate> source,
-                          std::vector<ui::BarButtonItemPtr> barItems, Look look);
+                          std::vector<ui::BarButtonItemPtr> barItems, Look look, std::string nibName = {});
 
     // --- hooks --------------------------------------------------------------
     virtual void setFullscreen(bool entering) = 0;

@@ -36,10 +36,12 @@ const std::string* userInfoText(const base::Value& userInfo, std::string_view ke
 }  // namespace
 
 VekTaGalleryViewController::VekTaGalleryViewController(std::weak_ptr<VekTaGalleryViewControllerDelegate> source,
-                                                       std::vector<ui::BarButtonItemPtr> barItems)
+                                                       std::vector<ui::BarButtonItemPtr> barItems,
+                                                       std::string nibName)
     : PhotoViewerController(std::move(source), std::move(barItems),
                             {VekTaGalleryPhotoView::Variant::Gallery, "page", "tile", ui::Color::grayColor(),
-                             gallery_layout::kGalleryGrid}) {
+                             gallery_layout::kGalleryGrid},
+                            std::move(nibName)) {
     statusBarStyleAtCreation_ = ui::Application::shared().statusBarStyle();
 }
 
@@ -52,8 +54,11 @@ std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWith
     return gallery;
 }
 
-std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWithNibName(const std::string&) {
-    return initWithPhotoSource({});
+std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWithNibName(const std::string& nibName) {
+    std::shared_ptr<VekTaGalleryViewController> gallery(new VekTaGalleryViewController({}, {}, nibName));
+    gallery->buildOwnToolbar();
+    gallery->toolBar_ = gallery->ownToolbar_;
+    return gallery;
 }
 
 std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWithCoder(const fnd::KeyedUnarchiver&) {

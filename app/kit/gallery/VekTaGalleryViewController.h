@@ -61,8 +61,8 @@ public:
         std::weak_ptr<VekTaGalleryViewControllerDelegate> source, std::vector<ui::BarButtonItemPtr> barItems = {});
     // initWithNibName:bundle: and initWithCoder: the same default set-up
     // without a photo source (setPhotoSource before the view loads); the
-    // gallery builds its views in code, so neither the name nor the coder
-    // is read.
+    // gallery builds its views in code, so the name is kept (nibName) but
+    // loads nothing, and the coder is not read.
     static std::shared_ptr<VekTaGalleryViewController> initWithNibName(const std::string& nibName = {});
     static std::shared_ptr<VekTaGalleryViewController> initWithCoder(const fnd::KeyedUnarchiver& coder);
     ~VekTaGalleryViewController() override;
@@ -151,7 +151,7 @@ public:
 
 protected:
     VekTaGalleryViewController(std::weak_ptr<VekTaGalleryViewControllerDelegate> source,
-                               std::vector<ui::BarButtonItemPtr> barItems);
+                               std::vector<ui::BarButtonItemPtr> barItems, std::string nibName = {});
 
     void setFullscreen(bool entering) override;
     void didTurnToPage(std::int64_t index) override;

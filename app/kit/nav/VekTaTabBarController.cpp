@@ -5,8 +5,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/nib/NibRegistry.h"
 
-std::shared_ptr<VekTaTabBarController> VekTaTabBarController::initWithNibName(const std::string&) {
-    return std::shared_ptr<VekTaTabBarController>(new VekTaTabBarController());
+std::shared_ptr<VekTaTabBarController> VekTaTabBarController::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<VekTaTabBarController>(new VekTaTabBarController(nibName));
 }
 
 // The notification centre holds its observers weakly, so the observation

@@ -22,8 +22,8 @@ public:
     // The property list of bound electricity accounts, in the documents folder.
     static constexpr const char* kElectricityUsersFile = "electryctyUser.pist";
 
-    // initWithNibName:bundle: the platform's initialiser; the controller
-    // builds its views in code, so the name is not read (the custom bar's
+    // initWithNibName:bundle: the platform's initialiser: the name is kept
+    // (nibName), the controller builds its views in code (the custom bar's
     // interface file is customTabBarViewNibName).
     static std::shared_ptr<VekTaTabBarController> initWithNibName(const std::string& nibName = {});
     static std::shared_ptr<VekTaTabBarController> create() { return initWithNibName(); }
@@ -55,7 +55,7 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
 protected:
-    VekTaTabBarController() = default;
+    explicit VekTaTabBarController(std::string nibName) : ui::TabBarController(std::move(nibName)) {}
 
 private:
     std::string customTabBarViewNibName_;

@@ -196,6 +196,8 @@ TEST_F(FilmViewerTest, TheGridSwapsTheTopBarAndATileClosesItOnItsPicture) {
 // pictures nothing is built, the title stays and the index is -1 once shown.
 TEST_F(FilmViewerTest, APlainViewerWithoutPicturesBuildsNothingAndEndsAtIndexMinusOne) {
     source = std::make_shared<PictureSource>(0);
+    EXPECT_EQ(DisplayFilmImageController::initWithNibName("DisplayFilmImageController")->nibName(),
+              "DisplayFilmImageController");
     const std::vector<std::pair<const char*, std::function<std::shared_ptr<DisplayFilmImageController>()>>> makers{
         {"no source", [] { return DisplayFilmImageController::initWithNibName(); }},
         {"no pictures", [this] { return DisplayFilmImageController::initWithPhotoSource(source); }},

@@ -83,6 +83,7 @@ TEST_F(GalleryScreenTest, AGalleryMadeFromANibNameTakesItsSourceBeforeItsViewLoa
     source = std::make_shared<PictureSource>(3);
     for (int i = 0; i < 3; ++i) cache->setImage(picture(i, 80), fullAddress(i));
     gallery = VekTaGalleryViewController::initWithNibName("VekTaGalleryViewController");
+    EXPECT_EQ(gallery->nibName(), "VekTaGalleryViewController");
     EXPECT_EQ(gallery->photoSource(), nullptr);
     EXPECT_TRUE(gallery->hidesBottomBarWhenPushed());
     EXPECT_EQ(gallery->customToolBarHeight(), 44);

@@ -136,6 +136,12 @@ TEST_F(NavTabBarTest, without_a_custom_bar_it_is_a_system_tab_bar_controller_wit
     auto unknown = makeController("NoSuchNib");
     unknown->view();
     EXPECT_EQ(unknown->customTabBarView(), nullptr);
+
+    // The initialiser keeps the name it is given; the views are built all the same.
+    auto named = VekTaTabBarController::initWithNibName("VekTaTabBarController");
+    EXPECT_EQ(named->nibName(), "VekTaTabBarController");
+    named->view();
+    EXPECT_TRUE(named->tabBar()->isHidden());
 }
 
 TEST_F(NavTabBarTest, the_first_selected_button_takes_over_an_index_of_minus_one) {

@@ -46,8 +46,8 @@ std::shared_ptr<ui::Label> addMethodLabel(ui::View& parent, const ui::Rect& fram
 
 }  // namespace
 
-std::shared_ptr<MakeSureRecharge> MakeSureRecharge::initWithNibName(const std::string&) {
-    return std::shared_ptr<MakeSureRecharge>(new MakeSureRecharge());
+std::shared_ptr<MakeSureRecharge> MakeSureRecharge::initWithNibName(const std::string& nibName) {
+    return std::shared_ptr<MakeSureRecharge>(new MakeSureRecharge(nibName));
 }
 
 // ---- showing and leaving ----

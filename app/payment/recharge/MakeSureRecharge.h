@@ -47,8 +47,8 @@ public:
     static constexpr const char* kUnpaidMessage = "未完成支付!";
     static constexpr const char* kPaidTitle = "已支付";
 
-    // initWithNibName:bundle: with no interface file: every view of the
-    // screen is built in code, so the name is not read.
+    // initWithNibName:bundle: (callers give no interface file): every view
+    // of the screen is built in code; the name given is kept as nibName.
     static std::shared_ptr<MakeSureRecharge> initWithNibName(const std::string& nibName);
     std::string className() const override { return "MakeSureRecharge"; }
 
@@ -91,7 +91,7 @@ public:
     void viewWillDisappear(bool animated) override;
 
 protected:
-    MakeSureRecharge() : kit::BaseScreen("") {}
+    explicit MakeSureRecharge(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
     std::weak_ptr<MakeSureRecharge> weakSelf() { return sharedFromThis<MakeSureRecharge>(); }

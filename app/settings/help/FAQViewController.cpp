@@ -1,5 +1,7 @@
 #include "app/settings/help/FAQViewController.h"
 
+#include <vector>
+
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/settings/help/HelpPages.h"
@@ -7,6 +9,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -19,6 +22,18 @@ constexpr double kQuestionsTop = 44;
 // ---- FAQViewCell ----
 
 std::shared_ptr<FAQViewCell> FAQViewCell::create() { return adopt(new FAQViewCell()); }
+
+void FAQViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{FAQViewCell::create()}; });
+}
+
+std::shared_ptr<FAQViewCell> FAQViewCell::loadFromNib() {
+    registerInterfaceFileIfNeeded();
+    const auto objects = ui::NibRegistry::loadNibNamed(kInterfaceFileName);
+    return objects.empty() ? nullptr : std::dynamic_pointer_cast<FAQViewCell>(objects.front());
+}
 
 void FAQViewCell::didCreate() {
     ui::TableViewCell::didCreate();
@@ -108,7 +123,8 @@ std::shared_ptr<FAQModel> FAQViewController::questionAtRow(long row) const {
 
 ui::TableViewCellPtr FAQViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<FAQViewCell>(table.dequeueReusableCellWithIdentifier("FAQViewCell"));
-    if (!cell) cell = FAQViewCell::create();
+    if (!cell) cell = FAQViewCell::loadFromNib();
+    if (!cell) return ui::TableViewCell::create(ui::TableViewCellStyle::Default, FAQViewCell::kInterfaceFileName);
     cell->titleLabel()->setText(questionAtRow(indexPath.row)->title);
     return cell;
 }

@@ -19,7 +19,14 @@ class Label;
 // A row of the help list: the question's title.
 class FAQViewCell : public ui::TableViewCell {
 public:
+    static constexpr const char* kInterfaceFileName = "FAQViewCell";
+
     static std::shared_ptr<FAQViewCell> create();
+    // Registers the builder of the interface file "FAQViewCell" (once).
+    static void registerInterfaceFileIfNeeded();
+    // A new row: the first object of the interface file "FAQViewCell";
+    // nothing when the file yields none.
+    static std::shared_ptr<FAQViewCell> loadFromNib();
     std::string className() const override { return "FAQViewCell"; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/nib/NibRegistry.h"
+#include "platform/ui/table/TableView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/web/WebView.h"
@@ -63,6 +65,11 @@ TEST_F(HelpTest, TheQuestionsShowLastFirstAndOpenTheirAnswer) {
     EXPECT_EQ(list->questionAtRow(0)->title, "如何关闭推送通知？");
     EXPECT_EQ(list->questionAtRow(2)->title, "如何修改登录密码？");
     EXPECT_TRUE(ui::query::findByText(list->faqTableView(), "如何关闭推送通知？"));
+    // Rows come from the interface file "FAQViewCell", reused under its name.
+    EXPECT_TRUE(ui::NibRegistry::contains(FAQViewCell::kInterfaceFileName));
+    auto row = std::dynamic_pointer_cast<FAQViewCell>(list->faqTableView()->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->reuseIdentifier(), "FAQViewCell");
 
     ASSERT_TRUE(ui::TableDriver::tapRow(list->faqTableView(), ui::IndexPath{0, 0}));
     finishTransitions();

@@ -34,6 +34,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Label.h"
 #include "settings_fixture.h"
 
@@ -433,9 +434,19 @@ TEST_F(SettingScreenTest, WhileADownloadRunsTheOfflineRowShowsTheBarOverItself) 
     auto settings = openSettings();
     ASSERT_TRUE(settings);
     EXPECT_FALSE(ui::query::find<DownloadView>(settings->networkView()));
+    // The bar is the first object of its interface file, loaded without an owner.
+    std::vector<ui::Responder*> owners;
+    ui::NibRegistry::add(DownloadView::kInterfaceFileName, [&owners](ui::Responder* owner) {
+        owners.push_back(owner);
+        return std::vector<std::shared_ptr<ui::View>>{DownloadView::create()};
+    });
+    struct Forget {
+        ~Forget() { ui::NibRegistry::remove(DownloadView::kInterfaceFileName); }
+    } forget;
     ASSERT_TRUE(ui::TouchDriver::tap(*settings->downloadBtn()));
     auto bar = ui::query::find<DownloadView>(settings->networkView());
     ASSERT_TRUE(bar);
+    EXPECT_EQ(owners, std::vector<ui::Responder*>{nullptr});
     EXPECT_EQ(bar->frame(), ui::Rect(0, 10, 320, 50)) << "over the row";
     EXPECT_EQ(settings->networkView()->subviews().back(), bar);
     EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the settings stay";

@@ -53,7 +53,7 @@ public:
 
     // The interface name of the screen: "BeginnerNextViewController" on a
     // screen 568 points high, else the name given. Everything the guide
-    // shows is drawn in code, so the name is only kept.
+    // shows is drawn in code, so the name is only kept (nibName).
     static std::shared_ptr<BeginnerViewController> create(const std::string& nibName = {});
     // initWithNibName:bundle: the same, as the start-up advert makes the guide.
     static std::shared_ptr<BeginnerViewController> initWithNibName(const std::string& nibName);
@@ -73,7 +73,6 @@ public:
 
     void setSourceStr(std::string source) { sourceStr_ = std::move(source); }
     const std::string& sourceStr() const { return sourceStr_; }
-    const std::string& interfaceName() const { return interfaceName_; }
 
     // Closes the guide, animated.
     void close();
@@ -86,13 +85,12 @@ public:
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
 
 protected:
-    explicit BeginnerViewController(std::string interfaceName) : interfaceName_(std::move(interfaceName)) {}
+    explicit BeginnerViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
     void buildPages();
     void buildTitleBar();
 
-    std::string interfaceName_;
     std::string sourceStr_;
     std::shared_ptr<ui::ScrollView> myScrollView_;
     std::shared_ptr<VoteidPageControl> myPageControl_;

@@ -85,7 +85,7 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
     EXPECT_TRUE(fnd::UserDefaults::standardUserDefaults()->boolForKey(Advert::kFirstLaunchDoneKey));
     auto guide = std::dynamic_pointer_cast<BeginnerViewController>(navigation->presentedViewController());
     ASSERT_TRUE(guide);
-    EXPECT_EQ(guide->interfaceName(), "BeginnerNextViewController");  // the 568-point screen
+    EXPECT_EQ(guide->nibName(), "BeginnerNextViewController");  // the 568-point screen
 
     // Without a cache: the application's own picture for a 568-point
     // screen and the default times, 3 s to the skip button and 5 s in all.
@@ -401,7 +401,7 @@ TEST_F(AdvertTest, guide_pages_are_named_after_the_screen_mode_and_only_the_last
     ui::ScopedDeviceProfile phone(ui::DeviceProfile::iPhone47Inch());
     openPresenter();
     auto guide = BeginnerViewController::initWithNibName(BeginnerViewController::kNibName);
-    EXPECT_EQ(guide->interfaceName(), "BeginnerViewController");
+    EXPECT_EQ(guide->nibName(), "BeginnerViewController");
     presenter->presentViewController(guide, ui::Animated::No);
     settle();
     ASSERT_EQ(guide->pages().size(), 5u);

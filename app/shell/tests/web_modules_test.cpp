@@ -15,6 +15,7 @@
 #include "app/shell/web/WebModuleScreens.h"
 #include "app/storage/QVDataSingleton.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/web/testing/WebViewDriver.h"
 
@@ -269,6 +270,13 @@ TEST_F(WebModulesTest, TheFilmPageNamesTheServiceCityAndBackAlwaysCloses) {
 }
 
 TEST_F(WebModulesTest, TheBrowserPageEnablesBackAndForwardAsItsHistoryAllows) {
+    // The page keeps its interface name: the tall one on a 568-point screen.
+    for (const auto& [profile, expected] :
+         {std::pair{ui::DeviceProfile::iPhone35Inch(), "ShowWebViewController"},
+          std::pair{ui::DeviceProfile::iPhone4Inch(), "ShowWebNextViewController"}}) {
+        ui::ScopedDeviceProfile device(profile);
+        EXPECT_EQ(ShowWebViewController::create("ShowWebViewController")->nibName(), expected);
+    }
     auto browser = present<ShowWebViewController>(
         "ShowWebViewController", base::Dictionary{{"webViewURL", healthPage("/")}});
     auto page = browser->otherWebView();

@@ -164,7 +164,6 @@ public:
     // are drawn in code, so the name is only kept.
     static std::shared_ptr<ShowWebViewController> create(const std::string& nibName = {});
     std::string className() const override { return "ShowWebViewController"; }
-    const std::string& interfaceName() const { return interfaceName_; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
@@ -188,13 +187,11 @@ public:
     void didFailLoadWithError(web::WebView& view, const fnd::Error& error) override;
 
 protected:
-    explicit ShowWebViewController(std::string interfaceName)
-        : kit::BaseScreen({}), interfaceName_(std::move(interfaceName)) {}
+    explicit ShowWebViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
     void addToolbar(double top, double width);
 
-    std::string interfaceName_;
     std::string webViewURL_;
     std::shared_ptr<web::WebView> otherWebView_;
     std::shared_ptr<ui::Button> goBackButton_;

@@ -66,6 +66,9 @@ public:
 
 protected:
     TabBarController() = default;
+    // A subclass made with a nib name keeps it (nibName()); the bar and its
+    // content view are built in loadView all the same.
+    explicit TabBarController(std::string nibName) : ViewController(std::move(nibName)) {}
     std::vector<std::shared_ptr<ViewController>> childrenForAppearanceForwarding() override;
 
 private:

@@ -32,8 +32,9 @@ public:
     static constexpr const char* kPageName = "RichTextNewsViewController";
 
     // initWithNibName:bundle: — the outlets are built in code over the
-    // house title bar, so the name (this class's by default) is not used.
-    static std::shared_ptr<RichTextNewsViewController> initWithNibName(const std::string& nibName = kPageName);
+    // house title bar; the name given (none from the news screens) is kept
+    // as nibName and loads nothing.
+    static std::shared_ptr<RichTextNewsViewController> initWithNibName(const std::string& nibName = {});
     std::string className() const override { return kPageName; }
 
     // setNewsURLWithNewsID, then reloadWebView.

@@ -67,6 +67,9 @@ TEST_F(ConfirmationTest, LoadingShowsTheHudUntilTheOrderStepEndsAndKeepsTheCalle
         EXPECT_FALSE(screen->btn_yinlian_ok()->isEnabled());
         EXPECT_TRUE(server.requests().empty()) << "the order step asks no server";
     }
+    // Made without an interface file; a name given to the initialiser is kept.
+    EXPECT_EQ(showConfirmation("CZ1", "账户充值")->nibName(), "");
+    EXPECT_EQ(MakeSureRecharge::initWithNibName("MakeSureRecharge")->nibName(), "MakeSureRecharge");
 }
 
 TEST_F(ConfirmationTest, TheOrderStepTakesTheServersOrderOnlyFromASucceededReply) {

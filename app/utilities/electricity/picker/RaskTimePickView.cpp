@@ -1,5 +1,7 @@
 #include "app/utilities/electricity/picker/RaskTimePickView.h"
 
+#include <vector>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/widgets/TickView.h"
 #include "app/kit/widgets/VekTaAlertSoundPlayer.h"
@@ -7,6 +9,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
 #include "platform/sdk/flip/FlipTickerView.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -43,6 +46,26 @@ std::shared_ptr<RaskTimePickView> RaskTimePickView::initWithFrame(const ui::Rect
 }
 
 RaskTimePickView::RaskTimePickView(const ui::Rect& frame) : ui::View(frame) {}
+
+void RaskTimePickView::registerInterfaceFilesIfNeeded() {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) {
+        ui::NibRegistry::add(kInterfaceFileName, [](ui::Responder*) {
+            return std::vector<std::shared_ptr<ui::View>>{RaskTimePickView::initWithFrame()};
+        });
+    }
+    for (const char* name : {kMonthSliderFileName, kQuarterSliderFileName}) {
+        if (ui::NibRegistry::contains(name)) continue;
+        ui::NibRegistry::add(name, [](ui::Responder*) {
+            return std::vector<std::shared_ptr<ui::View>>{RangeSlider::initWithFrame({0, 0, kWidth, kSliderHeight})};
+        });
+    }
+}
+
+std::shared_ptr<RaskTimePickView> RaskTimePickView::loadFromNib() {
+    registerInterfaceFilesIfNeeded();
+    const auto objects = ui::NibRegistry::loadNibNamed(kInterfaceFileName);
+    return objects.empty() ? nullptr : std::dynamic_pointer_cast<RaskTimePickView>(objects.front());
+}
 
 void RaskTimePickView::didCreate() {
     ui::View::didCreate();
@@ -218,7 +241,11 @@ void RaskTimePickView::makeSlider() {
     const bool months = timeType_ == period::kMonths;
     if (!months && timeType_ != period::kQuarters) return;
     const ui::Rect strip = frame();
-    slider_ = RangeSlider::initWithFrame(
+    registerInterfaceFilesIfNeeded();
+    const auto objects = ui::NibRegistry::loadNibNamed(months ? kMonthSliderFileName : kQuarterSliderFileName);
+    slider_ = objects.empty() ? nullptr : std::dynamic_pointer_cast<RangeSlider>(objects.front());
+    if (!slider_) return;
+    slider_->setFrame(
         {strip.origin.x, strip.origin.y + strip.size.height - kSliderHeight, strip.size.width, kSliderHeight});
     slider_->setName("slider");
     slider_->setBackgroundColor(ui::Color::rgb255(242, 242, 242));

@@ -49,13 +49,22 @@ public:
     static constexpr double kSliderHeight = 55;
     static constexpr double kSlideDuration = 0.5;
     static constexpr const char* kFlipSound = "page-flip-20.mp3";
+    static constexpr const char* kInterfaceFileName = "RaskTimePickView";
+    // The slider's interface files for the month and quarter types.
+    static constexpr const char* kMonthSliderFileName = "RangeSliderMonth";
+    static constexpr const char* kQuarterSliderFileName = "RangeSliderSeason";
 
     enum class Changed { No, Yes };
 
     // initWithFrame: the tickers, their unit labels and the query button,
-    // showing the month type's initial period. (No interface file builds
-    // the picker, so it has no initWithCoder.)
+    // showing the month type's initial period.
     static std::shared_ptr<RaskTimePickView> initWithFrame(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    // Registers the builders of the picker's interface file and of the two
+    // slider files (once each).
+    static void registerInterfaceFilesIfNeeded();
+    // The first object of the interface file "RaskTimePickView"; nothing
+    // when the file yields none.
+    static std::shared_ptr<RaskTimePickView> loadFromNib();
     std::string className() const override { return "RaskTimePickView"; }
 
     int timeType() const { return timeType_; }

@@ -92,6 +92,9 @@ std::optional<double> QianfeiMingxiViewController::heightForRowAtIndexPath(ui::T
 ui::TableViewCellPtr QianfeiMingxiViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                         const ui::IndexPath& ip) {
     auto cell = queryRow<ElectrictyBaseViewCell>(table);
+    if (!cell) {
+        return ui::TableViewCell::create(ui::TableViewCellStyle::Default, ElectrictyBaseViewCell::kReuseIdentifier);
+    }
     if (auto arrear = recordAt<ElectricityArrearModel>(gridDateArray(), ip.row)) {
         cell->timeLabel()->setText(base::format("%@：", electricityRowMonth(arrear->time)));
         cell->valueLabel()->setText(base::format("%.2f", arrear->oweSum()));
@@ -143,6 +146,9 @@ std::optional<double> JiaofeiJiluViewController::heightForRowAtIndexPath(ui::Tab
 ui::TableViewCellPtr JiaofeiJiluViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     if (ip.section == 0) {
         auto cell = queryRow<ElectrictyBaseViewCell>(table);
+        if (!cell) {
+            return ui::TableViewCell::create(ui::TableViewCellStyle::Default, ElectrictyBaseViewCell::kReuseIdentifier);
+        }
         if (auto payment = recordAt<ElectricityPayRecordModel>(gridDateArray(), ip.row)) {
             cell->timeLabel()->setText(electricityRowMonth(payment->time));
             cell->valueLabel()->setText(base::format("%.2f", payment->fee_all));
@@ -150,6 +156,9 @@ ui::TableViewCellPtr JiaofeiJiluViewController::cellForRowAtIndexPath(ui::TableV
         return cell;
     }
     auto cell = queryRow<QianfeiTableViewCell>(table);
+    if (!cell) {
+        return ui::TableViewCell::create(ui::TableViewCellStyle::Default, QianfeiTableViewCell::kReuseIdentifier);
+    }
     if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < payTypeArray_.size()) {
         const std::string& way = payTypeArray_[static_cast<std::size_t>(ip.row)];
         // The name before the first "-", its description after it.

@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/utilities/electricity/picker/RaskTimePickView.h"
 #include "app/utilities/electricity/requests/HttpModelObject.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/table/TableView.h"
 
 class ElectrictyBaseViewCell;
@@ -20,6 +22,19 @@ class Label;
 
 // Pops `screen` when it is in a navigation stack, else dismisses it; animated.
 void closeElectricityScreen(ui::ViewController& screen);
+
+// A new row of class Cell: the first object of the interface file named
+// after the class (its builder registered on first use); nothing when the
+// file yields none.
+template <class Cell>
+std::shared_ptr<Cell> loadRowFromInterfaceFile() {
+    if (!ui::NibRegistry::contains(Cell::kReuseIdentifier)) {
+        ui::NibRegistry::add(Cell::kReuseIdentifier,
+                             [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{Cell::create()}; });
+    }
+    const auto objects = ui::NibRegistry::loadNibNamed(Cell::kReuseIdentifier);
+    return objects.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(objects.front());
+}
 
 // The older electricity screens' title bar, added to `root`: the bar picture
 // over the top 64 points, the title in Arial 20, RGB(77,188,230), at
@@ -142,11 +157,13 @@ protected:
     void backBtnSelect();
 
     // A query row of class Cell: from the reuse queue under the class's
-    // name, else a new one, with the selected background in sky blue.
+    // name, else the first object of the interface file of that name, with
+    // the selected background in sky blue; nothing when the file yields none.
     template <class Cell>
     std::shared_ptr<Cell> queryRow(ui::TableView& table) {
         auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
-        if (!cell) cell = Cell::create();
+        if (!cell) cell = loadRowFromInterfaceFile<Cell>();
+        if (!cell) return nullptr;
         giveSelectedBackground(*cell);
         return cell;
     }

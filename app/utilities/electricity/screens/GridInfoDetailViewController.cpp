@@ -105,7 +105,11 @@ ui::TableViewCellPtr GridInfoDetailViewController::cellForRowAtIndexPath(ui::Tab
     auto cell = std::dynamic_pointer_cast<EGInfoDetailTableViewCell>(
         table.dequeueReusableCellWithIdentifier(EGInfoDetailTableViewCell::kReuseIdentifier));
     if (!cell) {
-        cell = EGInfoDetailTableViewCell::create();
+        cell = loadRowFromInterfaceFile<EGInfoDetailTableViewCell>();
+        if (!cell) {
+            return ui::TableViewCell::create(ui::TableViewCellStyle::Default,
+                                             EGInfoDetailTableViewCell::kReuseIdentifier);
+        }
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
     }
     const auto row = static_cast<std::size_t>(ip.row);

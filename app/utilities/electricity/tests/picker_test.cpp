@@ -11,6 +11,7 @@
 #include "app/utilities/electricity/tests/electricity_fixture.h"
 #include "platform/sdk/flip/FlipTickerView.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -165,6 +166,41 @@ TEST_F(PeriodPickerTest, TheMonthPickerShowsLastYearsMonthToThisMonthAndTheSlide
     // No flip and no sound for the initial period.
     EXPECT_EQ(flipSoundsPlayed(), 0);
     EXPECT_TRUE(picker->end_month()->flips().empty());
+}
+
+// The picker comes from its interface file, and each type's slider is the
+// first object of that type's slider file, loaded without an owner.
+TEST_F(PeriodPickerTest, ThePickerAndEachTypesSliderComeFromTheirInterfaceFiles) {
+    struct Case {
+        int type;
+        const char* file;
+    };
+    for (const Case& c : {Case{period::kMonths, RaskTimePickView::kMonthSliderFileName},
+                          Case{period::kQuarters, RaskTimePickView::kQuarterSliderFileName}}) {
+        SCOPED_TRACE(c.file);
+        auto loaded = RaskTimePickView::loadFromNib();
+        ASSERT_NE(loaded, nullptr);
+        std::vector<ui::Responder*> owners;
+        ui::NibRegistry::add(c.file, [&owners](ui::Responder* owner) {
+            owners.push_back(owner);
+            auto slider = RangeSlider::initWithFrame({0, 0, RaskTimePickView::kWidth, RaskTimePickView::kSliderHeight});
+            slider->setTag(42);
+            return std::vector<std::shared_ptr<ui::View>>{slider};
+        });
+        struct Forget {
+            const char* file;
+            ~Forget() { ui::NibRegistry::remove(file); }
+        } forget{c.file};
+        loaded->setFrame({0, 100, 320, RaskTimePickView::kHeight});
+        loaded->setDelegate(host);
+        picker->removeFromSuperview();
+        container->addSubview(loaded);
+        picker = loaded;
+        picker->setTimeType(c.type);
+        openSlider();
+        EXPECT_EQ(picker->slider()->tag(), 42);
+        EXPECT_EQ(owners, std::vector<ui::Responder*>{nullptr});
+    }
 }
 
 TEST_F(PeriodPickerTest, ATapOnTheTickersSlidesTheSliderOutBelowThePickerAndASecondTapBack) {

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -115,6 +116,15 @@ protected:
 };
 
 TEST_F(ElectricityScreensTest, TheArrearsScreenQueriesItsAccountAndShowsAMonthARowUnderTheTotalsHeader) {
+    // New rows are the first object of the interface file named after the row class.
+    ui::NibRegistry::add(ElectrictyBaseViewCell::kReuseIdentifier, [](ui::Responder*) {
+        auto row = ElectrictyBaseViewCell::create();
+        row->setName("rowFromFile");
+        return std::vector<std::shared_ptr<ui::View>>{row};
+    });
+    struct Forget {
+        ~Forget() { ui::NibRegistry::remove(ElectrictyBaseViewCell::kReuseIdentifier); }
+    } forget;
     auto screen = showArrears("3302001234");
     const auto queries = queriesFor("/Json");
     ASSERT_EQ(queries.size(), 1u);
@@ -132,6 +142,8 @@ TEST_F(ElectricityScreensTest, TheArrearsScreenQueriesItsAccountAndShowsAMonthAR
     // The month whose total came as 0 shows the fee owed plus the penalty.
     EXPECT_EQ(rowAt(*screen, 0, 1)->valueLabel()->text(), "15.50");
     EXPECT_EQ(rowAt(*screen, 0, 0)->reuseIdentifier(), "ElectrictyBaseViewCell");
+    EXPECT_EQ(rowAt(*screen, 0, 0)->name(), "rowFromFile");
+    EXPECT_TRUE(ui::NibRegistry::contains(RaskTimePickView::kInterfaceFileName)) << "the picker from its file";
     EXPECT_EQ(rowAt(*screen, 0, 0)->selectedBackgroundView()->backgroundColor(), ui::Color::rgb255(87, 189, 235));
     EXPECT_EQ(sdk::AppAnalytics::openPages(),
               (std::vector<std::string>{"QianfeiMingxiViewController", "ElectrictyBaseViewController"}));
@@ -271,6 +283,7 @@ TEST_F(ElectricityScreensTest, ThePaymentScreenListsPaymentsAndTheSevenWaysSplit
     auto cash = std::dynamic_pointer_cast<QianfeiTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(5, 1)));
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->reuseIdentifier(), "QianfeiTableViewCell");
+    EXPECT_TRUE(ui::NibRegistry::contains("QianfeiTableViewCell")) << "loaded from its interface file";
     EXPECT_EQ(cash->timeLabel()->text(), "现金交费");
     EXPECT_EQ(cash->valueLabel()->text(), "客户可至供电公司营业厅或代收电费银行的现金收费网点交费");
     EXPECT_EQ(cash->timeLabel()->layer().cornerRadius(), 6);
@@ -290,6 +303,7 @@ TEST_F(ElectricityScreensTest, AnArrearsRowOpensItsDetailWithTheSumRuleAndTheNot
     EXPECT_EQ(detail->titleForHeaderInSection(*detail->detailTableView(), 0), "电费单位（元）");
     EXPECT_EQ(detailRows(*detail), (std::vector<std::pair<std::string, std::string>>{
                                        {"应缴电费", "12.50"}, {"违约金", "3.00"}, {"欠费合计", "15.50"}}));
+    EXPECT_TRUE(ui::NibRegistry::contains("EGInfoDetailTableViewCell")) << "rows loaded from their interface file";
     auto footer = detail->detailTableView()->tableFooterView();
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(footer->subviews().at(0))->text(),

@@ -30,7 +30,7 @@ std::shared_ptr<JiBaobiaoViewController> JiBaobiaoViewController::create() {
 
 void JiBaobiaoViewController::viewDidLoad() {
     UsageReportViewController::viewDidLoad();
-    timeView()->setTimeType(period::kQuarters);
+    if (auto picker = timeView()) picker->setTimeType(period::kQuarters);
 }
 
 std::optional<std::string> JiBaobiaoViewController::periodStartDate(const std::string& pickerText) const {
