@@ -105,7 +105,7 @@ TEST_F(RichMediaTest, APageMadeWithoutAnItemLoadsNothingUntilAnItemIsLoadedIntoI
     // The way a kept page starts: made empty, shown, then given its items.
     auto screen = makeNamed<RichTextNewsViewController>("RichTextNewsViewController");
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->nibName(), "RichTextNewsViewController");
+    EXPECT_EQ(screen->nibName(), "") << "the table's page is made without an interface name";
     EXPECT_EQ(RichTextNewsViewController::initWithNibName("OtherPage")->nibName(), "OtherPage")
         << "a page keeps the interface name it is made with";
     presentOverHost(screen);
