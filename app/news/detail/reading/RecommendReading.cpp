@@ -258,7 +258,7 @@ void RecommendReading::gotoNewDetail(const base::Value& item) {
     }
     auto navigation = navigationController();
     if (!navigation) return;
-    auto page = RichTextNewsViewController::initWithNibName();
+    auto page = RichTextNewsViewController::initWithNibName("RichTextNewsViewController");
     page->loadNewsWithNewsID(newsId);
     page->setBackTarget(std::weak_ptr<RecommendReading>(sharedFromThis<RecommendReading>()),
                         &RecommendReading::backTolist);
