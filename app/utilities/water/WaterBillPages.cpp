@@ -115,9 +115,11 @@ std::shared_ptr<ui::View> PayFeesOrderView::viewForHeaderInSection(ui::TableView
 
 ui::TableViewCellPtr PayFeesOrderView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = ui::TableViewCell::create();
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = table.bounds().size.width;
     if (ip.section == 0) {
+        // A payment row shows no highlight; the ways-to-pay row keeps the
+        // table's own.
+        cell->setSelectionStyle(ui::CellSelectionStyle::None);
         cell->contentView()->addSubview(
             rowText(width, kRecordRowHeight, monthAndAmount(ip.row, "skje"), 17, ui::TextAlignment::Left));
         cell->contentView()->addSubview(water_look::picture(width - 40, (kRecordRowHeight - 23) / 2, 23, 23,

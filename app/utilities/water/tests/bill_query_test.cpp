@@ -250,6 +250,11 @@ TEST_F(WaterBillQueryTest, APaymentOpensItsLinesAndOneWithoutLinesShowsOnlyTheHe
     ASSERT_TRUE(query);
     report(*query, "1234567");
     auto& payTable = *query->payView()->tableView();
+    // Only the payment rows go without a highlight.
+    EXPECT_EQ(query->payView()->cellForRowAtIndexPath(payTable, {0, 0})->selectionStyle(),
+              ui::CellSelectionStyle::None);
+    EXPECT_EQ(query->payView()->cellForRowAtIndexPath(payTable, {1, 0})->selectionStyle(),
+              ui::CellSelectionStyle::Blue);
     query->payView()->didSelectRowAtIndexPath(payTable, {0, 0});
     finish();
     auto detail = std::dynamic_pointer_cast<PayFeesOrderDetailViewController>(query->presentedViewController());
