@@ -1,5 +1,7 @@
 #include "app/settings/help/FAQViewController.h"
 
+#include <vector>
+
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/settings/help/HelpPages.h"
@@ -7,6 +9,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -20,24 +23,21 @@ constexpr double kQuestionsTop = 44;
 
 std::shared_ptr<FAQViewCell> FAQViewCell::create() { return adopt(new FAQViewCell()); }
 
+std::shared_ptr<FAQViewCell> FAQViewCell::loadFromNib(ui::Responder* owner) {
+    if (!ui::NibRegistry::contains(kInterfaceFileName)) {
+        ui::NibRegistry::add(kInterfaceFileName,
+                             [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
+    }
+    return ui::NibRegistry::loadFirst<FAQViewCell>(kInterfaceFileName, owner);
+}
+
 void FAQViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    const double width = kit::screenWidth();
-    auto background = ui::View::create(ui::Rect(0, 0, width, FAQViewController::kRowHeight));
-    background->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
-    setBackgroundView(background);
-    auto selected = ui::View::create(ui::Rect(0, 0, width, FAQViewController::kRowHeight));
-    selected->setBackgroundColor(ui::Color::rgb255(200, 200, 200));
-    setSelectedBackgroundView(selected);
-    textLabel()->setBackgroundColor(ui::Color::clearColor());
-    titleLabel_ = ui::Label::create(ui::Rect(15, 0, width - 30, FAQViewController::kRowHeight));
+    titleLabel_ = ui::Label::create(ui::Rect(15, 0, kit::screenWidth() - 30, FAQViewController::kRowHeight));
     titleLabel_->setName("titleLabel");
     titleLabel_->setFont(ui::Font::systemFontOfSize(15));
     titleLabel_->setTextColor(ui::Color::rgb255(51, 51, 51));
     contentView()->addSubview(titleLabel_);
-    auto line = ui::ImageView::create(ui::Rect(5, 43, 310, 1.5));
-    line->setImage(ui::Image::imageNamed("Public-segmentationLine.png"));
-    contentView()->addSubview(line);
 }
 
 // ---- FAQViewController ----
@@ -108,7 +108,20 @@ std::shared_ptr<FAQModel> FAQViewController::questionAtRow(long row) const {
 
 ui::TableViewCellPtr FAQViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<FAQViewCell>(table.dequeueReusableCellWithIdentifier("FAQViewCell"));
-    if (!cell) cell = FAQViewCell::create();
+    if (!cell) {
+        cell = FAQViewCell::loadFromNib(this);
+        const double width = kit::screenWidth();
+        auto background = ui::View::create(ui::Rect(0, 0, width, kRowHeight));
+        background->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
+        cell->setBackgroundView(background);
+        auto selected = ui::View::create(ui::Rect(0, 0, width, kRowHeight));
+        selected->setBackgroundColor(ui::Color::rgb255(200, 200, 200));
+        cell->setSelectedBackgroundView(selected);
+        cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
+        auto line = ui::ImageView::create(ui::Rect(5, 43, 310, 1.5));
+        line->setImage(ui::Image::imageNamed("Public-segmentationLine.png"));
+        cell->contentView()->addSubview(line);
+    }
     cell->titleLabel()->setText(questionAtRow(indexPath.row)->title);
     return cell;
 }

@@ -16,10 +16,15 @@ class ImageView;
 class Label;
 }
 
-// A row of the help list: the question's title.
+// A row of the help list, from its interface file "FAQViewCell": the
+// question's title. Its reuse identifier is its class name.
 class FAQViewCell : public ui::TableViewCell {
 public:
+    static constexpr const char* kInterfaceFileName = "FAQViewCell";
+
     static std::shared_ptr<FAQViewCell> create();
+    // The first object of the interface file "FAQViewCell".
+    static std::shared_ptr<FAQViewCell> loadFromNib(ui::Responder* owner = nullptr);
     std::string className() const override { return "FAQViewCell"; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
 

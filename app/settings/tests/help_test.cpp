@@ -2,6 +2,8 @@
 // about page's version and links, and the feedback form's checks, fields
 // and single send.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/kit/widgets/RaskTextView.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/web/WebView.h"
@@ -57,8 +60,18 @@ protected:
 }  // namespace
 
 TEST_F(HelpTest, TheQuestionsShowLastFirstAndOpenTheirAnswer) {
+    // Each new row comes from the interface file "FAQViewCell", owned by the list.
+    int rowsLoaded = 0;
+    ui::Responder* rowOwner = nullptr;
+    ui::NibRegistry::add(FAQViewCell::kInterfaceFileName, [&](ui::Responder* owner) {
+        ++rowsLoaded;
+        rowOwner = owner;
+        return std::vector<std::shared_ptr<ui::View>>{FAQViewCell::create()};
+    });
     auto list = pushed(FAQViewController::create());
     ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(rowsLoaded, 3);
+    EXPECT_EQ(rowOwner, list.get());
     ASSERT_EQ(list->faqList().size(), 3u);
     EXPECT_EQ(list->questionAtRow(0)->title, "如何关闭推送通知？");
     EXPECT_EQ(list->questionAtRow(2)->title, "如何修改登录密码？");
