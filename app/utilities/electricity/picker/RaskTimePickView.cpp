@@ -1,5 +1,7 @@
 #include "app/utilities/electricity/picker/RaskTimePickView.h"
 
+#include <vector>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/widgets/TickView.h"
 #include "app/kit/widgets/VekTaAlertSoundPlayer.h"
@@ -39,8 +41,28 @@ ui::Color sliderLabelColour(bool currentYear) {
 }  // namespace
 
 std::shared_ptr<RaskTimePickView> RaskTimePickView::initWithFrame(const ui::Rect& frame) {
+    auto picker = adopt(new RaskTimePickView(frame));
+    picker->initDateViews();
+    return picker;
+}
+
+std::shared_ptr<RaskTimePickView> RaskTimePickView::initWithCoder(const ui::Rect& frame) {
     return adopt(new RaskTimePickView(frame));
 }
+
+void RaskTimePickView::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName, [](ui::Responder*) {
+        return std::vector<std::shared_ptr<ui::View>>{initWithCoder()};
+    });
+}
+
+std::shared_ptr<RaskTimePickView> RaskTimePickView::loadFromInterfaceFile() {
+    registerInterfaceFileIfNeeded();
+    return ui::NibRegistry::loadFirst<RaskTimePickView>(kInterfaceFileName);
+}
+
+void RaskTimePickView::awakeFromNib() { initDateViews(); }
 
 RaskTimePickView::RaskTimePickView(const ui::Rect& frame) : ui::View(frame) {}
 
@@ -81,7 +103,14 @@ void RaskTimePickView::didCreate() {
     line->setBackgroundColor(ui::Color::rgb255(214, 214, 214));
     addSubview(line);
 
-    setTimeType(period::kMonths);
+    // The month type, with its unit texts; the period is shown by whoever
+    // made the picker (initWithFrame, or the interface file's wake-up).
+    timeType_ = period::kMonths;
+    const auto units = period::unitNames(timeType_);
+    start_yearName_->setText(units->year);
+    start_monthName_->setText(units->month);
+    end_yearName_->setText(units->year);
+    end_monthName_->setText(units->month);
 }
 
 std::shared_ptr<TickView> RaskTimePickView::tickView() const {
@@ -217,9 +246,9 @@ void RaskTimePickView::makeSlider() {
     if (!parent) return;
     const bool months = timeType_ == period::kMonths;
     if (!months && timeType_ != period::kQuarters) return;
-    const ui::Rect strip = frame();
-    slider_ = RangeSlider::initWithFrame(
-        {strip.origin.x, strip.origin.y + strip.size.height - kSliderHeight, strip.size.width, kSliderHeight});
+    slider_ = RangeSlider::loadFromInterfaceFile(months ? RangeSlider::kMonthInterfaceFile
+                                                        : RangeSlider::kSeasonInterfaceFile);
+    if (!slider_) return;
     slider_->setName("slider");
     slider_->setBackgroundColor(ui::Color::rgb255(242, 242, 242));
     const float last = months ? 13 : 4;
@@ -233,6 +262,11 @@ void RaskTimePickView::makeSlider() {
     oldMaxSlideValue_ = static_cast<int>(last);
     slider_->setAlpha(0);
     addSliderLabels();
+    // Its bottom edge on the picker's, behind the picker.
+    const ui::Rect strip = frame();
+    ui::Rect placed = slider_->frame();
+    placed.origin = {strip.origin.x, strip.maxY() - placed.size.height};
+    slider_->setFrame(placed);
     parent->insertSubviewBelow(slider_, sharedFromThis<RaskTimePickView>());
     slider_->addTarget(sharedFromThis<RaskTimePickView>(), &RaskTimePickView::updateRangeLabel,
                        ui::ControlEvent::ValueChanged);

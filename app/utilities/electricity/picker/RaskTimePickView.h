@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/utilities/electricity/picker/PeriodMath.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/View.h"
 
 class RangeSlider;
@@ -42,10 +43,12 @@ public:
 // other) has none, and a tap on its tickers opens nothing. A slider shown
 // when the type changes is discarded but still counts as shown, so the next
 // tap tells the host it has closed. Main thread only.
-class RaskTimePickView : public ui::View {
+class RaskTimePickView : public ui::View, public ui::NibAwakable {
 public:
+    static constexpr const char* kInterfaceFileName = "RaskTimePickView";
     static constexpr double kWidth = 320;
     static constexpr double kHeight = 50;
+    // The height of the slider its interface files give.
     static constexpr double kSliderHeight = 55;
     static constexpr double kSlideDuration = 0.5;
     static constexpr const char* kFlipSound = "page-flip-20.mp3";
@@ -53,9 +56,18 @@ public:
     enum class Changed { No, Yes };
 
     // initWithFrame: the tickers, their unit labels and the query button,
-    // showing the month type's initial period. (No interface file builds
-    // the picker, so it has no initWithCoder.)
+    // showing the month type's initial period.
     static std::shared_ptr<RaskTimePickView> initWithFrame(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    // initWithCoder: the picker as its interface file lays it out, of the
+    // month type; the tickers get their faces and the initial period when
+    // the file's loading wakes it (awakeFromNib).
+    static std::shared_ptr<RaskTimePickView> initWithCoder(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    // The interface file "RaskTimePickView": the picker, 320 by 50.
+    static void registerInterfaceFileIfNeeded();
+    // The first object of the interface file, awake.
+    static std::shared_ptr<RaskTimePickView> loadFromInterfaceFile();
+    // ui::NibAwakable: shows the initial period (initDateViews).
+    void awakeFromNib() override;
     std::string className() const override { return "RaskTimePickView"; }
 
     int timeType() const { return timeType_; }

@@ -138,7 +138,8 @@ void ElectrictyBaseViewController::buildTitleBar() {
 void ElectrictyBaseViewController::addPicker() {
     slideView_ = ui::View::create({0, kTitleBarHeight, 320, RaskTimePickView::kHeight});
     slideView_->setName("slideView");
-    timeView_ = RaskTimePickView::initWithFrame(slideView_->frame());
+    timeView_ = RaskTimePickView::loadFromInterfaceFile();
+    timeView_->setFrame(slideView_->frame());
     timeView_->setDelegate(std::weak_ptr<RaskTimePickViewDelegate>(sharedFromThis<ElectrictyBaseViewController>()));
     // The picker forwards its query button's tap to searchBtnSelect.
     searchBtn_ = timeView_->searchButton();
