@@ -23,7 +23,11 @@ std::shared_ptr<QVWeatherTableViewCell> QVWeatherTableViewCell::initWithStyle(ui
 }
 
 std::shared_ptr<QVWeatherTableViewCell> QVWeatherTableViewCell::create(double height) {
-    return adopt(new QVWeatherTableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier, height));
+    auto cell = initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+    ui::Rect frame = cell->frame();
+    frame.size.height = height;
+    cell->setFrame(frame);
+    return cell;
 }
 
 QVWeatherTableViewCell::QVWeatherTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier,

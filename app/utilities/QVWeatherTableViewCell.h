@@ -28,7 +28,8 @@ public:
     // default height.
     static std::shared_ptr<QVWeatherTableViewCell> initWithStyle(ui::TableViewCellStyle style,
                                                                  const std::string& reuseIdentifier);
-    // A plain cell `height` points high under kReuseIdentifier.
+    // initWithStyle:reuseIdentifier: with the default style and
+    // kReuseIdentifier, then `height` points high.
     static std::shared_ptr<QVWeatherTableViewCell> create(double height = kDefaultHeight);
     std::string className() const override { return "QVWeatherTableViewCell"; }
 

@@ -6,6 +6,8 @@
 TEST(WeatherCellTest, TheCaptionIsEightyPointsWideAndTheValueRunsToTwentyBeforeTheEdgeBothTwentyHighTenDown) {
     const double width = ui::Screen::mainScreen().bounds().size.width;
     auto cell = QVWeatherTableViewCell::create(45);
+    EXPECT_EQ(cell->frame().size.height, 45);
+    EXPECT_EQ(cell->reuseIdentifier(), QVWeatherTableViewCell::kReuseIdentifier);
     EXPECT_EQ(cell->titleLabel()->frame(), ui::Rect(15, 10, 80, 20));
     EXPECT_EQ(cell->contentLabel()->frame(), ui::Rect(95, 10, width - 20 - 95, 20));
     EXPECT_EQ(cell->titleLabel()->text(), "经济舱Q");
