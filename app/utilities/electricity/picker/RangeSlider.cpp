@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Format.h"
@@ -23,20 +22,6 @@ std::shared_ptr<ui::ImageView> sliderPart(const ui::Rect& frame, const ui::Color
 
 std::shared_ptr<RangeSlider> RangeSlider::initWithFrame(const ui::Rect& frame) {
     return adopt(new RangeSlider(frame));
-}
-
-void RangeSlider::registerInterfaceFilesIfNeeded() {
-    for (const char* name : {kMonthInterfaceFile, kSeasonInterfaceFile}) {
-        if (ui::NibRegistry::contains(name)) continue;
-        ui::NibRegistry::add(name, [](ui::Responder*) {
-            return std::vector<std::shared_ptr<ui::View>>{initWithFrame({0, 0, kInterfaceWidth, kInterfaceHeight})};
-        });
-    }
-}
-
-std::shared_ptr<RangeSlider> RangeSlider::loadFromInterfaceFile(const std::string& name) {
-    registerInterfaceFilesIfNeeded();
-    return ui::NibRegistry::loadFirst<RangeSlider>(name);
 }
 
 RangeSlider::RangeSlider(const ui::Rect& frame) : ui::Control(frame) {}

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Control.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -17,14 +16,8 @@
 //
 // Each thumb answers touches in its frame widened by 15 points left and
 // right and 25 points above and below. Main thread only.
-class RangeSlider : public ui::Control, public ui::NibAwakable {
+class RangeSlider : public ui::Control {
 public:
-    // The period picker's interface files: a month and a quarter slider,
-    // each 320 by 55 with its track, highlight and two thumbs.
-    static constexpr const char* kMonthInterfaceFile = "RangeSliderMonth";
-    static constexpr const char* kSeasonInterfaceFile = "RangeSliderSeason";
-    static constexpr double kInterfaceWidth = 320;
-    static constexpr double kInterfaceHeight = 55;
     static constexpr double kDefaultPadding = 10;
     static constexpr double kHitSlopX = 15;
     static constexpr double kHitSlopY = 25;
@@ -34,12 +27,6 @@ public:
     // initWithFrame: the track, the highlight and the two thumbs, after
     // initInternal.
     static std::shared_ptr<RangeSlider> initWithFrame(const ui::Rect& frame = {});
-    static void registerInterfaceFilesIfNeeded();
-    // The first object of one of the interface files above, loaded without
-    // an owner; nothing for another name.
-    static std::shared_ptr<RangeSlider> loadFromInterfaceFile(const std::string& name);
-    // ui::NibAwakable: initInternal.
-    void awakeFromNib() override { initInternal(); }
     std::string className() const override { return "RangeSlider"; }
 
     float minimumValue() const { return minimumValue_; }

@@ -116,9 +116,7 @@ protected:
         loop.setNow(*VekTaAddition::dateWithYear(2015, 5, 14, 10));
         container = ui::View::create({0, 0, 320, 568});
         window->addSubview(container);
-        // As the query screens make it: from its interface file.
-        picker = RaskTimePickView::loadFromInterfaceFile();
-        picker->setFrame({0, 100, 320, RaskTimePickView::kHeight});
+        picker = RaskTimePickView::initWithFrame({0, 100, 320, RaskTimePickView::kHeight});
         host = std::make_shared<PickerHost>();
         picker->setDelegate(host);
         container->addSubview(picker);
@@ -298,46 +296,6 @@ TEST_F(PeriodPickerTest, ANewTypeDiscardsTheSliderAndTheNextOneHasTheFullRangeOf
     EXPECT_EQ(picker->slider()->padding(), RangeSlider::kDefaultPadding);
     EXPECT_EQ(picker->beginValues(), "14年2季");
     EXPECT_EQ(picker->endValues(), "15年1季");
-}
-
-TEST_F(PeriodPickerTest, TheSliderIsTheFirstObjectOfItsTypesInterfaceFileWokenToItsOwnDefaults) {
-    // Interface files of another size (and, for quarters, a padding of
-    // their own, which the wake-up resets to the slider's default); the
-    // picker's own come back afterwards.
-    struct Restore {
-        ~Restore() {
-            ui::NibRegistry::remove(RangeSlider::kMonthInterfaceFile);
-            ui::NibRegistry::remove(RangeSlider::kSeasonInterfaceFile);
-        }
-    } restore;
-    ui::NibRegistry::add(RangeSlider::kMonthInterfaceFile, [](ui::Responder*) {
-        auto made = RangeSlider::initWithFrame({0, 0, 320, 60});
-        return std::vector<std::shared_ptr<ui::View>>{made};
-    });
-    ui::NibRegistry::add(RangeSlider::kSeasonInterfaceFile, [](ui::Responder*) {
-        auto made = RangeSlider::initWithFrame({0, 0, 320, 40});
-        made->setPadding(5);
-        return std::vector<std::shared_ptr<ui::View>>{made};
-    });
-    openSlider();
-    EXPECT_EQ(picker->slider()->padding(), 23);
-    // Bottom on the picker's bottom (150), then slid down by its height.
-    EXPECT_EQ(picker->slider()->frame(), ui::Rect(0, 150, 320, 60));
-
-    picker->setTimeType(period::kQuarters);
-    ASSERT_TRUE(ui::TouchDriver::tap(*picker->tickerArea()));  // closes the discarded one
-    openSlider();
-    EXPECT_EQ(picker->slider()->padding(), RangeSlider::kDefaultPadding);
-    EXPECT_EQ(picker->slider()->frame(), ui::Rect(0, 150, 320, 40));
-}
-
-TEST_F(PeriodPickerTest, APickerMadeByItsInterfaceFileShowsItsPeriodOnlyOnceWoken) {
-    auto unwoken = RaskTimePickView::initWithCoder();
-    EXPECT_EQ(unwoken->timeType(), period::kMonths);
-    EXPECT_EQ(unwoken->start_year()->frontView(), nullptr);
-    unwoken->awakeFromNib();
-    EXPECT_EQ(RaskTimePickView::frontText(*unwoken->start_year()), "14");
-    EXPECT_EQ(RaskTimePickView::frontText(*unwoken->end_month()), "5");
 }
 
 class RangeSliderTest : public ElectricityTest {
