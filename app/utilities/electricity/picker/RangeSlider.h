@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Control.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -16,7 +17,7 @@
 //
 // Each thumb answers touches in its frame widened by 15 points left and
 // right and 25 points above and below. Main thread only.
-class RangeSlider : public ui::Control {
+class RangeSlider : public ui::Control, public ui::NibAwakable {
 public:
     static constexpr double kDefaultPadding = 10;
     static constexpr double kHitSlopX = 15;
@@ -27,6 +28,8 @@ public:
     // initWithFrame: the track, the highlight and the two thumbs, after
     // initInternal.
     static std::shared_ptr<RangeSlider> initWithFrame(const ui::Rect& frame = {});
+    // A slider of an interface file starts over as initWithFrame does.
+    void awakeFromNib() override { initInternal(); }
     std::string className() const override { return "RangeSlider"; }
 
     float minimumValue() const { return minimumValue_; }

@@ -45,12 +45,14 @@ std::shared_ptr<RaskTimePickView> RaskTimePickView::initWithFrame(const ui::Rect
     return adopt(new RaskTimePickView(frame));
 }
 
+std::shared_ptr<RaskTimePickView> RaskTimePickView::initWithCoder(const ui::Rect& frame) { return initWithFrame(frame); }
+
 RaskTimePickView::RaskTimePickView(const ui::Rect& frame) : ui::View(frame) {}
 
 void RaskTimePickView::registerInterfaceFilesIfNeeded() {
     if (!ui::NibRegistry::contains(kInterfaceFileName)) {
         ui::NibRegistry::add(kInterfaceFileName, [](ui::Responder*) {
-            return std::vector<std::shared_ptr<ui::View>>{RaskTimePickView::initWithFrame()};
+            return std::vector<std::shared_ptr<ui::View>>{RaskTimePickView::initWithCoder()};
         });
     }
     for (const char* name : {kMonthSliderFileName, kQuarterSliderFileName}) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/utilities/electricity/picker/PeriodMath.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/View.h"
 
 class RangeSlider;
@@ -42,7 +43,7 @@ public:
 // other) has none, and a tap on its tickers opens nothing. A slider shown
 // when the type changes is discarded but still counts as shown, so the next
 // tap tells the host it has closed. Main thread only.
-class RaskTimePickView : public ui::View {
+class RaskTimePickView : public ui::View, public ui::NibAwakable {
 public:
     static constexpr double kWidth = 320;
     static constexpr double kHeight = 50;
@@ -59,6 +60,10 @@ public:
     // initWithFrame: the tickers, their unit labels and the query button,
     // showing the month type's initial period.
     static std::shared_ptr<RaskTimePickView> initWithFrame(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    // initWithCoder: the picker as its interface file makes it (the frame
+    // stands for the coder); awakeFromNib then runs initDateViews.
+    static std::shared_ptr<RaskTimePickView> initWithCoder(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    void awakeFromNib() override { initDateViews(); }
     // Registers the builders of the picker's interface file and of the two
     // slider files (once each).
     static void registerInterfaceFilesIfNeeded();
