@@ -11,8 +11,15 @@ std::shared_ptr<Resource> Resource::sharedResource() {
     return rt::SharedInstance<Resource>::get([] { return std::shared_ptr<Resource>(new Resource()); });
 }
 
-// The released instance closes the database as it goes, outside the lock.
-void Resource::freeResource() { rt::SharedInstance<Resource>::release(); }
+// The class lock is held while the released instance goes, so that its
+// closing of the database and its save of "r.plist" are done before another
+// thread can make the next instance (which reads "r.plist" again). Nothing
+// that holds the database's own lock ever asks for the shared instance, so
+// taking that lock inside this one cannot deadlock.
+void Resource::freeResource() {
+    std::lock_guard guard(rt::classLock<Resource>());
+    rt::SharedInstance<Resource>::release();
+}
 
 void Resource::saveResource() {
     if (auto current = rt::SharedInstance<Resource>::current()) current->saveData();

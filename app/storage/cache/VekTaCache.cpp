@@ -172,7 +172,10 @@ void VekTaCache::copyFilePath(std::string_view filePath, std::string_view key, d
     if (key == kIndexKey) return;
     fnd::FileManager::defaultManager().copyItemAtPath(filePath, pathForKey(key));
     setExpiry(key, timeoutInterval);
-    saveAfterDelayOnMain();
+    // Unlike a store, a copy hands the delayed save to the main thread
+    // without waiting for it.
+    auto self = shared_from_this();
+    rt::performOnMainThread([self] { self->saveAfterDelay(); });
 }
 
 void VekTaCache::removeCacheForKey(std::string_view key) {

@@ -79,6 +79,8 @@ public:
 
     // Copies the file at once on the calling thread; an entry file that
     // already exists stays as it was (the copy fails), but the expiry is set.
+    // The delayed save of the index is asked of the main thread, which the
+    // copy does not wait for.
     void copyFilePath(std::string_view filePath, std::string_view key);
     void copyFilePath(std::string_view filePath, std::string_view key, double timeoutInterval);
 

@@ -185,6 +185,18 @@ TEST_F(VekTaCacheTest, CopyingAFileNeverReplacesAnExistingEntryFile) {
     ASSERT_TRUE(fnd::writeDataToFile(std::string_view("second"), source, fnd::Atomically::Yes));
     cache()->copyFilePath(source, "copied", 60);
     EXPECT_EQ(base::toString(*cache()->dataForKey("copied")), "first");
+
+    // From a loading thread too the copy is made at once, and the main
+    // thread writes the index 0.3 s later.
+    std::atomic<bool> copied{false};
+    rt::Thread::detach([&] {
+        cache()->copyFilePath(source, "from a thread", 60);
+        copied = true;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return copied.load(); }));
+    EXPECT_EQ(base::toString(*cache()->dataForKey("from a thread")), "second");
+    loop.advance(0.3);
+    EXPECT_EQ(indexFileKeys(), (std::vector<std::string>{"copied", "from a thread"}));
 }
 
 TEST_F(VekTaCacheTest, StoresFromLoadingThreadsAndTheMainThreadShareTheIndexSafely) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "app/network/ServerSettings.h"
 #include "app/news/ImageShow.h"
 #include "app/storage/tests/StorageFixture.h"
+#include "app/util/Util.h"
 #include "app/utilities/City.h"
 #include "backend/Server.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/net/HostMap.h"
+#include "platform/runloop/Lock.h"
 
 namespace {
 
@@ -194,4 +199,46 @@ TEST_F(CurrentCityTest, SettingTheCityIsAnnouncedOnTheMainThreadWhateverThreadSe
     EXPECT_TRUE(record.notification.userInfo.isNull());
     EXPECT_EQ(resource->city(), city);
     EXPECT_TRUE(City::init()->useDefaultInfo);
+}
+
+namespace {
+
+// A city that runs a probe when it is destroyed: the shared object lets its
+// city go as the last step of going itself.
+class ProbingCity : public City {
+public:
+    using City::City;
+    ~ProbingCity() override {
+        if (onDestroy) onDestroy();
+    }
+    std::function<void()> onDestroy;
+};
+
+}  // namespace
+
+TEST_F(CurrentCityTest, FreeingTheSharedObjectHoldsTheClassLockUntilTheObjectHasGone) {
+    Resource::sharedResource()->changeFontSize();
+    std::optional<bool> lockedWhileGoing;
+    std::optional<std::int64_t> savedLevel;
+    {
+        auto city = std::make_shared<ProbingCity>(City::Coordinate{30.5, 120.1});
+        city->onDestroy = [&] {
+            // Another thread asking for the shared object now would wait,
+            // and "r.plist" already holds the level.
+            std::thread probe([&] {
+                auto& lock = rt::classLock<Resource>();
+                const bool taken = lock.try_lock();
+                if (taken) lock.unlock();
+                lockedWhileGoing = !taken;
+            });
+            probe.join();
+            auto stored = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("r.plist"));
+            if (stored) savedLevel = stored->findInt("kFontLevel");
+        };
+        Resource::sharedResource()->setCity(city);
+    }
+    Resource::freeResource();
+    EXPECT_EQ(lockedWhileGoing, true);
+    EXPECT_EQ(savedLevel, 1);
+    EXPECT_TRUE(Resource::isNull());
 }
