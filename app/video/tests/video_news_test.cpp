@@ -531,6 +531,9 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     EXPECT_EQ(detail->vedioTimeSPLabel()->text(), "02:01");
     EXPECT_EQ(detail->commentsBtn()->currentTitle(), "12 评论");
     EXPECT_DOUBLE_EQ(detail->relationVedioView()->frame().size.height, 197);
+    ASSERT_TRUE(detail->detailView());
+    EXPECT_EQ(detail->detailTextView()->superview(), detail->detailView()) << "the body lies in the detail part";
+    EXPECT_DOUBLE_EQ(detail->detailView()->frame().origin.y, 197) << "the detail part follows the related videos";
     const std::string body = detail->detailTextView()->stringByEvaluatingJavaScriptFromString(
         "document.getElementsByTagName('html')[0].innerHTML");
     EXPECT_NE(body.find("<p>市民在广场观看\"冬季灯光秀\"。</p>"), std::string::npos) << body;

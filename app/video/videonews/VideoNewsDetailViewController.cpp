@@ -172,11 +172,17 @@ void VideoNewsDetailViewController::buildDetailArea() {
     heading->setText("相关视频");
     relationVedioView_->addSubview(heading);
     detailScrollView_->addSubview(relationVedioView_);
-    detailTextView_ = web::WebView::create(ui::Rect(0, 0, width, detailScrollView_->frame().size.height));
+    // The body's part: below the related videos, holding the body's web view.
+    const double bodyHeight = detailScrollView_->frame().size.height;
+    detailView_ = ui::View::create(ui::Rect(0, 0, width, bodyHeight));
+    detailView_->setName("detailView");
+    detailView_->setBackgroundColor(ui::Color::clearColor());
+    detailScrollView_->addSubview(detailView_);
+    detailTextView_ = web::WebView::create(ui::Rect(0, 0, width, bodyHeight));
     detailTextView_->setName("detailTextView");
     detailTextView_->setBackgroundColor(ui::Color::clearColor());
     detailTextView_->setDelegate(sharedFromThis<VideoNewsDetailViewController>());
-    detailScrollView_->addSubview(detailTextView_);
+    detailView_->addSubview(detailTextView_);
 }
 
 std::shared_ptr<ui::Button> VideoNewsDetailViewController::barButton(const char* name, const char* title, double x) {
@@ -346,9 +352,9 @@ void VideoNewsDetailViewController::showRelatedVideos() {
     ui::Rect frame = relationVedioView_->frame();
     frame.size.height = kRelatedTitleHeight + kRelatedRowHeight * static_cast<double>(related->size());
     relationVedioView_->setFrame(frame);
-    ui::Rect body = detailTextView_->frame();
+    ui::Rect body = detailView_->frame();
     body.origin.y = frame.size.height;
-    detailTextView_->setFrame(body);
+    detailView_->setFrame(body);
     detailScrollView_->setContentSize(ui::Size(width, body.origin.y + body.size.height));
 }
 

@@ -129,8 +129,8 @@ public:
     const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
     const std::shared_ptr<ui::View>& relationVedioView() const { return relationVedioView_; }
-    // A detail area slot that nothing places or fills: it stays empty (the
-    // body's web view lies in the detail scroll view itself).
+    // The body's part of the detail scroll view (below the related videos),
+    // holding detailTextView.
     const std::shared_ptr<ui::View>& detailView() const { return detailView_; }
     const std::vector<std::shared_ptr<ui::Control>>& relatedControls() const { return relatedControls_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
