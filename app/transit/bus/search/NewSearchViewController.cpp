@@ -95,12 +95,14 @@ void NewSearchViewController::viewDidLoad() {
     buildSearchStrip();
     currentRequest_ = 0;
     contentF_->setText(searchContent_);
+    // A view loaded again (after a memory warning) opens the keyboard again.
+    keyboardOpened_ = false;
 }
 
 void NewSearchViewController::viewDidAppear(bool animated) {
     BaseOfBelvoViewController::viewDidAppear(animated);
-    // The keyboard opens once, when the screen first shows (an opening
-    // text then searches as the field begins editing).
+    // The keyboard opens once for each load of the view, when it first
+    // shows (an opening text then searches as the field begins editing).
     if (keyboardOpened_) return;
     keyboardOpened_ = true;
     contentF_->becomeFirstResponder();

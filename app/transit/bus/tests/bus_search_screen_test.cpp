@@ -85,7 +85,7 @@ TEST_F(BusSearchTest, AnEmptyFieldShowsTheModesHistoryOldestFirstUnderItsHeader)
     EXPECT_EQ(names(*stops), std::vector<std::string>{"鼓楼"});
 }
 
-TEST_F(BusSearchTest, AViewLoadedAgainShowsTheHistoryOnce) {
+TEST_F(BusSearchTest, AViewLoadedAgainShowsTheHistoryOnceAndOpensTheKeyboardAgain) {
     ASSERT_TRUE(RouteCollectDataCache().cacheDeptmentList(lineRecord("1003", "101路")));
     ASSERT_TRUE(RouteCollectDataCache().cacheDeptmentList(lineRecord("1001", "1路")));
     ScreenTable::registerMaker("NewRouteDetailViewController",
@@ -101,6 +101,7 @@ TEST_F(BusSearchTest, AViewLoadedAgainShowsTheHistoryOnce) {
     EXPECT_TRUE(screen->firstBool());
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"101路", "1路"}));
     EXPECT_EQ(screen->searchTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(screen->contentF()->isFirstResponder());
 }
 
 TEST_F(BusSearchTest, AnOpeningTextSearchesAtOnceWithoutHistory) {
