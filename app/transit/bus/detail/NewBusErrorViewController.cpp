@@ -37,11 +37,14 @@ void NewBusErrorViewController::viewDidLoad() {
     bus_look::styleDetailBar(*titleLabel_, *navBackView_, *leftButton_);
     titleLabel_->setText(typeError_ == "1" ? "线路报错" : typeError_ == "2" ? "站点报错" : "");
     buildForm();
+    // A view loaded again (after a memory warning) opens the keyboard again.
+    keyboardOpened_ = false;
 }
 
 void NewBusErrorViewController::viewDidAppear(bool animated) {
     BaseOfBelvoViewController::viewDidAppear(animated);
-    // The keyboard opens once, when the form first shows.
+    // The keyboard opens once for each load of the view, when the form first
+    // shows.
     if (keyboardOpened_) return;
     keyboardOpened_ = true;
     textViewC_->becomeFirstResponder();

@@ -50,6 +50,17 @@ TEST_F(BusErrorReportTest, TheFormOpensWithTheKeyboardOnTheReportText) {
     EXPECT_EQ(stop->titleLabel()->text(), "站点报错");
 }
 
+TEST_F(BusErrorReportTest, AFormLoadedAgainOpensTheKeyboardAgain) {
+    auto screen = open("1");
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popToViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(screen->textViewC()->isFirstResponder());
+}
+
 TEST_F(BusErrorReportTest, TheChecksComeInOrderAndSendNothing) {
     struct Case {
         const char* report;
