@@ -1,5 +1,7 @@
 #include "app/news/subjects/SubjectNewsViewController.h"
 
+#include <algorithm>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/screens/NewsListView.h"
 #include "app/news/screens/NewsScreenSupport.h"
@@ -21,8 +23,11 @@ void SubjectNewsViewController::viewDidLoad() {
     const double top = news_screens::startBelowStatusBar(*view());
     buildBar(top);
 
-    subjectList_ = NewsListView::create(ui::Rect(0, kBarHeight, width, news_screens::listsBottom(*this) - kBarHeight),
-                                        NewsListView::PullDown::Yes);
+    // The list is 64 points shorter than the screen (the bar and the status
+    // bar), and ends at the news section's bottom bar when it is a tab there.
+    const double height =
+        std::min(kit::screenHeight() - 64, news_screens::listsBottom(*this) - kBarHeight);
+    subjectList_ = NewsListView::create(ui::Rect(0, kBarHeight, width, height), NewsListView::PullDown::Yes);
     subjectList_->setName("subjectList");
     subjectList_->setViewController(sharedFromThis<SubjectNewsViewController>());
     view()->addSubview(subjectList_);

@@ -122,6 +122,29 @@ TEST_F(ActivitiesTest, as_the_fourth_tab_the_list_ends_at_the_sections_bottom_ba
                      bar.convertRectToView(bar.bounds(), nullptr).origin.y);
 }
 
+// Before system 7 the view begins below the status bar: the list is still
+// the screen's height less 64, ending at the screen's foot, and as the
+// fourth tab at the section's bottom bar.
+TEST_F(ActivitiesTest, before_system_7_the_list_ends_at_the_screens_foot_or_the_sections_bar) {
+    useDevice(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    registerSubjectScreens();
+    auto screen = openModule();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->subjectList()->frame(), ui::Rect(0, 44, 320, 568 - 64));
+    EXPECT_DOUBLE_EQ(screenBottom(*screen->subjectList()->tableView()), 568);
+
+    auto section = QVInfor_MainTabBarController::create();
+    presentOverHost(section);
+    settleWithPictures();
+    ASSERT_TRUE(ui::TouchDriver::tap(*section->bottomButtons()[3]));
+    auto tab = std::dynamic_pointer_cast<SubjectNewsViewController>(section->selectedViewController());
+    ASSERT_TRUE(tab);
+    tab->view()->layoutIfNeeded();
+    const auto& bar = *section->bottomView();
+    EXPECT_DOUBLE_EQ(screenBottom(*tab->subjectList()->tableView()),
+                     bar.convertRectToView(bar.bounds(), nullptr).origin.y);
+}
+
 TEST_F(ActivitiesTest, a_subject_row_opens_and_loads_the_subject_screen) {
     auto screen = openModule();
     ASSERT_TRUE(screen);
