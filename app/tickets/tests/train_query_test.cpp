@@ -165,6 +165,44 @@ TEST_F(TrainQueryTest, ThePickerSpansNowToThirtyDaysAndCancelKeepsTheTurnedDay) 
     EXPECT_EQ(query->selectStr(), "2024-03-05");
 }
 
+TEST_F(TrainQueryTest, TheDayPanelIsMadeOnceAndAViewLoadedAgainPutsTheSameOneBack) {
+    const auto panelsInWindow = [this] {
+        std::size_t count = 0;
+        for (const auto& subview : window->subviews()) count += subview->name() == "datePanel" ? 1 : 0;
+        return count;
+    };
+    std::weak_ptr<QVTrainViewController> gone;
+    {
+        auto query = QVTrainViewController::create();
+        pushOverRoot(query);
+        gone = query;
+        const auto panel = query->backView();
+        const auto picker = query->datePicker();
+        picker->userSetDate(loop.now() + 4 * 24 * 3600.0);
+
+        // Covered by the outlets, the query's view goes at a memory warning
+        // and loads again when the query shows once more.
+        ASSERT_TRUE(ui::TouchDriver::tap(*query->rightButton()));
+        finishTransitions();
+        ui::ViewController::simulateMemoryWarning();
+        ASSERT_FALSE(query->isViewLoaded());
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(query->isViewLoaded());
+
+        EXPECT_EQ(query->backView().get(), panel.get());
+        EXPECT_EQ(query->datePicker().get(), picker.get()) << "the wheel keeps the day it was turned to";
+        EXPECT_EQ(panel->superview().get(), window.get());
+        EXPECT_EQ(panelsInWindow(), 1u);
+        ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));
+        EXPECT_EQ(panel->frame().size.height, 568);
+        ASSERT_TRUE(ui::TouchDriver::tap(*query->sureButton()));
+        popToRoot();
+    }
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(panelsInWindow(), 0u) << "the query takes its panel with it";
+}
+
 TEST_F(TrainQueryTest, TheRightButtonPushesTheTicketOutlets) {
     auto query = openQuery();
     ASSERT_TRUE(ui::TouchDriver::tap(*query->rightButton()));
