@@ -176,6 +176,8 @@ void TicketQueryScreen::createDatePanel() {
     // Made once; a view loaded again (after a memory warning) puts the same
     // panel back in the window rather than leaving a second one there.
     if (!backView_) buildDatePanel();
+    // The wheel starts on the day the form starts with.
+    datePicker_->setDate(rt::now());
     if (auto window = ui::Application::shared().keyWindow()) window->addSubview(backView_);
 }
 
@@ -213,7 +215,6 @@ void TicketQueryScreen::buildDatePanel() {
     datePicker_->setBackgroundColor(ui::Color::whiteColor());
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     limitDays(*datePicker_);
-    datePicker_->setDate(rt::now());
     datePicker_->addAction(
         "changeDate",
         base::guard(weak, [](TicketQueryScreen& self, ui::Control&, const ui::Event*) { self.changeDate(); }),

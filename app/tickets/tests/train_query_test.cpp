@@ -7,6 +7,7 @@
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
+#include "app/util/Utility.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
@@ -191,7 +192,10 @@ TEST_F(TrainQueryTest, TheDayPanelIsMadeOnceAndAViewLoadedAgainPutsTheSameOneBac
         ASSERT_TRUE(query->isViewLoaded());
 
         EXPECT_EQ(query->backView().get(), panel.get());
-        EXPECT_EQ(query->datePicker().get(), picker.get()) << "the wheel keeps the day it was turned to";
+        EXPECT_EQ(query->datePicker().get(), picker.get());
+        EXPECT_EQ(Utility::formateDate(picker->date(), "yyyy-MM-dd"), "2024-03-01")
+            << "the wheel is back on the form's day";
+        EXPECT_EQ(query->startContentTimeL()->text(), "2024年03月01日");
         EXPECT_EQ(panel->superview().get(), window.get());
         EXPECT_EQ(panelsInWindow(), 1u);
         ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));

@@ -124,7 +124,9 @@ TEST_F(ShipFormTest, AFormLoadedAgainPutsItsOwnTwoPanelsBackInTheWindow) {
     const auto portPanel = form->cityBackView();
     const auto panelsInWindow = [this] {
         std::size_t count = 0;
-        for (const auto& subview : window->subviews()) count += std::dynamic_pointer_cast<ShipPickerPanel>(subview) ? 1 : 0;
+        for (const auto& subview : window->subviews()) {
+            if (std::dynamic_pointer_cast<ShipPickerPanel>(subview)) ++count;
+        }
         return count;
     };
     ASSERT_TRUE(ui::TouchDriver::tap(*form->startTimeContentL()));
