@@ -173,6 +173,15 @@ void TicketQueryScreen::changeDirect() { setTexts(arrivalText(), departureText()
 // ---- the day panel ----
 
 void TicketQueryScreen::createDatePanel() {
+    // Made once; a view loaded again (after a memory warning) puts the same
+    // panel back in the window rather than leaving a second one there.
+    if (!backView_) buildDatePanel();
+    // The wheel starts on the day the form starts with.
+    datePicker_->setDate(rt::now());
+    if (auto window = ui::Application::shared().keyWindow()) window->addSubview(backView_);
+}
+
+void TicketQueryScreen::buildDatePanel() {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     backView_ = ui::View::create(ui::Rect(0, screen.height, screen.width, 0));
     backView_->setName("datePanel");
@@ -206,13 +215,11 @@ void TicketQueryScreen::createDatePanel() {
     datePicker_->setBackgroundColor(ui::Color::whiteColor());
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     limitDays(*datePicker_);
-    datePicker_->setDate(rt::now());
     datePicker_->addAction(
         "changeDate",
         base::guard(weak, [](TicketQueryScreen& self, ui::Control&, const ui::Event*) { self.changeDate(); }),
         ui::ControlEvent::ValueChanged);
     backView_->addSubview(datePicker_);
-    if (auto window = ui::Application::shared().keyWindow()) window->addSubview(backView_);
 }
 
 void TicketQueryScreen::startT() {

@@ -123,6 +123,7 @@ private:
     void createHeaderV();
     void createCard(double width);
     void createDatePanel();
+    void buildDatePanel();
     void showHistoryOrLogin();
     void createLoginV();
     void createPlaneQT();

@@ -111,12 +111,21 @@ void QVShipViewController::createNotes(double width) {
 }
 
 void QVShipViewController::createPanels() {
+    // The wheels and their panels are made once; a view loaded again (after
+    // a memory warning) puts the same panels back in the window rather than
+    // leaving a second pair there, the day wheel back on the form's day.
+    if (!backView_) buildPanels();
+    datePicker_->setDate(*selectDate_);
+    backView_->addToKeyWindow();
+    cityBackView_->addToKeyWindow();
+}
+
+void QVShipViewController::buildPanels() {
     const std::weak_ptr<QVShipViewController> weak = sharedFromThis<QVShipViewController>();
     datePicker_ = ui::DatePicker::create();
     datePicker_->setName("datePicker");
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setMinimumDate(dateFromString(kEarliestDay));
-    datePicker_->setDate(*selectDate_);
     datePicker_->addAction(
         "changeDate",
         base::guard(weak, [](QVShipViewController& self, ui::Control&, const ui::Event*) { self.changeDate(); }),
@@ -125,7 +134,6 @@ void QVShipViewController::createPanels() {
                                         {base::guard(weak, [](QVShipViewController& self) { self.cancelBtnClick(); }),
                                          base::guard(weak, [](QVShipViewController& self) { self.sureBtnClick(); }),
                                          base::guard(weak, [](QVShipViewController& self) { self.hidenView(); })});
-    backView_->addToKeyWindow();
 
     cityPickerView_ = ui::PickerView::create();
     cityPickerView_->setName("cityPickerView");
@@ -137,7 +145,6 @@ void QVShipViewController::createPanels() {
         {base::guard(weak, [](QVShipViewController& self) { self.cancelCityBtnClick(); }),
          base::guard(weak, [](QVShipViewController& self) { self.sureCityBtnClick(); }),
          base::guard(weak, [](QVShipViewController& self) { self.hidenCityBackView(); })});
-    cityBackView_->addToKeyWindow();
 }
 
 // ---- ports ----

@@ -96,6 +96,7 @@ private:
     void createPortBlock(double width);
     void createNotes(double width);
     void createPanels();
+    void buildPanels();
     const std::vector<std::string>& shownPorts() const { return selectFlag_ ? startCityA_ : endCityA_; }
 
     std::vector<std::string> startCityA_;

@@ -7,6 +7,7 @@
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
+#include "app/util/Utility.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
@@ -163,6 +164,47 @@ TEST_F(TrainQueryTest, ThePickerSpansNowToThirtyDaysAndCancelKeepsTheTurnedDay) 
     EXPECT_EQ(query->backView()->frame().size.height, 0);
     EXPECT_EQ(query->startContentTimeL()->text(), "2024年03月05日");
     EXPECT_EQ(query->selectStr(), "2024-03-05");
+}
+
+TEST_F(TrainQueryTest, TheDayPanelIsMadeOnceAndAViewLoadedAgainPutsTheSameOneBack) {
+    const auto panelsInWindow = [this] {
+        std::size_t count = 0;
+        for (const auto& subview : window->subviews()) count += subview->name() == "datePanel" ? 1 : 0;
+        return count;
+    };
+    std::weak_ptr<QVTrainViewController> gone;
+    {
+        auto query = QVTrainViewController::create();
+        pushOverRoot(query);
+        gone = query;
+        const auto panel = query->backView();
+        const auto picker = query->datePicker();
+        picker->userSetDate(loop.now() + 4 * 24 * 3600.0);
+
+        // Covered by the outlets, the query's view goes at a memory warning
+        // and loads again when the query shows once more.
+        ASSERT_TRUE(ui::TouchDriver::tap(*query->rightButton()));
+        finishTransitions();
+        ui::ViewController::simulateMemoryWarning();
+        ASSERT_FALSE(query->isViewLoaded());
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(query->isViewLoaded());
+
+        EXPECT_EQ(query->backView().get(), panel.get());
+        EXPECT_EQ(query->datePicker().get(), picker.get());
+        EXPECT_EQ(Utility::formateDate(picker->date(), "yyyy-MM-dd"), "2024-03-01")
+            << "the wheel is back on the form's day";
+        EXPECT_EQ(query->startContentTimeL()->text(), "2024年03月01日");
+        EXPECT_EQ(panel->superview().get(), window.get());
+        EXPECT_EQ(panelsInWindow(), 1u);
+        ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));
+        EXPECT_EQ(panel->frame().size.height, 568);
+        ASSERT_TRUE(ui::TouchDriver::tap(*query->sureButton()));
+        popToRoot();
+    }
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(panelsInWindow(), 0u) << "the query takes its panel with it";
 }
 
 TEST_F(TrainQueryTest, TheRightButtonPushesTheTicketOutlets) {

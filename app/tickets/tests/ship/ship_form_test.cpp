@@ -117,6 +117,43 @@ TEST_F(ShipFormTest, TheWheelPanelsLeaveTheWindowWithTheForm) {
     EXPECT_FALSE(panel.lock());
 }
 
+TEST_F(ShipFormTest, AFormLoadedAgainPutsItsOwnTwoPanelsBackInTheWindow) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    const auto dayPanel = form->backView();
+    const auto portPanel = form->cityBackView();
+    const auto panelsInWindow = [this] {
+        std::size_t count = 0;
+        for (const auto& subview : window->subviews()) {
+            if (std::dynamic_pointer_cast<ShipPickerPanel>(subview)) ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->startTimeContentL()));
+    form->datePicker()->userSetDate(rt::now() + 2 * 86400.0);
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->backView()->sureButton()));
+
+    // Under the sailings, the form's view goes at a memory warning and
+    // loads again when the form shows once more.
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->searchButton()));
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(form->isViewLoaded());
+    popToRoot();
+    ASSERT_TRUE(form->isViewLoaded());
+
+    EXPECT_EQ(form->backView().get(), dayPanel.get());
+    EXPECT_EQ(form->cityBackView().get(), portPanel.get());
+    EXPECT_EQ(panelsInWindow(), 2u);
+    EXPECT_EQ(dayPanel->superview().get(), window.get());
+    EXPECT_EQ(portPanel->superview().get(), window.get());
+    EXPECT_EQ(form->datePicker()->date(), *form->selectDate()) << "the wheel shows the form's day";
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->endCityButton()));
+    EXPECT_TRUE(portPanel->isOpen());
+    ASSERT_TRUE(form->cityPickerView()->userSelectRow(3, 0));
+    EXPECT_EQ(form->endCityL()->text(), "厦门");
+}
+
 TEST_F(ShipFormTest, ASearchWithoutADayOnlyAsksForOne) {
     auto form = openModule();
     ASSERT_TRUE(form);
