@@ -73,6 +73,13 @@ void QVAddCarViewController::createForm() {
 }
 
 void QVAddCarViewController::createPanel() {
+    // Made once; a view loaded again (after a memory warning) puts the same
+    // panel back in the window rather than leaving a second one there.
+    if (!backView_) buildPanel();
+    backView_->addToKeyWindow();
+}
+
+void QVAddCarViewController::buildPanel() {
     const std::weak_ptr<QVAddCarViewController> weak = sharedFromThis<QVAddCarViewController>();
     datePicker_ = ui::PickerView::create();
     datePicker_->setName("provincePicker");
@@ -83,7 +90,6 @@ void QVAddCarViewController::createPanel() {
         {base::guard(weak, [](QVAddCarViewController& self) { self.cancelBtnClick(); }),
          base::guard(weak, [](QVAddCarViewController& self) { self.sureBtnClick(); }),
          base::guard(weak, [](QVAddCarViewController& self) { self.hidenView(); })});
-    backView_->addToKeyWindow();
 }
 
 void QVAddCarViewController::selecProvince() {

@@ -57,6 +57,7 @@ private:
     void initNav();
     void createForm();
     void createPanel();
+    void buildPanel();
     void closePanel();
 
     std::vector<std::string> provinceArry_;

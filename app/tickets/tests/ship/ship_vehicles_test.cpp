@@ -8,6 +8,7 @@
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
 #include "app/tickets/ship/QVShipBusSpaceViewController.h"
 #include "app/tickets/ship/QVShipOrderViewController.h"
+#include "app/tickets/ship/ShipPickerPanel.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
@@ -88,6 +89,43 @@ TEST_F(ShipVehiclesTest, AProvincePickedStaysAfterCancelAndDoneReturnsToTheStill
     EXPECT_EQ(top(), list);
     EXPECT_EQ(list->carT()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(server.requests().empty()) << "nothing is sent";
+}
+
+TEST_F(ShipVehiclesTest, AnAddScreenLoadedAgainPutsItsOnePanelBackInTheWindow) {
+    auto list = openVehicleList();
+    ASSERT_TRUE(list);
+    list->addCar();
+    finishTransitions();
+    auto add = std::dynamic_pointer_cast<QVAddCarViewController>(top());
+    ASSERT_TRUE(add);
+    const auto panel = add->backView();
+    const auto panelsInWindow = [this] {
+        std::size_t count = 0;
+        for (const auto& subview : window->subviews()) {
+            if (std::dynamic_pointer_cast<ShipPickerPanel>(subview)) ++count;
+        }
+        return count;
+    };
+    ASSERT_EQ(panelsInWindow(), 1u);
+
+    // Covered, the screen's view goes at a memory warning and loads again
+    // when the screen shows once more.
+    push(ui::ViewController::create());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(add->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(add->isViewLoaded());
+
+    EXPECT_EQ(add->backView().get(), panel.get());
+    EXPECT_EQ(panel->superview().get(), window.get());
+    EXPECT_EQ(panelsInWindow(), 1u);
+    ASSERT_TRUE(ui::TouchDriver::tap(*add->carNumberL()));
+    EXPECT_TRUE(panel->isOpen());
+    ASSERT_TRUE(add->datePicker()->userSelectRow(2, 0));
+    EXPECT_EQ(add->carNumberL()->text(), "3") << "the wheel writes into the new view's label";
+    ASSERT_TRUE(ui::TouchDriver::tap(*panel->sureButton()));
+    EXPECT_FALSE(panel->isOpen());
 }
 
 TEST_F(ShipVehiclesTest, AVehicleRowWithoutARecordShowsTheSamplePlateAndARecordShowsItsPlate) {
