@@ -29,6 +29,10 @@ std::shared_ptr<QVShipSpaceOrderViewController> QVShipSpaceOrderViewController::
 
 void QVShipSpaceOrderViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
+    // The people chosen and the number shown live as long as the screen: a
+    // view loaded again (after a memory warning under the chooser or the
+    // address book) shows them, and the chooser's answer, again.
+    const std::string phone = phoneT_ ? phoneT_->text() : std::string();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipSpaceOrderViewController>();
     shipTicketOrderT_ = KTGeneralControl::createTableView(
@@ -42,8 +46,8 @@ void QVShipSpaceOrderViewController::viewDidLoad() {
     shipTicketOrderT_->setTableFooterView(createTableFooter(screen.width));
     view()->addSubview(shipTicketOrderT_);
     createBottomBar(screen);
-    passagerArry_.clear();
-    getTicketArry_.clear();
+    phoneT_->setText(phone);
+    if (!passagerArry_.empty()) setTotal();
     publicProgress_ = sdk::ProgressHUD::initWithView(view());
     publicProgress_->setName("publicProgress");
     view()->addSubview(publicProgress_);

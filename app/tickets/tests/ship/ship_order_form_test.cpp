@@ -120,6 +120,36 @@ TEST_F(ShipOrderFormTest, TheCollectorsPhoneFillsTheFieldWhichKeepsItWhenTheColl
     EXPECT_EQ(form->phoneT()->text(), "13800000001");
 }
 
+TEST_F(ShipOrderFormTest, AFormLoadedAgainUnderTheChooserKeepsThePeopleChosenAndTheirTotal) {
+    auto form = openForm();
+    chooseCollector(*form, 1);
+    choosePassengers(*form, {0, 1});
+
+    // The form's view goes at a memory warning while the chooser covers it;
+    // the chooser's answer comes before the form loads again.
+    form->addPassenger();
+    finishTransitions();
+    auto chooser = std::dynamic_pointer_cast<QVGeneralPassagerViewController>(top());
+    ASSERT_TRUE(chooser);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(form->isViewLoaded());
+    auto third = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
+        chooser->passageT()->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(third && ui::TouchDriver::tap(*third->selectButton()));
+    chooser->confirmSelectPassager();
+    finishTransitions();
+    ASSERT_EQ(top(), form);
+    ASSERT_TRUE(form->isViewLoaded());
+
+    EXPECT_EQ(form->passagerArry().size(), 3u);
+    EXPECT_EQ(form->getTicketArry().size(), 1u);
+    EXPECT_EQ(form->shipTicketOrderT()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(form->shipTicketOrderT()->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(form->totalPriceContentL()->text(), "780");
+    EXPECT_EQ(form->passengerCountL()->text(), "乘船人3位");
+    EXPECT_EQ(form->phoneT()->text(), "13800000001");
+}
+
 TEST_F(ShipOrderFormTest, AnAddressBookNumberOfElevenDigitsGoesInWithoutDashesAndClosesThePicker) {
     auto person = savedContact({"138-0000-1111", "010-123-4567"});
     auto form = openForm();
