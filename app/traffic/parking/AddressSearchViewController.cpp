@@ -66,6 +66,8 @@ void AddressSearchViewController::viewDidLoad() {
     if (auto history = addressCach_->DeptmentList()) POIList_ = std::move(*history);
     buildTable();
     poisearch_ = sdk::PoiSearch::create();
+    // A view loaded again (after a memory warning) opens the keyboard again.
+    keyboardOpened_ = false;
 }
 
 void AddressSearchViewController::initNav() {
@@ -137,8 +139,9 @@ void AddressSearchViewController::viewWillAppear(bool animated) {
 
 void AddressSearchViewController::viewDidAppear(bool animated) {
     BaseOfBelvoViewController::viewDidAppear(animated);
-    // The field takes the keyboard once, as soon as it is on screen (it
-    // lives in the list's header, placed when the list lays out).
+    // The field takes the keyboard once for each load of the view, as soon
+    // as it is on screen (it lives in the list's header, placed when the
+    // list lays out).
     if (keyboardOpened_) return;
     keyboardOpened_ = true;
     searchTableView_->layoutIfNeeded();

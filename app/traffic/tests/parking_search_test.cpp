@@ -95,6 +95,22 @@ TEST_F(ParkingSearchTest, OpeningListsTheStoredHistoryAndItsClearRowWithTheKeybo
     EXPECT_TRUE(result) << result.message;
 }
 
+TEST_F(ParkingSearchTest, ASearchLoadedAgainOpensTheKeyboardAgainOverTheHistory) {
+    ASSERT_TRUE(ParkingAddressSearch().cacheDeptmentList({parkingPlace("鼓楼", 29.8759, 121.5487)}));
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_TRUE(screen->contentField()->isFirstResponder());
+    EXPECT_EQ(names(screen->POIList()), (std::vector<std::string>{"鼓楼"}));
+    EXPECT_EQ(screen->searchTableView()->numberOfRowsInSection(0), 2);
+}
+
 TEST_F(ParkingSearchTest, AnEmptyHistoryShowsNoRowsAtAll) {
     auto screen = openSearch();
     ASSERT_TRUE(screen);
