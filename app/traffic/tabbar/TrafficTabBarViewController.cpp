@@ -88,8 +88,11 @@ void TrafficTabBarViewController::buildBottomBar() {
         bottomView_->addSubview(button);
         buttons_.push_back(std::move(button));
     }
-    buttons_.front()->setSelected(true);
-    select_but_ = buttons_.front();
+    // The voice button is current at first; a bar built again (the view
+    // loaded again after a memory warning) marks the page still shown.
+    const std::size_t shown = selectedIndex() < buttons_.size() ? selectedIndex() : 0;
+    buttons_[shown]->setSelected(true);
+    select_but_ = buttons_[shown];
     view()->addSubview(bottomView_);
 }
 

@@ -117,6 +117,34 @@ TEST_F(TrafficTabBarTest, ThePageFollowsTheButtonAndTheCurrentButtonOnlyHidesThe
     EXPECT_EQ(module->selectedViewController(), firstPage);
 }
 
+TEST_F(TrafficTabBarTest, ABarBuiltAgainMarksThePageStillShown) {
+    auto module = openModule();
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(ui::TouchDriver::tap(*module->barButtons()[1]));
+    ASSERT_TRUE(loop.settle());
+
+    // Covered by a screen pushed over the module, its view goes at a memory
+    // warning and loads again when the module shows once more.
+    presented->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(module->isViewLoaded());
+    presented->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(module->isViewLoaded());
+
+    const auto buttons = module->barButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(module->selectedIndex(), 1u);
+    EXPECT_EQ(module->selectButton(), buttons[1]);
+    for (std::size_t b = 0; b < buttons.size(); ++b) EXPECT_EQ(buttons[b]->isSelected(), b == 1) << b;
+    ASSERT_TRUE(ui::TouchDriver::tap(*buttons[0]));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(module->selectedIndex(), 0u) << "the voice button leaves the page it does not mark";
+    EXPECT_TRUE(buttons[0]->isSelected());
+    EXPECT_FALSE(buttons[1]->isSelected());
+}
+
 TEST_F(TrafficTabBarTest, EveryPagesBackButtonClosesTheModule) {
     for (std::size_t page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
