@@ -26,7 +26,11 @@ std::shared_ptr<QVPlaneQueryViewController> QVPlaneQueryViewController::create()
 }
 
 void QVPlaneQueryViewController::startObserving() {
-    fnd::NotificationCenter::defaultCenter().addObserver(
+    // Once for the screen: a view loaded again (after a memory warning) does
+    // not add a second registration.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weak_from_this(), ui::kTextFieldTextDidChangeNotification);
+    centre.addObserver(
         std::weak_ptr<void>(sharedFromThis<QVPlaneQueryViewController>()),
         base::guard(std::weak_ptr<QVPlaneQueryViewController>(sharedFromThis<QVPlaneQueryViewController>()),
                     [](QVPlaneQueryViewController& self, const fnd::Notification&) { self.lianXiangCiShuRu3(); }),
@@ -35,7 +39,13 @@ void QVPlaneQueryViewController::startObserving() {
 
 void QVPlaneQueryViewController::viewDidLoad() {
     TicketQueryScreen::viewDidLoad();
-    requestCityList();
+    // The city list is asked for once for the screen; a view loaded again
+    // gives its new fields the list already read.
+    if (planeCityArry_) {
+        showCityRows();
+    } else {
+        requestCityList();
+    }
     // The remembered searches are read whoever is signed in; the table, shown
     // only to a signed-in user, shows them.
     setHistoryRecordArry(TicketQueryHistory::load(kHistoryKey));
@@ -141,6 +151,10 @@ void QVPlaneQueryViewController::showCityList(const base::Value& reply) {
     const base::Value* result = reply.asDictionary() ? reply.find("result") : nullptr;
     if (!result || result->isNull()) return;
     planeCityArry_ = readFlightCities(reply);
+    showCityRows();
+}
+
+void QVPlaneQueryViewController::showCityRows() {
     base::Array rows;
     for (const auto& city : *planeCityArry_) rows.push_back(city->toRow());
     for (const auto& field : {startStationV_, endStationV_}) {

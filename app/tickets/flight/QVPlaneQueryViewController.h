@@ -85,6 +85,7 @@ private:
                                          const std::string& placeholder);
     void requestCityList();
     void showCityList(const base::Value& reply);
+    void showCityRows();
     // The suggestion rows of `field`: the cities whose name holds its text.
     void fillSuggestions(DropDownV& field);
     // The city the text names, with the toasts for an empty or unmatched text.

@@ -10,6 +10,7 @@
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
 #include "app/tickets/flight/TicketQueryHistory.h"
 #include "app/util/Utility.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -117,6 +118,30 @@ TEST_F(FlightQueryTest, TypingShowsTheCitiesThatHoldTheText) {
     EXPECT_EQ(query->arrivalText(), "北京");
     ASSERT_TRUE(query->endCityModel());
     EXPECT_EQ(query->endCityModel()->spell, "PEK");
+}
+
+TEST_F(FlightQueryTest, AQueryLoadedAgainKeepsItsOneCityListAndOneWatchOnTheFields) {
+    auto query = openQuery();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t registrations = centre.observerCount();
+
+    // Covered, the query's view goes at a memory warning and loads again
+    // when the query shows once more.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(query->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(query->isViewLoaded());
+
+    EXPECT_EQ(queriesFor(kCityPath).size(), 1u) << "the list is asked for once for the screen";
+    EXPECT_EQ(rowCities(*query->endStationV()).size(), 12u);
+    EXPECT_EQ(centre.observerCount(), registrations);
+    ASSERT_TRUE(ui::TextInputDriver::focus(query->startStationV()->textField()));
+    query->startStationV()->textField()->setText("");
+    ui::TextInputDriver::type("州");
+    EXPECT_EQ(rowCities(*query->startStationV()), (std::vector<std::string>{"杭州", "广州"}));
 }
 
 TEST_F(FlightQueryTest, PickingASuggestedCityPutsTheKeyboardDown) {
