@@ -115,8 +115,11 @@ std::shared_ptr<NorvektTrafficMainViewController> NorvektTrafficMainViewControll
 void NorvektTrafficMainViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     auto self = sharedFromThis<NorvektTrafficMainViewController>();
-    fnd::NotificationCenter::defaultCenter().addObserver(self, &NorvektTrafficMainViewController::dissmisNotificaition,
-                                                         kDismissMoreNotification);
+    // One registration for the screen: a view loaded again (after a memory
+    // warning) replaces the one its first load made.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weak_from_this(), kDismissMoreNotification);
+    centre.addObserver(self, &NorvektTrafficMainViewController::dissmisNotificaition, kDismissMoreNotification);
     firstRunBool_ = true;
     buildTitleBar();
     // Each load of the view starts with empty lists and replies: a view

@@ -28,6 +28,7 @@
 #include "app/transit/map/QVBaiduMapView.h"
 #include "app/video/VideoScreens.h"
 #include "platform/base/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/media/MoviePlayerViewController.h"
@@ -313,6 +314,23 @@ TEST_F(TrafficMainTest, ARefusalShowsItsToastAndTheFirstRefreshSendsNoPagingId) 
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(member(sent[2], "long_type"), "1");
     EXPECT_EQ(member(sent[2], "last_id"), "<none>") << "no broadcast reply has come in this process";
+}
+
+TEST_F(TrafficMainTest, AViewLoadedAgainWatchesForTheModulesCloseOnce) {
+    open();
+    screen->trafficMapView()->stopRunDistance();
+    ASSERT_TRUE(loop.settle());
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t registrations = centre.observerCount();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(screen->isViewLoaded());
+    screen->trafficMapView()->stopRunDistance();
+    EXPECT_EQ(centre.observerCount(), registrations);
 }
 
 TEST_F(TrafficMainTest, AViewLoadedAgainWhoseRequestsAreRefusedHasNothingToReadOut) {
