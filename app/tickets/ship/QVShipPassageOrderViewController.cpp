@@ -212,7 +212,11 @@ void QVShipPassageOrderViewController::alipayFinished(const base::Dictionary& re
 
 void QVShipPassageOrderViewController::observeReturnFromPayment() {
     const std::weak_ptr<QVShipPassageOrderViewController> weak = sharedFromThis<QVShipPassageOrderViewController>();
-    fnd::NotificationCenter::defaultCenter().addObserver(
+    // One registration for the screen: a view loaded again (after a memory
+    // warning) replaces the one its first load made.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weak, ui::Application::kDidBecomeActiveNotification);
+    centre.addObserver(
         weak, base::guard(weak, [](QVShipPassageOrderViewController& self, const fnd::Notification&) {
             if (!self.awaitingUnionPay_) return;
             self.awaitingUnionPay_ = false;

@@ -5,6 +5,7 @@
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/QVPassagerInfoTableViewCell.h"
 #include "app/network/ServerSettings.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -147,6 +148,27 @@ TEST_F(ShipOrderPaymentTest, UnionPayStartsWithTheSnAndTheStateIsAskedWhenTheUse
     pay(*payment, "银联支付");
     EXPECT_EQ(toasts(), "支付链接不能为空|");
     EXPECT_EQ(unionPay.transactions().size(), 1u);
+}
+
+TEST_F(ShipOrderPaymentTest, AScreenLoadedAgainWatchesForTheReturnFromUnionPayOnce) {
+    auto payment = openPayment();
+    ASSERT_TRUE(payment);
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t registrations = centre.observerCount();
+    push(ui::ViewController::create());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(payment->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(payment->isViewLoaded());
+    EXPECT_EQ(centre.observerCount(), registrations);
+
+    payThroughTheGateways();
+    pay(*payment, "银联支付");
+    returnToTheApplication();
+    settleRequests();
+    EXPECT_EQ(requestsFor(kOrderListPath).size(), 1u);
+    EXPECT_EQ(stateShown(*payment), "订单状态:已支付") << "the state goes into the new view";
 }
 
 TEST_F(ShipOrderPaymentTest, AnEmptyOrRefusedAlipayStringStartsNothing) {
