@@ -71,6 +71,9 @@ std::shared_ptr<CheckingOrder> CheckingOrder::init() { return std::shared_ptr<Ch
 void CheckingOrder::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kinds_.clear();
+    // The separator under the month strip is laid into each loaded view
+    // once; a view loaded again (after a memory warning) gets its own.
+    stripLine_.reset();
     kit::adoptStatusBarOffset(*this);
     view()->setBackgroundColor(ui::Color::whiteColor());
     auto background = ui::ImageView::create(ui::Rect(0, 0, 320, 600));

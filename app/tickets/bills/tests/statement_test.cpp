@@ -145,6 +145,22 @@ TEST_F(StatementTest, months_reached_by_the_buttons_list_coach_first_and_the_end
     EXPECT_EQ(requestsFor(kStatementPath).size(), 1u);
 }
 
+TEST_F(StatementTest, a_statement_loaded_again_lays_its_strip_and_its_separator_line_again) {
+    auto screen = present();
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(screen->data_Label());
+    EXPECT_EQ(screen->data_Label()->superview(), screen->view());
+    std::size_t lines = 0;
+    for (const auto& view : ui::query::findAll<ui::View>(screen->view())) lines += view->name() == "stripLine";
+    EXPECT_EQ(lines, 1u);
+}
+
 TEST_F(StatementTest, a_coach_only_month_is_one_full_circle_with_the_coach_legend) {
     signIn(kCoachOnlyUser);
     auto screen = present();
