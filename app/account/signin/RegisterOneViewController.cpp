@@ -104,7 +104,13 @@ void RegisterOneViewController::buildForm() {
     codeButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
     codeButton_->addTarget(self, &RegisterOneViewController::getCode, ui::ControlEvent::TouchUpInside);
     scrollView_->addSubview(codeButton_);
-    countdown_ = std::make_unique<VerificationCodeCountdown>(codeButton_);
+    // The countdown is the screen's: a form built again (after a memory
+    // warning) goes on counting on its own button.
+    if (countdown_) {
+        countdown_->setButton(codeButton_);
+    } else {
+        countdown_ = std::make_unique<VerificationCodeCountdown>(codeButton_);
+    }
 
     auto next = ui::Button::create(ui::Rect(10, 150, width - 20, 50));
     next->setName("下一步");

@@ -177,8 +177,14 @@ void UserBindingMobileViewController::buildForm() {
     checkCodeBtn_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(12));
     checkCodeBtn_->addTarget(self, &UserBindingMobileViewController::getCode, ui::ControlEvent::TouchUpInside);
     codeRow->addSubview(checkCodeBtn_);
-    countdown_ = std::make_unique<VerificationCodeCountdown>(
-        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true, 12});
+    // The countdown is the screen's: a form built again (after a memory
+    // warning) goes on counting on its own button.
+    if (countdown_) {
+        countdown_->setButton(checkCodeBtn_);
+    } else {
+        countdown_ = std::make_unique<VerificationCodeCountdown>(
+            checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true, 12});
+    }
 
     readImage_ = ui::ImageView::create(ui::Rect(10, 225, 20, 20));
     readImage_->setName("readImage");

@@ -31,11 +31,22 @@ void VerificationCodeCountdown::tick() {
         reset();
         return;
     }
-    auto button = button_.lock();
-    if (!button) return;
+    if (auto button = button_.lock()) showSecondsLeft(*button);
+}
+
+void VerificationCodeCountdown::showSecondsLeft(ui::Button& button) const {
     const auto state = titles_.tickWhileDisabledOnly ? ui::ControlState::Disabled : ui::ControlState::Normal;
-    button->setTitle(base::format(titles_.tickFormat, num_), state);
-    if (titles_.tickFontSize) button->titleLabel()->setFont(ui::Font::systemFontOfSize(*titles_.tickFontSize));
+    button.setTitle(base::format(titles_.tickFormat, num_), state);
+    if (titles_.tickFontSize) button.titleLabel()->setFont(ui::Font::systemFontOfSize(*titles_.tickFontSize));
+}
+
+void VerificationCodeCountdown::setButton(std::weak_ptr<ui::Button> button) {
+    button_ = std::move(button);
+    if (!isCounting()) return;
+    auto shown = button_.lock();
+    if (!shown) return;
+    shown->setEnabled(false);
+    if (num_ < kSeconds) showSecondsLeft(*shown);
 }
 
 void VerificationCodeCountdown::reset() {

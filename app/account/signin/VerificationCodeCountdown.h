@@ -45,6 +45,10 @@ public:
 
     void start();
     void reset();
+    // The button of a view built again (after a memory warning): a running
+    // countdown goes on there, disabled, showing the seconds left from the
+    // next tick on, or at once when a tick has already come.
+    void setButton(std::weak_ptr<ui::Button> button);
 
     // The seconds left; kSeconds at rest.
     int num() const { return num_; }
@@ -54,6 +58,7 @@ public:
 
 private:
     void tick();
+    void showSecondsLeft(ui::Button& button) const;
 
     std::weak_ptr<ui::Button> button_;
     Titles titles_;

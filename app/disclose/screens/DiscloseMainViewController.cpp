@@ -95,7 +95,10 @@ void DiscloseMainViewController::viewDidLoad() {
     contentScroller_->setDelegate(sharedFromThis<DiscloseMainViewController>());
     view()->addSubview(contentScroller_);
 
+    // A view loaded again (after a memory warning) asks for the categories
+    // anew: its pages replace those of the view that was unloaded.
     channelArray_.clear();
+    pages_.clear();
     request_ = SendPublicNetworkRequest::initWithTarget(this, sharedFromThis<DiscloseMainViewController>());
     requestChannelData();
     buildPostingButton();

@@ -66,6 +66,21 @@ void Disclose_ListDetailViewController::viewDidLoad() {
     total_ = "0";
     buildBottomView();
     buildCommentPanel();
+    // A view loaded again (after a memory warning under a pushed screen) has
+    // no table, header or notice: those went with the view that was
+    // unloaded, and the tip-off reply that built them came only once. The
+    // kept reply is shown again, which builds them anew with the first
+    // comment page; a failed load says so again.
+    const bool loadHadFailed = loadFailedNotice_ != nullptr;
+    tableView_.reset();
+    headerView_.reset();
+    loadFailedNotice_.reset();
+    if (shownDetail_) {
+        const base::Value detail = *shownDetail_;
+        showDetail(detail);
+    } else if (loadHadFailed) {
+        showLoadFailure();
+    }
 }
 
 void Disclose_ListDetailViewController::viewWillAppear(bool animated) {
@@ -159,6 +174,7 @@ void Disclose_ListDetailViewController::showDetail(const base::Value& data) {
     if (loadFailedNotice_) loadFailedNotice_->removeFromSuperview();
     loadFailedNotice_.reset();
     if (!detailCellModel_) detailCellModel_ = record;
+    shownDetail_ = data;
     total_ = record->commentnum();
     shareLink_ = stringObjectForKey(data, "share_link");
     buildTableView();

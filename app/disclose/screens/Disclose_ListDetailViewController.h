@@ -28,6 +28,7 @@
 
 #include "app/disclose/screens/DiscloseCommentingScreen.h"
 #include "app/disclose/viewer/DisclosePhotoSize.h"
+#include "platform/base/Value.h"
 
 namespace ui {
 class GestureRecognizer;
@@ -168,6 +169,8 @@ private:
     std::shared_ptr<ui::Button> jubaoButton_;
     std::shared_ptr<ui::View> bottomView_;
     std::shared_ptr<ui::Label> loadFailedNotice_;
+    // The tip-off reply shown last: a view loaded again is built from it.
+    std::optional<base::Value> shownDetail_;
     std::shared_ptr<ui::Button> commentBarButton_;
     std::shared_ptr<ui::Button> shareButton_;
 };

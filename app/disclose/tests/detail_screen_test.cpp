@@ -454,6 +454,48 @@ TEST_F(TipOffDetailTest, ATipOffThatCannotBeLoadedSaysSoInsteadOfABlankScreen) {
     }
 }
 
+TEST_F(TipOffDetailTest, AViewLoadedAgainShowsTheTipOffItsPhotosAndFirstCommentPageAgain) {
+    auto screen = openDetail("204");
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    navigation->pushViewController(Disclose_DisplayImageViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    const auto& table = screen->commentTableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->superview(), screen->view()) << "the table is in the new view";
+    EXPECT_TRUE(table->window());
+    EXPECT_EQ(screen->titleTextLabel()->text(), "公园设施损坏");
+    EXPECT_EQ(screen->disNumLabel()->text(), "共有3条评论");
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    for (const auto& photo : screen->imageArray()) EXPECT_TRUE(photo->window());
+    // The first page again, into an emptied list: three comments, not six.
+    EXPECT_EQ(queriesFor(kCommentsPath).size(), 2u);
+    EXPECT_EQ(screen->commentTable().comments().size(), 3u);
+    EXPECT_EQ(table->numberOfSections(), 3);
+    // The tip-off itself is not asked for again.
+    EXPECT_EQ(queriesFor(kShowPath).size(), 1u);
+}
+
+TEST_F(TipOffDetailTest, AViewLoadedAgainAfterAFailedLoadSaysSoAgain) {
+    server.route("host.new", "GET", std::string(kShowPath) + "?id=999", backend::Reply::text("", 500));
+    auto screen = openDetail("999");
+    navigation->pushViewController(Disclose_DisplayImageViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    auto notice = ui::query::find<ui::Label>(screen->view(), "loadFailedNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->window());
+    EXPECT_FALSE(screen->commentTableView());
+}
+
 TEST_F(TipOffDetailTest, AScreenThatGoesAwayDropsItsLateReplies) {
     server.handle("host.new", "GET", kShowPath, gate.handler(backend::Reply::text("", 500)));
     std::weak_ptr<Disclose_ListDetailViewController> gone;

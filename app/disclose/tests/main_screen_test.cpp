@@ -107,6 +107,21 @@ TEST_F(CommunityTest, TheCategoryReplyBuildsTaggedTitlesMeasuredWidthsArrowsAndO
               "3");
 }
 
+TEST_F(CommunityTest, AViewLoadedAgainHoldsOnePagePerCategoryInItsOwnPagedArea) {
+    auto screen = openMain();
+    ASSERT_EQ(screen->pages().size(), 6u);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_EQ(screen->pages().size(), 6u);
+    for (const auto& page : screen->pages()) EXPECT_EQ(page->superview(), screen->contentScroller());
+    EXPECT_EQ(screen->pages()[2]->frame(), ui::Rect(640, 0, 320, 466));
+}
+
 TEST_F(CommunityTest, EveryPageAsksForItsFirstPageInOrderThroughTheOneSharedQueue) {
     openMain();
     EXPECT_EQ(listRequests(), (std::vector<std::string>{"1/1", "2/1", "3/1", "4/1", "5/1", "6/1"}));

@@ -39,10 +39,12 @@ void VekTaTabBarController::viewDidLoad() {
     customTabBarView_->setFrame(frame);
     root->addSubview(customTabBarView_);
     // Only this controller's own bar switches its tabs: another controller's
-    // bar posting the same notification must not.
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<VekTaTabBarController>(),
-                                                         &VekTaTabBarController::handleSelectCustomBarItem,
-                                                         VekTaTabBarView::kSelectNotification, customTabBarView_);
+    // bar posting the same notification must not. A view loaded again (after
+    // a memory warning) observes once, as the first load did.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weak_from_this(), VekTaTabBarView::kSelectNotification);
+    centre.addObserver(sharedFromThis<VekTaTabBarController>(), &VekTaTabBarController::handleSelectCustomBarItem,
+                       VekTaTabBarView::kSelectNotification, customTabBarView_);
 }
 
 void VekTaTabBarController::handleSelectCustomBarItem(const fnd::Notification& notification) {

@@ -124,6 +124,23 @@ TEST_F(NavTabBarTest, a_tap_on_another_controllers_bar_leaves_this_one_alone) {
     EXPECT_EQ(first->selectedIndex(), 2u);
 }
 
+TEST_F(NavTabBarTest, a_view_loaded_again_puts_the_same_bar_back_and_observes_it_once) {
+    auto controller = makeController();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    controller->view();  // loaded, not on screen
+    const std::size_t observing = centre.observerCount();
+    auto bar = controller->customTabBarView();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(controller->isViewLoaded());
+
+    window->setRootViewController(controller);
+    EXPECT_EQ(controller->customTabBarView(), bar);
+    EXPECT_EQ(bar->superview(), controller->view());
+    EXPECT_EQ(centre.observerCount(), observing);
+    ASSERT_TRUE(ui::TouchDriver::tap(*tab(*controller, 2)));
+    EXPECT_EQ(controller->selectedIndex(), 2u);
+}
+
 TEST_F(NavTabBarTest, without_a_custom_bar_it_is_a_system_tab_bar_controller_with_its_bar_hidden) {
     auto controller = makeController("");
     window->setRootViewController(controller);

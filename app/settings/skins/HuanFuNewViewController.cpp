@@ -96,6 +96,8 @@ void HuanFuNewViewController::buildPages() {
     pagesView_->setPagingEnabled(true);
     pagesView_->setShowsHorizontalScrollIndicator(false);
     pagesView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedFromThis<HuanFuNewViewController>()));
+    // A view loaded again (after a memory warning) lists its own pages only.
+    myArray_.clear();
     for (int skin = 0; skin < kSkinCount; ++skin) {
         auto page = DisplayHuanFuView::create(ui::Rect(skin * width, 0, width, height));
         page->huanFuImage()->setImage(ui::Image::imageNamed(previewImageName(skin)));

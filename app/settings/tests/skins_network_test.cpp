@@ -72,6 +72,19 @@ TEST_F(SkinsTest, FirstUseCreatesTheFileWithTheClassicSkin) {
     EXPECT_EQ(chooser->pageControl()->center(), ui::Point(160, chooser->view()->bounds().size.height - 50));
 }
 
+TEST_F(SkinsTest, AViewLoadedAgainListsItsOwnThreePages) {
+    auto chooser = openChooser();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(chooser->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(chooser->isViewLoaded());
+    ASSERT_EQ(chooser->myArray().size(), 3u);
+    for (const auto& page : chooser->myArray()) EXPECT_EQ(page->superview(), chooser->pagesView());
+}
+
 TEST_F(SkinsTest, ApplyingAnotherSkinWritesItNotifiesOnceAndCloses) {
     auto chooser = openChooser();
     fnd::testing::NotificationRecorder changes(skin_file::kThemeDidChangeNotification);

@@ -47,9 +47,12 @@ void CommentAndForwardViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::grey255(240));
     buildBar(width);
     buildTextPanel(width);
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<CommentAndForwardViewController>(),
-                                                         &CommentAndForwardViewController::keyboardDidShow,
-                                                         ui::kKeyboardDidShowNotification);
+    // A view loaded again (after a memory warning under the sign-in screen)
+    // observes once, as the first load did.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const auto self = sharedFromThis<CommentAndForwardViewController>();
+    centre.removeObserver(std::weak_ptr<void>(self), ui::kKeyboardDidShowNotification);
+    centre.addObserver(self, &CommentAndForwardViewController::keyboardDidShow, ui::kKeyboardDidShowNotification);
     if (content_) {
         contentTextView_->setText(*content_);
         setWeiBoSendtype(weiBoSendtype_);

@@ -108,7 +108,13 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
     codeButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
     codeButton_->addTarget(self, &OthetTwoSeftyViewController::getCode, ui::ControlEvent::TouchUpInside);
     content.addSubview(codeButton_);
-    countdown_ = std::make_unique<VerificationCodeCountdown>(codeButton_);
+    // The countdown is the screen's: a form built again (after a memory
+    // warning) goes on counting on its own button.
+    if (countdown_) {
+        countdown_->setButton(codeButton_);
+    } else {
+        countdown_ = std::make_unique<VerificationCodeCountdown>(codeButton_);
+    }
 
     codeHint_ = ui::Label::create(ui::Rect(15, 75, 300, 25));
     codeHint_->setName("codeHint");

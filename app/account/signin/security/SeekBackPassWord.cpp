@@ -74,8 +74,15 @@ void SeekBackPassWord::buildForm(ui::View& form) {
     codeButton_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(12));
     codeButton_->addTarget(self, &SeekBackPassWord::getCode, ui::ControlEvent::TouchUpInside);
     form.addSubview(codeButton_);
-    countdown_ = std::make_unique<VerificationCodeCountdown>(
-        codeButton_, VerificationCodeCountdown::Titles{VerificationCodeCountdown::kReadyTitle, "%d秒后重发", false, 12});
+    // The countdown is the screen's: a form built again (after a memory
+    // warning) goes on counting on its own button.
+    if (countdown_) {
+        countdown_->setButton(codeButton_);
+    } else {
+        countdown_ = std::make_unique<VerificationCodeCountdown>(
+            codeButton_,
+            VerificationCodeCountdown::Titles{VerificationCodeCountdown::kReadyTitle, "%d秒后重发", false, 12});
+    }
 
     codeMessage_ = ui::Label::create(ui::Rect(20, 62, 290, 30));
     codeMessage_->setName("message_vercode");

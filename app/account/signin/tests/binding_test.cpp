@@ -401,6 +401,31 @@ TEST_F(BindingTest, the_terms_box_of_a_view_loaded_again_shows_the_count_it_keep
     EXPECT_EQ(shownMessage(*screen), BindingScreen::kTermsMessage);
 }
 
+TEST_F(BindingTest, a_view_loaded_again_while_counting_shows_the_seconds_left_on_its_disabled_button) {
+    signIn(kUnboundUser);
+    auto screen = pushBinding();
+    type(screen->moblieField(), kNewNumber);
+    tapAndFinish(*screen, "checkCodeBtn");
+    loop.advance(9.5);
+    ASSERT_EQ(screen->num(), 50);
+    tapAndFinish(*screen, "terms");
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    const auto& button = screen->checkCodeBtn();
+    const int left = screen->num();
+    ASSERT_LT(left, 50);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->titleForState(ui::ControlState::Disabled), std::to_string(left) + "秒后重发");
+    EXPECT_EQ(button->titleLabel()->font(), ui::Font::systemFontOfSize(12));
+    loop.advance(left + 1);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->titleForState(ui::ControlState::Normal), " 获取验证码");
+}
+
 TEST_F(BindingTest, a_refused_binding_shows_the_servers_message_and_keeps_the_fields) {
     signIn(kUnboundUser);
     auto screen = pushBinding();

@@ -238,6 +238,37 @@ TEST_F(RegistrationPhoneTest, a_form_built_again_after_a_memory_warning_starts_a
     EXPECT_EQ(requestsFor(kCheckPath).size(), 1u) << "the ticked box lets the code check go";
 }
 
+TEST_F(RegistrationPhoneTest, a_form_built_again_while_counting_goes_on_counting_on_its_new_button) {
+    auto screen = pushPhoneStep();
+    fill(*screen, "1390013", "");
+    tapNamed(screen->view(), "getCode");
+    ASSERT_TRUE(loop.settle());
+    loop.advance(10);
+    ASSERT_EQ(buttonTitle(*screen->codeButton()), "50s");
+    // The terms page covers the step and its view goes at a memory warning.
+    tapNamed(screen->view(), "terms");
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    const int left = screen->countdown().num();
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, 50);
+    EXPECT_FALSE(screen->codeButton()->isEnabled());
+    EXPECT_EQ(buttonTitle(*screen->codeButton()), std::to_string(left) + "s");
+    ui::TouchDriver::tap(*screen->codeButton());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor(kCodePath).size(), 1u) << "no second code within the 61 seconds";
+    loop.advance(1);
+    EXPECT_EQ(buttonTitle(*screen->codeButton()), std::to_string(left - 1) + "s");
+    loop.advance(left);
+    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_EQ(buttonTitle(*screen->codeButton()), "获取验证码");
+}
+
 TEST_F(RegistrationPhoneTest, empty_fields_stop_going_on_with_their_messages) {
     struct Case {
         std::string phone, code, message;

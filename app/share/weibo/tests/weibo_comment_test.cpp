@@ -64,6 +64,22 @@ TEST_F(CommentTest, the_keyboard_comes_up_for_the_text_when_the_screen_opens) {
     EXPECT_TRUE(comment->contentTextView()->isFirstResponder());
 }
 
+TEST_F(CommentTest, a_view_loaded_again_observes_the_keyboard_once_and_takes_it_again) {
+    auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t observing = centre.observerCount();
+    // The sign-in screen covers it and its view goes at a memory warning.
+    comment->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(comment->isViewLoaded());
+    comment->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(comment->isViewLoaded());
+    EXPECT_EQ(centre.observerCount(), observing);
+    EXPECT_TRUE(comment->contentTextView()->isFirstResponder());
+}
+
 TEST_F(CommentTest, the_bar_takes_the_modes_texts_only_once_it_exists_and_the_panel_fits_above_the_keyboard) {
     struct Case {
         const char* name;
