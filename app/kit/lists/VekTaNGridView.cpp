@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<VekTaNGridView> VekTaNGridView::initWithFrame(const ui::Rect& frame) {
@@ -391,7 +392,5 @@ void VekTaNGridView::scrollViewDidEndDragging(ui::ScrollView&, bool) {
 }
 
 std::string VekTaNGridViewCommon::fullBundlePath(const std::string& fileName) {
-    std::string path = fnd::Bundle::mainBundle()->resourcePath();
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + fileName;
+    return fnd::stringByAppendingPathComponent(fnd::Bundle::mainBundle()->resourcePath(), fileName);
 }

@@ -405,4 +405,23 @@ TEST_F(GridTest, the_strip_is_rounded_and_ends_loading_even_if_it_never_ran) {
     EXPECT_FALSE(strip->indicator()->isAnimating());
 }
 
+TEST_F(GridTest, a_bundle_file_name_is_joined_to_the_resource_folder_as_a_path_component) {
+    struct Case {
+        const char* bundle;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/apps/QuviMarsk.app", "loading.png", "/apps/QuviMarsk.app/loading.png"},
+        {"/apps/QuviMarsk.app/", "loading.png", "/apps/QuviMarsk.app/loading.png"},
+        {"/apps/QuviMarsk.app", "/loading.png", "/apps/QuviMarsk.app/loading.png"},
+        {"/apps/QuviMarsk.app", "grid/cell.png", "/apps/QuviMarsk.app/grid/cell.png"},
+        {"/apps/QuviMarsk.app/", "", "/apps/QuviMarsk.app"},
+    };
+    for (const auto& c : cases) {
+        fnd::Bundle::setMainBundlePath(c.bundle);
+        EXPECT_EQ(VekTaNGridViewCommon::fullBundlePath(c.name), c.expected) << c.bundle << " + " << c.name;
+    }
+}
+
 }  // namespace
