@@ -118,8 +118,8 @@ void GridSearchViewController::addChangeAccountButton() {
     commentsBtn_->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     commentsBtn_->setTitleColor(kit::skyBlue(), ui::ControlState::Normal);
     commentsBtn_->setTag(3);
-    commentsBtn_->addTarget(sharedFromThis<GridSearchViewController>(),
-                            &GridSearchViewController::changeAccountPressed, ui::ControlEvent::TouchUpInside);
+    commentsBtn_->addTarget(sharedFromThis<GridSearchViewController>(), &GridSearchViewController::showLoginView,
+                            ui::ControlEvent::TouchUpInside);
     view()->addSubview(commentsBtn_);
 }
 

@@ -62,7 +62,6 @@ public:
     void showLoginView();
     void switchChannel(ui::Button& tab);
     void backClick(ui::Button&);
-    void changeAccountPressed(ui::Button&) { showLoginView(); }
     // Does nothing: the change of account is showLoginView's.
     void changeUserBtn(ui::Button&) {}
     // The visit record of this screen ("nid" "20"), sent from a thread of its own.
