@@ -22,7 +22,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLRequest.h"
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Perform.h"
+#include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/location/LocationManager.h"
@@ -733,21 +735,32 @@ void AccidentMainViewController::fixWaitEnded() {
     setCurrentAddress(kGeocodeErrorText);
 }
 
+// The lookup runs on a detached thread: it reads the stored position as it
+// is then and starts the search, whose answer comes on the main loop. The
+// position reaches the screen on the main loop before that answer.
 void AccidentMainViewController::geocodeStoredPosition() {
-    lat_ = "0";
-    lng_ = "0";
-    const auto stored = fnd::UserDefaults::standardUserDefaults()->objectForKey(QvbvLocalMagnder::kStoreKey);
-    if (stored && stored->asDictionary()) {
-        lat_ = (*stored)[QvbvLocalMagnder::kLatitudeKey].description();
-        lng_ = (*stored)[QvbvLocalMagnder::kLongitudeKey].description();
-    }
-    // The search is asynchronous and answers on the main loop.
-    const sdk::LocationCoordinate2D where{base::Value(lat_).floatValue(), base::Value(lng_).floatValue()};
-    awaitingAddress_ = geocodesearch_->reverseGeoCode(where);
-    if (!awaitingAddress_) {
-        hideProgress();
-        setCurrentAddress(kGeocodeErrorText);
-    }
+    const std::weak_ptr<AccidentMainViewController> weak = sharedFromThis<AccidentMainViewController>();
+    awaitingAddress_ = true;
+    rt::Thread::detach([weak, search = geocodesearch_] {
+        std::string lat = "0";
+        std::string lng = "0";
+        const auto stored = fnd::UserDefaults::standardUserDefaults()->objectForKey(QvbvLocalMagnder::kStoreKey);
+        if (stored && stored->asDictionary()) {
+            lat = (*stored)[QvbvLocalMagnder::kLatitudeKey].description();
+            lng = (*stored)[QvbvLocalMagnder::kLongitudeKey].description();
+        }
+        const sdk::LocationCoordinate2D where{base::Value(lat).floatValue(), base::Value(lng).floatValue()};
+        rt::DispatchQueue::main()->async(base::guard(weak, [lat, lng](AccidentMainViewController& self) {
+            self.lat_ = lat;
+            self.lng_ = lng;
+        }));
+        if (search->reverseGeoCode(where)) return;
+        rt::DispatchQueue::main()->async(base::guard(weak, [](AccidentMainViewController& self) {
+            self.awaitingAddress_ = false;
+            self.hideProgress();
+            self.setCurrentAddress(kGeocodeErrorText);
+        }));
+    });
 }
 
 void AccidentMainViewController::onGetReverseGeoCodeResult(sdk::GeoCodeSearch&, const sdk::ReverseGeoCodeResult& result,

@@ -378,6 +378,26 @@ TEST_F(TrafficAccidentTest, TheStoredPositionIsLookedUpAndShownAsDistrictStreetN
     EXPECT_EQ(screen->locationLabel()->text(), std::string("当前位置：") + kAccidentPlaceAddress);
 }
 
+TEST_F(TrafficAccidentTest, LocatingAgainLooksUpThePositionStoredThenAndTellsTheScreenOnALaterTurn) {
+    auto screen = open();
+    toStepTwo(*screen);
+    fnd::UserDefaults::standardUserDefaults()->setObject(
+        base::Value(base::Dictionary{{"Lat", "30.0000000000"}, {"Lng", "121.0000000000"}}),
+        QvbvLocalMagnder::kStoreKey);
+    sdk::StandInLog::shared().clear();
+    screen->startLocationServer(*named<ui::Button>(screen->secScrollView(), "accidentLocate"));
+    // The lookup runs on a thread of its own: the action returns before the
+    // screen takes the new position.
+    EXPECT_EQ(screen->lat(), "29.8745560000");
+    finish();
+    EXPECT_EQ(screen->lat(), "30.0000000000");
+    EXPECT_EQ(screen->lng(), "121.0000000000");
+    const auto lookups = geocodeLookups();
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_NEAR(lookups[0].details["latitude"].doubleValue(), 30.0, 1e-4);
+    EXPECT_EQ(screen->currentAddress(), kAccidentPlaceAddress);
+}
+
 TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep2FollowsTheAddress) {
     fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(QvbvLocalMagnder::kStoreKey);
     auto screen = open();
