@@ -4,9 +4,11 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/foundation/NotificationCenter.h"
 
-std::shared_ptr<BaseOfBelvoViewController> BaseOfBelvoViewController::create(std::string nibName) {
+std::shared_ptr<BaseOfBelvoViewController> BaseOfBelvoViewController::initWithNibName(std::string nibName) {
     return std::shared_ptr<BaseOfBelvoViewController>(new BaseOfBelvoViewController(std::move(nibName)));
 }
+
+std::shared_ptr<BaseOfBelvoViewController> BaseOfBelvoViewController::create(std::string nibName) { return initWithNibName(std::move(nibName)); }
 
 void BaseOfBelvoViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kDismissMoreNotification = "dissmisNorvektTraffic";
 
     static std::shared_ptr<BaseOfBelvoViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the superclass's, nothing more.
+    static std::shared_ptr<BaseOfBelvoViewController> initWithNibName(std::string nibName);
     std::string className() const override { return "BaseOfBelvoViewController"; }
 
     void viewDidLoad() override;

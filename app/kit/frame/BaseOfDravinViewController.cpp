@@ -4,9 +4,11 @@
 #include "app/kit/frame/KTGeneralControl.h"
 #include "platform/ui/image/Image.h"
 
-std::shared_ptr<BaseOfDravinViewController> BaseOfDravinViewController::create(std::string nibName) {
+std::shared_ptr<BaseOfDravinViewController> BaseOfDravinViewController::initWithNibName(std::string nibName) {
     return std::shared_ptr<BaseOfDravinViewController>(new BaseOfDravinViewController(std::move(nibName)));
 }
+
+std::shared_ptr<BaseOfDravinViewController> BaseOfDravinViewController::create(std::string nibName) { return initWithNibName(std::move(nibName)); }
 
 void BaseOfDravinViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();

@@ -14,6 +14,8 @@
 class BaseOfDravinViewController : public kit::ContentBarScreen {
 public:
     static std::shared_ptr<BaseOfDravinViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the superclass's, nothing more.
+    static std::shared_ptr<BaseOfDravinViewController> initWithNibName(std::string nibName);
     std::string className() const override { return "BaseOfDravinViewController"; }
 
     void viewDidLoad() override;

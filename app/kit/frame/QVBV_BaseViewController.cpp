@@ -3,9 +3,11 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 
-std::shared_ptr<QVBV_BaseViewController> QVBV_BaseViewController::create(std::string nibName) {
+std::shared_ptr<QVBV_BaseViewController> QVBV_BaseViewController::initWithNibName(std::string nibName) {
     return std::shared_ptr<QVBV_BaseViewController>(new QVBV_BaseViewController(std::move(nibName)));
 }
+
+std::shared_ptr<QVBV_BaseViewController> QVBV_BaseViewController::create(std::string nibName) { return initWithNibName(std::move(nibName)); }
 
 void QVBV_BaseViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();

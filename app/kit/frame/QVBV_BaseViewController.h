@@ -13,6 +13,8 @@ public:
     static constexpr double kBarWidth = 320;
 
     static std::shared_ptr<QVBV_BaseViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the superclass's, nothing more.
+    static std::shared_ptr<QVBV_BaseViewController> initWithNibName(std::string nibName);
     std::string className() const override { return "QVBV_BaseViewController"; }
 
     void viewDidLoad() override;

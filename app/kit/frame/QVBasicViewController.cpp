@@ -3,9 +3,11 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/controllers/NavigationController.h"
 
-std::shared_ptr<QVBasicViewController> QVBasicViewController::create(std::string nibName) {
+std::shared_ptr<QVBasicViewController> QVBasicViewController::initWithNibName(std::string nibName) {
     return std::shared_ptr<QVBasicViewController>(new QVBasicViewController(std::move(nibName)));
 }
+
+std::shared_ptr<QVBasicViewController> QVBasicViewController::create(std::string nibName) { return initWithNibName(std::move(nibName)); }
 
 void QVBasicViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();

@@ -12,6 +12,8 @@
 class QVBasicViewController : public kit::BaseScreen {
 public:
     static std::shared_ptr<QVBasicViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the superclass's, nothing more.
+    static std::shared_ptr<QVBasicViewController> initWithNibName(std::string nibName);
     std::string className() const override { return "QVBasicViewController"; }
 
     void viewDidLoad() override;

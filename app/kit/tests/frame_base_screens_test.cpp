@@ -346,6 +346,21 @@ TEST_F(BaseScreensTest, AReleasedScreenLeavesNoActionBehind) {
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+TEST_F(BaseScreensTest, EachBaseScreenMadeWithANibNameKeepsIt) {
+    const std::vector<std::shared_ptr<ui::ViewController>> screens = {
+        QVBasicViewController::initWithNibName("NewsDetail"),
+        BaseOfDravinViewController::initWithNibName("NewsDetail"),
+        BaseOfBelvoViewController::initWithNibName("NewsDetail"),
+        QVBV_BaseViewController::initWithNibName("NewsDetail"),
+        KTBaseViewController::initWithNibName("NewsDetail"),
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen->className());
+        EXPECT_EQ(screen->nibName(), "NewsDetail");
+        EXPECT_FALSE(screen->isViewLoaded());
+    }
+}
+
 TEST_F(BaseScreensTest, TheBaseCellIsWhiteThroughAndThroughAndKeepsItsReuseIdentifier) {
     auto cell = KTBaseTableViewCell::create(ui::TableViewCellStyle::Default, "news");
     EXPECT_EQ(cell->backgroundColor(), kWhite);

@@ -186,6 +186,13 @@ TEST_F(RingTest, starting_a_running_ring_again_keeps_one_timer_at_one_step_per_m
     EXPECT_NEAR(r->count(), 25.0, 1e-6);
 }
 
+TEST_F(RingTest, a_plain_ring_is_44_square_in_the_house_look) {
+    auto r = RoCircularProgressView::init();
+    EXPECT_EQ(r->frame(), ui::Rect(0, 0, 44, 44));
+    EXPECT_EQ(r->backgroundColor(), ui::Color::rgb255(87, 189, 235));
+    EXPECT_EQ(RoCircularProgressView::initWithFrame({20, 100, 80, 80})->frame(), ui::Rect(20, 100, 80, 80));
+}
+
 TEST_F(RingTest, a_ring_that_goes_away_stops_its_timer) {
     auto r = ring(1, 2);
     r->showCricle_progress();
@@ -209,6 +216,10 @@ TEST_F(WidgetsTest, the_bar_is_always_22_high) {
     EXPECT_EQ(bar->innerColor(), ui::Color::lightGrayColor());
     EXPECT_EQ(bar->outerColor(), ui::Color::lightGrayColor());
     EXPECT_EQ(bar->emptyColor(), ui::Color::clearColor());
+
+    auto plain = ShowProgressView::init();
+    EXPECT_EQ(plain->frame(), ui::Rect(0, 0, 0, 22)) << "init is the frame initialiser with an empty frame";
+    EXPECT_EQ(plain->backgroundColor(), ui::Color::clearColor());
 }
 
 TEST_F(WidgetsTest, the_bar_fills_its_track_by_the_progress) {

@@ -26,7 +26,7 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 }  // namespace
 
-std::shared_ptr<RoCircularProgressView> RoCircularProgressView::create(const ui::Rect& frame) {
+std::shared_ptr<RoCircularProgressView> RoCircularProgressView::initWithFrame(const ui::Rect& frame) {
     return adopt(new RoCircularProgressView(frame));
 }
 

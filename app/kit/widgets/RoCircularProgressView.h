@@ -33,7 +33,12 @@ public:
     static constexpr double kHouseThicknessRatio = static_cast<double>(0.3f);
     static constexpr double kMinimumFontSize = 5;
 
-    static std::shared_ptr<RoCircularProgressView> create(const ui::Rect& frame = {0, 0, 44, 44});
+    // init: a 44 x 44 ring at the origin.
+    static std::shared_ptr<RoCircularProgressView> init() { return initWithFrame({0, 0, 44, 44}); }
+    // initWithFrame: the ring in `frame`, the house look in place.
+    static std::shared_ptr<RoCircularProgressView> initWithFrame(const ui::Rect& frame);
+    static std::shared_ptr<RoCircularProgressView> create(const ui::Rect& frame) { return initWithFrame(frame); }
+    static std::shared_ptr<RoCircularProgressView> create() { return init(); }
     ~RoCircularProgressView() override;
     std::string className() const override { return "RoCircularProgressView"; }
     // Class set-up on first use: the view needs none.

@@ -12,6 +12,8 @@ public:
     static constexpr double kHeight = 22;
 
     static std::shared_ptr<ShowProgressView> create(const ui::Rect& frame = {});
+    // init: initWithFrame with an empty frame.
+    static std::shared_ptr<ShowProgressView> init() { return initWithFrame({}); }
     // initWithFrame: clear, light grey rings, no empty colour.
     static std::shared_ptr<ShowProgressView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ShowProgressView"; }
