@@ -53,11 +53,12 @@ void NewBusErrorViewController::viewDidAppear(bool animated) {
 void NewBusErrorViewController::buildForm() {
     const double width = kit::screenWidth();
     const double top = ios7Hight_ + kit::kBarHeight;
-    const double height = view()->bounds().size.height - top;
+    const double viewHeight = view()->bounds().size.height;
     auto self = sharedFromThis<NewBusErrorViewController>();
-    mainScrollerView_ = ui::ScrollView::create(ui::Rect(0, top, width, height));
+    mainScrollerView_ = ui::ScrollView::create(ui::Rect(0, top, width, viewHeight - top));
     mainScrollerView_->setName("mainScrollerView");
-    mainScrollerView_->setContentSize(ui::Size(width, height + kExtraScroll));
+    // The content is measured against the screen's view, not the scroll view.
+    mainScrollerView_->setContentSize(ui::Size(width, viewHeight + kExtraScroll));
     mainScrollerView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(
         std::static_pointer_cast<ui::TextViewDelegate>(self)));
     view()->addSubview(mainScrollerView_);

@@ -39,7 +39,8 @@ TEST_F(BusErrorReportTest, TheFormOpensWithTheKeyboardOnTheReportText) {
     EXPECT_TRUE(line->textViewC()->isFirstResponder());
     EXPECT_EQ(line->iphoneNum()->placeholder(), "  请输入您的手机号码");
     EXPECT_EQ(labelNamed(*line->view(), "displayContent")->text(), "天一广场");
-    EXPECT_EQ(line->mainScrollerView()->contentSize().height, line->mainScrollerView()->bounds().size.height + 40);
+    // 40 points taller than the screen's view, which reaches under the bar.
+    EXPECT_EQ(line->mainScrollerView()->contentSize().height, line->view()->bounds().size.height + 40);
     // A Return in the text puts the keyboard away and is not typed.
     line->textViewC()->insertText("站名");
     line->textViewC()->insertText("\n");
