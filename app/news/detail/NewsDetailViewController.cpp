@@ -30,6 +30,7 @@
 #include "platform/base/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/PhotoAlbum.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/ImageCache.h"
@@ -111,6 +112,9 @@ std::optional<std::string> NewsDetailViewController::pageAddressOf(const News& n
 
 void NewsDetailViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
+    // A view loaded again (after a memory warning) is on its way in as the
+    // first was: a vote page offers the sign-in once it has appeared.
+    appeared_ = false;
     view()->setBackgroundColor(ui::Color::whiteColor());
     ios7Hight_ = kit::statusBarOffset();
     const ui::Size size = view()->bounds().size;
@@ -891,7 +895,15 @@ void NewsDetailViewController::viewWillAppear(bool animated) {
 void NewsDetailViewController::viewDidAppear(bool animated) {
     kit::BaseScreen::viewDidAppear(animated);
     appeared_ = true;
-    if (signInPending_) offerSignInForVote();
+    if (!signInPending_) return;
+    // Back from a screen it presented (a view loaded again after a memory
+    // warning under the sign-in), the page appears while that screen's
+    // dismissal is still ending: the sign-in goes up on the loop's next turn.
+    rt::DispatchQueue::main()->async(
+        base::guard(std::weak_ptr<NewsDetailViewController>(sharedFromThis<NewsDetailViewController>()),
+                    [](NewsDetailViewController& self) {
+                        if (self.signInPending_) self.offerSignInForVote();
+                    }));
 }
 
 void NewsDetailViewController::viewWillDisappear(bool animated) {

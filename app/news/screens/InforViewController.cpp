@@ -140,7 +140,16 @@ void InforViewController::viewDidLoad() {
     upView_->addSubview(leftImage_);
 
     channelsListArray_.clear();
-    if (channelsLocalArray_.empty()) getChannelList();
+    if (channelsLocalArray_.empty()) {
+        getChannelList();
+        return;
+    }
+    // A view loaded again (after a memory warning) shows the channels it
+    // holds, from the first, without asking for them again: the bar and the
+    // lists of the unloaded view went with it.
+    channelButtons_.clear();
+    curChannelId_ = kFirstTag;
+    addChannleList(channelsLocalArray_);
 }
 
 // The parts an interface file would give: the title strip with its back

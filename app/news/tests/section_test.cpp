@@ -378,6 +378,35 @@ TEST_F(NewsSectionTest, a_memory_warning_on_another_tab_lets_go_of_the_lists_and
     EXPECT_EQ(home->myScrollView()->superview().get(), home->view().get());
 }
 
+TEST_F(NewsSectionTest, a_view_loaded_again_shows_the_held_channels_from_the_first_without_asking_again) {
+    openHome();
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->channelButton(13)));
+    settle();
+    tabs->jumpViewWithIndex(2);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    const std::size_t channelAsks = requestsFor(kChannelPath).size();
+    const std::size_t pageAsks = requestsFor("/news/main/RegularNewsList").size();
+    tabs->jumpViewWithIndex(0);
+    settle();
+    ASSERT_TRUE(home->isViewLoaded());
+
+    EXPECT_EQ(requestsFor(kChannelPath).size(), channelAsks);
+    EXPECT_EQ(barTitles(), kTitles);
+    ASSERT_EQ(home->channelsListArray().size(), 8u);
+    for (const auto& list : home->channelsListArray()) {
+        EXPECT_EQ(list->superview().get(), home->myScrollView().get());
+    }
+    EXPECT_TRUE(home->channelButton(11)->window());
+    EXPECT_EQ(home->newsListView(), home->channelsListArray()[0]);
+    EXPECT_EQ(home->channelButton(11)->currentTitleColor(), ui::Color::rgb255(77, 188, 230));
+    ASSERT_EQ(requestsFor("/news/main/RegularNewsList").size(), pageAsks + 1);
+    EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "101");
+}
+
 TEST_F(NewsSectionTest, a_view_loaded_again_rebuilds_the_bar_once_for_each_new_order) {
     openHome();
     auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());

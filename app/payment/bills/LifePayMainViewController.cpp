@@ -95,6 +95,15 @@ void LifePayMainViewController::viewDidLoad() {
     lifeTabelView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     baseContentView_->insertSubviewAtIndex(lifeTabelView_, 0);
     buildHeader();
+    // A view loaded again (after a memory warning) has a header of its own:
+    // the banner of the unloaded header stops turning and goes, and the
+    // adverts already held show in the new header at once, since an advert
+    // reply with the same stamp changes nothing.
+    if (adScrollView_) {
+        adScrollView_->setRunTimeScroller(0);
+        adScrollView_.reset();
+    }
+    if (!lifeAdDic_.empty()) bulidLiveAdView();
 
     requestProgress_ = sdk::ProgressHUD::initWithView(lifeTabelView_);
     requestProgress_->setName("requestProgress");

@@ -31,6 +31,9 @@ void ScanCardUrlViewController::viewDidLoad() {
     progress_->setLabelText(kLoadingText);
     root->addSubview(progress_);
     progress_->show(ui::Animated::Yes);
+    // A view loaded again (after a memory warning) tries the address anew,
+    // and falls back to the portal again when it fails.
+    fallbackLoaded_ = false;
     load(urlRequest_);
 }
 

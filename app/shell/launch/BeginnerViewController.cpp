@@ -93,6 +93,8 @@ void BeginnerViewController::viewDidLoad() {
 }
 
 void BeginnerViewController::buildPages() {
+    // A view loaded again (after a memory warning) holds its own pages only.
+    pages_.clear();
     const ui::Size page = myScrollView_->frame().size;
     const ui::Size mode = ui::Screen::mainScreen().currentModeSize();
     auto weak = std::weak_ptr<BeginnerViewController>(sharedFromThis<BeginnerViewController>());

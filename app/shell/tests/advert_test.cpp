@@ -428,6 +428,24 @@ TEST_F(AdvertTest, guide_pages_are_named_after_the_screen_mode_and_only_the_last
     EXPECT_TRUE(guide->supportedInterfaceOrientations() == ui::kOrientationMaskPortrait);
 }
 
+TEST_F(AdvertTest, a_guide_loaded_again_holds_its_five_new_pages_once) {
+    openPresenter();
+    auto guide = BeginnerViewController::initWithNibName(BeginnerViewController::kNibName);
+    presenter->presentViewController(guide, ui::Animated::No);
+    settle();
+    ASSERT_EQ(guide->pages().size(), 5u);
+    guide->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(guide->isViewLoaded());
+    guide->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(guide->isViewLoaded());
+    ASSERT_EQ(guide->pages().size(), 5u);
+    for (const auto& page : guide->pages()) EXPECT_EQ(page->superview().get(), guide->myScrollView().get());
+    EXPECT_FALSE(guide->pages()[4]->backBtn()->isHidden());
+}
+
 TEST_F(AdvertTest, the_guide_from_the_settings_has_its_title_bar_and_a_back_button_on_every_page) {
     registerShellScreens();
     openPresenter();

@@ -88,6 +88,8 @@ void CommentReplyViewController::viewDidLoad() {
     synBtn_->setTitleColor(ui::Color::grayColor(), ui::ControlState::Normal);
     synBtn_->setTitleColor(kit::houseBlue(), ui::ControlState::Selected);
     synBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
+    // A view loaded again (after a memory warning) opens the keyboard again.
+    keyboardShown_ = false;
 }
 
 void CommentReplyViewController::viewWillAppear(bool animated) {
@@ -109,7 +111,8 @@ void CommentReplyViewController::viewWillUnload() {
 
 void CommentReplyViewController::viewDidAppear(bool animated) {
     kit::BaseScreen::viewDidAppear(animated);
-    // The keyboard comes up once, when the editor first shows.
+    // The keyboard comes up once for each load of the view, when the editor
+    // first shows.
     if (keyboardShown_) return;
     keyboardShown_ = true;
     commentTextView_->becomeFirstResponder();

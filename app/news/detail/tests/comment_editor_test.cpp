@@ -165,6 +165,19 @@ TEST_F(CommentEditorTest, UnloadingTheViewCancelsASaveStillOnItsWay) {
     EXPECT_EQ(navigation->presentedViewController(), editor) << "no reply dismissed the editor";
 }
 
+TEST_F(CommentEditorTest, AnEditorLoadedAgainOpensTheKeyboardAgain) {
+    auto editor = openEditor();
+    ASSERT_TRUE(editor->commentTextView()->isFirstResponder());
+    editor->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(editor->isViewLoaded());
+    editor->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(editor->isViewLoaded());
+    EXPECT_TRUE(editor->commentTextView()->isFirstResponder());
+}
+
 TEST_F(CommentEditorTest, TheToggleOpensTheBindingScreenWithoutAnAccountAndPostsThroughABoundOneAfterASave) {
     auto unbound = openEditor();
     EXPECT_FALSE(unbound->synBtn()->isSelected());

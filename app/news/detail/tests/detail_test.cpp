@@ -508,6 +508,24 @@ TEST_F(NewsDetailTest, ASignInEndedWhileThePageIsUnloadedLoadsTheVotePageWhenThe
     EXPECT_EQ(targetsFor("/news/detail/vote.html").back(), "/news/detail/vote.html?&session=S-79");
 }
 
+TEST_F(NewsDetailTest, AVotePageLoadedAgainWithNobodySignedInOffersTheSignInAgain) {
+    auto screen = openItem(item("501", "最美街道投票", "/news/detail/vote.html"));
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(stack);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded()) << "the sign-in covers the page";
+
+    // Closed without signing in: the page loads again and offers it again.
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    auto again = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, stack);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(again->viewControllers().front()));
+}
+
 TEST_F(NewsDetailTest, AnItemWithoutALinkLoadsItsClientViewFromTheOldHost) {
     auto news = News::create();
     news->newsId = "777";

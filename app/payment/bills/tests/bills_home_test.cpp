@@ -141,6 +141,30 @@ TEST_F(BillsHomeTest, the_adverts_send_their_stamp_only_once_known_and_an_unchan
     EXPECT_TRUE(second->lifeAdDic().empty());
 }
 
+TEST_F(BillsHomeTest, a_view_loaded_again_shows_the_held_adverts_in_a_banner_of_its_own_header) {
+    SystemConfiguration::getInstance().setLife_AdTime("4");
+    auto home = openHome();
+    const auto unloaded = home->adScrollView();
+    ASSERT_TRUE(unloaded);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(home->isViewLoaded());
+    ASSERT_EQ(requestsFor(kAdvertPath).size(), 2u) << "the reload asks again and hears the same stamp";
+
+    const auto banner = home->adScrollView();
+    ASSERT_TRUE(banner);
+    EXPECT_NE(banner.get(), unloaded.get());
+    EXPECT_EQ(banner->superview().get(), home->headerView().get());
+    EXPECT_EQ(banner->advertCount(), 2u);
+    EXPECT_EQ(banner->frame(), ui::Rect(0, 0, 320, 160));
+    EXPECT_TRUE(banner->moveTime());
+    EXPECT_FALSE(unloaded->moveTime()) << "the unloaded banner stops turning";
+}
+
 TEST_F(BillsHomeTest, no_adverts_move_the_grid_up_and_offline_none_are_asked_for) {
     server.route("host.new", "POST", kAdvertPath,
                  backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"lastTime":1500000500,"dataList":{}}})"));

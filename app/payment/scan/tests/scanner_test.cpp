@@ -425,6 +425,28 @@ TEST_F(ScannerTest, a_web_address_opens_the_page_and_a_failing_one_shows_the_por
     EXPECT_EQ(requestCount("/scan/broken.html"), portalLoads);
 }
 
+TEST_F(ScannerTest, a_failing_page_loaded_again_shows_the_portal_again) {
+    openAndScan("tel:13812345678");
+    scanner->PushNextInterfaceView(ScanTableView::kActionUrl, "http://old.quvimarsk.test/scan/broken.html");
+    finishTransitions();
+    auto web = std::dynamic_pointer_cast<ScanCardUrlViewController>(topScreen());
+    ASSERT_TRUE(web);
+    ASSERT_TRUE(loaded(*web));
+    ASSERT_EQ(web->webview()->pageTitle(), "城市门户");
+
+    navigation()->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(web->isViewLoaded());
+    navigation()->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(web->isViewLoaded());
+    ASSERT_TRUE(loaded(*web));
+    EXPECT_TRUE(web->showsFallback());
+    EXPECT_EQ(web->webview()->pageTitle(), "城市门户");
+    EXPECT_FALSE(web->progress()->isShowing());
+}
+
 TEST_F(ScannerTest, a_secure_address_stays_whole_and_other_schemes_are_refused) {
     openAndScan("tel:13812345678");
     scanner->PushNextInterfaceView(ScanTableView::kActionUrl, "https://old.quvimarsk.test/scan/page.html");
