@@ -132,19 +132,23 @@ TEST_F(ElectricityOverviewTest, EachReloadRerunsBothQueriesWhateverTabIsInFront)
 
 TEST_F(ElectricityOverviewTest, AViewLoadedAgainObservesReloadOnceAndStartsOnThePayments) {
     auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    // Covered, its view unloaded, and shown again (before the binding
+    // screen comes back by itself).
+    auto loadAgain = [&] {
+        screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ui::ViewController::simulateMemoryWarning();
+        ASSERT_FALSE(screen->isViewLoaded());
+        screen->dismissViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(screen->isViewLoaded());
+    };
+    loadAgain();
     auto& centre = fnd::NotificationCenter::defaultCenter();
     const std::size_t observers = centre.observerCount();
     ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, GridSearchViewController::kArrearsTab)));
-    loop.advance(2);
-    ASSERT_TRUE(loop.settle());
-    auto binding = bindingOver(*screen);
-    ASSERT_TRUE(binding);
-    ui::ViewController::simulateMemoryWarning();
-    ASSERT_FALSE(screen->isViewLoaded());
-    ASSERT_TRUE(ui::TouchDriver::tap(*binding->backBtn()));
-    loop.advance(0.5);
-    ASSERT_TRUE(loop.settle());
-    ASSERT_TRUE(screen->isViewLoaded());
+    loadAgain();
 
     EXPECT_EQ(screen->selectBtnTag(), GridSearchViewController::kPaymentsTab);
     EXPECT_TRUE(tab(*screen, GridSearchViewController::kPaymentsTab)->isSelected());
