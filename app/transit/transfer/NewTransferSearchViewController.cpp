@@ -59,12 +59,15 @@ void NewTransferSearchViewController::viewDidLoad() {
     bulidHearderView();
     buildTable();
     poiSearch_ = sdk::PoiSearch::create();
+    // A view loaded again (after a memory warning) opens the keyboard again.
+    keyboardOpened_ = false;
 }
 
 void NewTransferSearchViewController::viewDidAppear(bool animated) {
     BaseOfBelvoViewController::viewDidAppear(animated);
-    // The keyboard comes up once, as soon as the field is on screen; a
-    // return from a later screen leaves it as the user left it.
+    // The keyboard comes up once for each load of the view, as soon as the
+    // field is on screen; a return from a later screen leaves it as the user
+    // left it.
     if (keyboardOpened_) return;
     keyboardOpened_ = true;
     // The field lives in the list's header, which the list places as it

@@ -55,6 +55,15 @@ void ShuiWuLogViewController::viewDidLoad() {
     sureButton_->setBackgroundImage(ui::Image::imageNamed("voited_close_btn.png"), ui::ControlState::Highlighted);
     sureButton_->addTarget(self, &ShuiWuLogViewController::loginBtnSelect, ui::ControlEvent::TouchUpInside);
     view()->addSubview(sureButton_);
+    // The field takes the keyboard once it is in a window: at the first
+    // appearance after each load of the view.
+    keyboardOpened_ = false;
+}
+
+void ShuiWuLogViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (keyboardOpened_) return;
+    keyboardOpened_ = true;
     userNumber_->becomeFirstResponder();
 }
 

@@ -37,6 +37,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     // ToShuiWuBudingDelegate: a picked account goes into the field.
     void ChangetextField(const std::string& account) override;
@@ -88,5 +89,7 @@ private:
     std::shared_ptr<ui::View> flyView_;
     std::shared_ptr<UserBudingAlterView> reportView_;
     double iosVerFloat_ = 0;
+    // The field has taken the keyboard since the view last loaded.
+    bool keyboardOpened_ = false;
     std::weak_ptr<SendShuiWuSearchDataDelegate> delegate_;
 };

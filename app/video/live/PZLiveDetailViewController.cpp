@@ -167,6 +167,9 @@ void PZLiveDetailViewController::buildGuides() {
     std::vector<QVModelChannel> tabs = dayTabs(now);
     std::vector<QVInfoContent> pages;
     auto self = sharedFromThis<PZLiveDetailViewController>();
+    // A view loaded again (after a memory warning) holds only the guides it
+    // makes now; the last is today's.
+    guides_.clear();
     for (const auto& tab : tabs) {
         auto guide = LMLiveDetailTableView::initWithFrame(ui::Rect());
         guide->setDelegate(std::static_pointer_cast<LMLiveDetailTableViewDelegate>(self));

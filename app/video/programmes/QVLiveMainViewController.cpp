@@ -18,6 +18,14 @@ void QVLiveMainViewController::viewDidLoad() {
     std::vector<std::shared_ptr<ui::ViewController>> tabs = {QVZBLiveViewController::create(),
                                                             QVHotLiveViewController::create(),
                                                             QVFavorLiveViewController::create()};
+    // A view loaded again (after a memory warning) makes its tabs anew: the
+    // tab screens of the view that went stop being children, so the screen
+    // keeps its three tab screens.
+    const auto former = childViewControllers();
+    for (const auto& child : former) {
+        child->willMoveToParentViewController(nullptr);
+        child->removeFromParentViewController();
+    }
     std::vector<QVInfoContent> contents;
     for (const auto& tab : tabs) {
         addChildViewController(tab);

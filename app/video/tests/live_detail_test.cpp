@@ -213,6 +213,22 @@ TEST_F(LiveDetailTest, a_view_loaded_again_under_the_player_keeps_the_tracked_pl
     EXPECT_EQ(screen->liveInfoProvider(), adaptor) << "the adaptor is held until the screen goes";
 }
 
+TEST_F(LiveDetailTest, a_view_loaded_again_holds_only_the_seven_guides_it_shows) {
+    auto screen = open(kTelevision, false, "tv00001");
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleAndAnimate();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popToViewController(screen, ui::Animated::No);
+    settleWithPictures();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_EQ(screen->guides().size(), 7u);
+    // The pager placed the first day's guide and today's, the new ones.
+    EXPECT_TRUE(screen->guides().front()->isDescendantOfView(screen->pager().get()));
+    EXPECT_TRUE(today(*screen)->isDescendantOfView(screen->pager().get()));
+    EXPECT_FALSE(today(*screen)->detailListArray().empty()) << "today's guide asked for its day";
+}
+
 TEST_F(LiveDetailTest, television_on_today_looks_right) {
     open(kTelevision, false, "tv00001");
     loop.advance(1);

@@ -84,6 +84,17 @@ TEST_F(PlaceSearchTest, TheHistoryShowsOldestFirstWithTheKeyboardUp) {
     EXPECT_EQ(end->contentField()->placeholder(), "输入目的地");
 }
 
+TEST_F(PlaceSearchTest, AViewLoadedAgainOpensTheKeyboardAgain) {
+    auto screen = open(true);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popToViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(screen->contentField()->isFirstResponder());
+}
+
 TEST_F(PlaceSearchTest, ASearchAsksForTenPlacesInTheServiceCityAndReplacesTheRows) {
     ASSERT_TRUE(TransferAddressDataCache().cacheDeptmentList({place("鼓楼", 29.8759, 121.5487)}));
     auto screen = open(false);

@@ -41,6 +41,11 @@ GridSearchViewController::~GridSearchViewController() {
 void GridSearchViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto self = sharedFromThis<GridSearchViewController>();
+    // A view loaded again (after a memory warning) starts on the payments
+    // tab, which the query screens made below show first, and makes its
+    // query list afresh in the new content area.
+    selectBtnTag_ = kPaymentsTab;
+    queryListView_.reset();
     buildLayout();
     addChangeAccountButton();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
@@ -51,8 +56,11 @@ void GridSearchViewController::viewDidLoad() {
 
     rt::performAfterDelay(self, "showLoginView", [](GridSearchViewController& screen) { screen.showLoginView(); },
                           kBindingDelay);
-    fnd::NotificationCenter::defaultCenter().addObserver(self, &GridSearchViewController::reloadTabView,
-                                                         GridChannel::kReloadNotification);
+    // Observed once however often the view loads, so each "reload" runs
+    // each query once.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(self, GridChannel::kReloadNotification);
+    centre.addObserver(self, &GridSearchViewController::reloadTabView, GridChannel::kReloadNotification);
 
     backButton_->setEnabled(false);
     std::weak_ptr<GridSearchViewController> weak = self;

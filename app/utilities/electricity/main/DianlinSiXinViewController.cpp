@@ -116,9 +116,12 @@ void DianlinSiXinViewController::viewDidLoad() {
     accel_->setUpdateInterval(kSwingTick);
     showShake_ = true;
     diffView_ = kInFront;
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<DianlinSiXinViewController>(),
-                                                         &DianlinSiXinViewController::stopAccelerometer,
-                                                         GridChannel::kStopNotification);
+    // Observed once however often the view loads (again after a memory
+    // warning), so each "stop" is handled once.
+    auto self = sharedFromThis<DianlinSiXinViewController>();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(self, GridChannel::kStopNotification);
+    centre.addObserver(self, &DianlinSiXinViewController::stopAccelerometer, GridChannel::kStopNotification);
 }
 
 void DianlinSiXinViewController::initNavigationView() {

@@ -27,6 +27,9 @@ void QVDianLiNewsListViewController::viewDidLoad() {
     titleBarView_->setTitle("");
     chooseTabs();
 
+    // A view loaded again (after a memory warning) holds only the lists it
+    // makes now.
+    listViews_.clear();
     std::vector<QVModelChannel> channels;
     std::vector<QVInfoContent> contents;
     for (std::size_t i = 0; i < channelNameArray_.size(); ++i) {
@@ -47,9 +50,12 @@ void QVDianLiNewsListViewController::viewDidLoad() {
     container_->setScrollEnable(swipesBetweenPages());
     contentView_->addSubview(container_);
 
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<QVDianLiNewsListViewController>(),
-                                                         &QVDianLiNewsListViewController::showDetailViewWithLinkURL,
-                                                         detailNotification());
+    // Observed once however often the view loads, so a tapped row opens
+    // one detail.
+    auto self = sharedFromThis<QVDianLiNewsListViewController>();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(self, detailNotification());
+    centre.addObserver(self, &QVDianLiNewsListViewController::showDetailViewWithLinkURL, detailNotification());
 }
 
 void QVDianLiNewsListViewController::chooseTabs() {

@@ -235,6 +235,26 @@ TEST_F(ElectricityMainScreenTest, StopOneRearmsTheScreenOtherKeysStopItAndBackLe
     postStop("1");  // nobody observes any more, and nothing breaks
 }
 
+TEST_F(ElectricityMainScreenTest, AViewLoadedAgainObservesStopOnceAndHearsTheAccelerometerAgain) {
+    auto screen = openMain();
+    ASSERT_TRUE(screen);
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t observers = centre.observerCount();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->entryBall(0)));
+    loop.advance(1);
+    ASSERT_TRUE(screen->presentedViewController());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    EXPECT_EQ(centre.observerCount(), observers);
+    EXPECT_EQ(screen->diffView(), "1");
+    EXPECT_EQ(ui::Accelerometer::sharedAccelerometer().delegate(), screen);
+}
+
 TEST_F(ElectricityMainScreenTest, AShakeSwingsTheBallsEightyTicksWithTwoDingsAndThenAcceptsShakesAgain) {
     auto screen = openMain();
     ASSERT_TRUE(screen);

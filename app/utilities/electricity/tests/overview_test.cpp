@@ -16,6 +16,7 @@
 #include "app/utilities/electricity/screens/GridInfoDetailViewController.h"
 #include "app/utilities/electricity/usage/UsageReports.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -127,6 +128,41 @@ TEST_F(ElectricityOverviewTest, EachReloadRerunsBothQueriesWhateverTabIsInFront)
     EXPECT_NE(seen[2].find(" 3302005678"), std::string::npos);
     EXPECT_NE(seen[3].find(" 3302005678"), std::string::npos);
     EXPECT_NE(seen[0].substr(0, seen[0].find(' ')), seen[1].substr(0, seen[1].find(' ')));
+}
+
+TEST_F(ElectricityOverviewTest, AViewLoadedAgainObservesReloadOnceAndStartsOnThePayments) {
+    auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    // Covered, its view unloaded, and shown again (before the binding
+    // screen comes back by itself).
+    auto loadAgain = [&] {
+        screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ui::ViewController::simulateMemoryWarning();
+        ASSERT_FALSE(screen->isViewLoaded());
+        screen->dismissViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(screen->isViewLoaded());
+    };
+    loadAgain();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t observers = centre.observerCount();
+    ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, GridSearchViewController::kArrearsTab)));
+    loadAgain();
+
+    EXPECT_EQ(screen->selectBtnTag(), GridSearchViewController::kPaymentsTab);
+    EXPECT_TRUE(tab(*screen, GridSearchViewController::kPaymentsTab)->isSelected());
+    EXPECT_FALSE(tab(*screen, GridSearchViewController::kArrearsTab)->isSelected());
+    EXPECT_EQ(screen->contentView()->subviews().back(), screen->detailViewController()->view());
+    ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, GridSearchViewController::kArrearsTab)));
+    EXPECT_EQ(screen->contentView()->subviews().back(), screen->detailNextView()->view());
+
+    EXPECT_EQ(centre.observerCount(), observers);
+    // The new query screens take the number.
+    reload(*screen, "3302001234");
+    const auto seen = queries();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& query : seen) EXPECT_NE(query.find(" 3302001234"), std::string::npos) << query;
 }
 
 TEST_F(ElectricityOverviewTest, ATappedPaymentOrArrearsOpensItsDetailOnTheOverviewsNavigation) {

@@ -72,6 +72,20 @@ TEST_F(WaterBindingTest, AnEmptyFieldAsksForTheAccountAndSendsNothing) {
     EXPECT_TRUE(delegate->reported.empty());
 }
 
+TEST_F(WaterBindingTest, TheFieldTakesTheKeyboardAtEachLoadOfTheView) {
+    auto screen = openBinding();
+    EXPECT_TRUE(screen->userNumber()->isFirstResponder());
+
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    settleWithPictures();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_TRUE(screen->userNumber()->isFirstResponder());
+}
+
 TEST_F(WaterBindingTest, ARememberedAccountIsReportedAtOnceAndATrailingBlankDoesNotMatch) {
     ShuiWuAccountCache().insertUserHistoryArray(base::Array{"1001", "未登录"});
     ShuiWuAccountCache().insertUserHistoryArray(base::Array{"2002 ", "未登录"});

@@ -155,4 +155,23 @@ TEST_F(WaterNewsTabsTest, ATapPushesTheDetailOfTheRowsLink) {
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+TEST_F(WaterNewsTabsTest, AViewLoadedAgainPushesOneDetailForATap) {
+    server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(1, 3, true)));
+    auto screen = openTabs(QVShuiWuNewsListViewController::kQualityType);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(ui::TableDriver::tapRow(screen->listViews()[0]->tableView(), ui::IndexPath::forRow(1, 0)));
+    finish();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popToViewController(screen, ui::Animated::No);
+    waitForRequests(2);
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    ASSERT_EQ(screen->listViews().size(), 2u);
+    ASSERT_TRUE(ui::TableDriver::tapRow(screen->listViews()[0]->tableView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
 }  // namespace

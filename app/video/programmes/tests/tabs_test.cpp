@@ -120,6 +120,23 @@ TEST(ProgrammeScheduleGroupingTest, AStripOpensOnTheFirstProgrammeAiringAtTheTim
     }
 }
 
+TEST_F(ProgrammeTabsTest, AViewLoadedAgainHoldsItsThreeTabScreensAndShowsTheFirst) {
+    open();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(main->isViewLoaded());
+    navigation->popToViewController(main, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    settleWithPictures();
+    ASSERT_TRUE(main->isViewLoaded());
+
+    ASSERT_EQ(main->childViewControllers().size(), 3u);
+    ASSERT_TRUE(schedule() && hot() && followed());
+    ASSERT_TRUE(schedule()->isViewLoaded());
+    EXPECT_EQ(schedule()->view()->window(), window);
+}
+
 TEST_F(ProgrammeTabsTest, ASchedulePageShowsADayOrTimeOfAnotherKindAsNothing) {
     auto item = QVZBLiveHorizontalItem::initWithFrame(ui::Rect(0, 0, 300, 100));
     for (const std::string kind : {"20240301", "[1]", R"({"v":1})"}) {
