@@ -52,8 +52,9 @@ public:
     static std::shared_ptr<QVGeneralPassagerViewController> create();
     std::string className() const override { return "QVGeneralPassagerViewController"; }
 
-    // Set by the opener before the push.
-    std::string sourceStr = kPassengerMode;
+    // Set by the opener before the push. Only "1" is the passenger mode: a
+    // chooser opened without a mode lists the ticket collectors.
+    std::string sourceStr;
     Passengers selectPassagerArry;
     Collectors selectGetTicketArry;
     std::function<void(const Chosen&)> returnSelectPassager;

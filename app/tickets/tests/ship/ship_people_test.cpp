@@ -95,6 +95,17 @@ TEST_F(ShipPeopleTest, TwoMarkedCollectorsAreTooMany) {
     EXPECT_EQ(handedBack->collectors.front()->BOOKING_NAME, "周晴");
 }
 
+TEST_F(ShipPeopleTest, OnlyModeOneListsPassengersAndAChooserWithoutAModeListsCollectors) {
+    auto chooser = PeopleChooser::create();
+    showInShipStack(ui::ViewController::create());
+    push(chooser);
+    EXPECT_EQ(chooser->titleNav(), "常用取票人");
+    EXPECT_EQ(requestsFor(kCollectorsPath).size(), 1u);
+    EXPECT_TRUE(requestsFor(kPassengersPath).empty());
+    EXPECT_EQ(chooser->getTicketArry().size(), 2u);
+    EXPECT_TRUE(chooser->passagerArry().empty());
+}
+
 TEST_F(ShipPeopleTest, APassengerHandedInAsChosenStaysMarked) {
     auto chosen = std::make_shared<QVPassagerInfoModel>();
     chosen->PASSENGERID = "P102";
