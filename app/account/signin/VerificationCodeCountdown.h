@@ -52,6 +52,8 @@ public:
 
     // The seconds left; kSeconds at rest.
     int num() const { return num_; }
+    // Sets the seconds left; a running countdown goes on ticking from there.
+    void setNum(int num) { num_ = num; }
     bool isCounting() const;
     // The repeating one-second timer while counting, else none.
     const std::shared_ptr<rt::Timer>& timer() const { return timer_; }

@@ -1,13 +1,11 @@
 #include "app/news/rows/NewsPreview.h"
 
-#include "app/account/record/PrivateComment.h"
-#include "app/account/record/PrivateEmail.h"
-#include "app/account/record/PrivateInfo.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Advertising.h"
 #include "app/news/ImageShow.h"
 #include "app/news/News.h"
 #include "app/news/Subject.h"
+#include "app/news/rows/PrivateRecords.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 
 namespace {

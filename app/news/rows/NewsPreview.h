@@ -17,9 +17,9 @@ class Advertising;
 class ImageShow;
 class News;
 class Subject;
-struct PrivateComment;
-struct PrivateEmail;
-struct PrivateInfo;
+class PrivateComment;
+class PrivateEmail;
+class PrivateInfo;
 
 // The base of every news row: a picture, a title, a digest, a time and a
 // play mark laid over a full-size tap button whose highlighted background

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/record/PrivateComment.h"
-#include "app/account/record/PrivateEmail.h"
-#include "app/account/record/PrivateInfo.h"
+#include "app/news/rows/PrivateRecords.h"
 #include "app/news/Advertising.h"
 #include "app/news/ImageShow.h"
 #include "app/news/News.h"

@@ -1,6 +1,6 @@
 #include "app/settings/notices/PrivateViews.h"
 
-#include "app/account/record/PrivateInfo.h"
+#include "app/news/rows/PrivateRecords.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"

@@ -4,7 +4,6 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
-#include "app/settings/notices/PrivateRecords.h"
 #include "app/settings/notices/PrivateViews.h"
 #include "app/news/rows/NewsPreview.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
@@ -179,7 +178,7 @@ void PrivatesInfoDetailViewController::showNoticeThread(const base::Value& notic
     scroll->setName("threadScroll");
     commentView_->addSubview(scroll);
     double stack = 0;
-    if (auto email = private_records::emailFrom(notice)) {
+    if (auto email = DicElement::elementWithDic<PrivateEmail>(&notice)) {
         auto head = PrivateNewCommentView::create(ui::Rect(0, 0, kWidth, 0));
         head->setPrivateEmail(email);
         stack = head->getSize().height;
@@ -188,7 +187,7 @@ void PrivatesInfoDetailViewController::showNoticeThread(const base::Value& notic
         scroll->setContentSize(ui::Size(kWidth, stack));
     }
     for (const auto& object : answers) {
-        auto email = private_records::emailFrom(object);
+        auto email = DicElement::elementWithDic<PrivateEmail>(&object);
         if (!email) continue;
         email->title = kMe;
         auto entry = PrivateMyCommentView::create(ui::Rect(10, stack, kTitleWidth, 0));
@@ -204,8 +203,8 @@ void PrivatesInfoDetailViewController::showNoticeThread(const base::Value& notic
 void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary& thread) {
     const base::Value* mine = thread.find("myComment");
     const base::Value* answer = thread.find("newComment");
-    auto myComment = mine ? private_records::commentFrom(*mine) : nullptr;
-    auto newComment = answer ? private_records::commentFrom(*answer) : nullptr;
+    auto myComment = mine ? DicElement::elementWithDic<PrivateComment>(mine) : nullptr;
+    auto newComment = answer ? DicElement::elementWithDic<PrivateComment>(answer) : nullptr;
     // Without the answer there is nothing to reply to: an answer would go
     // without its thread's ids.
     if (!newComment) return;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/record/PrivateInfo.h"
+#include "app/news/rows/PrivateRecords.h"
 #include "app/kit/frame/BaseScreen.h"
 #include "app/storage/WSOperation.h"
 #include "platform/ui/textinput/TextView.h"

@@ -6,7 +6,6 @@
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
-#include "app/settings/notices/PrivateRecords.h"
 #include "app/settings/notices/PrivateViews.h"
 #include "app/settings/notices/PrivatesInfoDetailViewController.h"
 #include "platform/base/Format.h"
@@ -129,7 +128,7 @@ void PrivatesInfoSettingViewController::wsopt(WSOperation& operation, const base
 void PrivatesInfoSettingViewController::listAnswered(const base::Value& info) {
     privateInfoList_.clear();
     for (const auto& object : arrayObjectForKey(info, "list")) {
-        if (auto record = private_records::infoFrom(object)) privateInfoList_.push_back(record);
+        if (auto record = DicElement::elementWithDic<PrivateInfo>(&object)) privateInfoList_.push_back(record);
     }
     privateInfoTable_->reloadData();
     const base::Dictionary counts = dictionaryObjectForKey(info, "list2");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/record/PrivateInfo.h"
+#include "app/news/rows/PrivateRecords.h"
 #include "app/kit/frame/BaseScreen.h"
 #include "app/storage/WSOperation.h"
 #include "platform/ui/table/TableView.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/account/record/PrivateInfo.h"
+#include "app/news/rows/PrivateRecords.h"
 #include "app/settings/notices/PrivateViews.h"
 #include "app/settings/notices/PrivatesInfoDetailViewController.h"
 #include "app/settings/notices/PrivatesInfoSettingViewController.h"
@@ -335,6 +335,24 @@ TEST_F(NoticesTest, ATallCommentThreadScrolls) {
     ASSERT_TRUE(scroll);
     EXPECT_GT(scroll->contentSize().height, detail->commentView()->bounds().size.height);
     EXPECT_EQ(headings(scroll), (std::vector<std::string>{"小王", "我"}));
+}
+
+TEST_F(NoticesTest, ANoticesNumbersReadAsTheirTextAndItsNullsAsEmptyText) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    auto reload = WSOperation::operationWithType(PrivatesInfoSettingViewController::kListType, list);
+    list->wsopt(*reload, *base::json::parse(R"({"list":[{"noticeId":77,"status":0,"title":"通知","baseId":null,)"
+                                          R"("unknown":"x"},"x"],"list2":{"noreadCount":1,"totalCount":1}})"));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(list->privateInfoList().size(), 1u);
+    const PrivateInfo& notice = *list->privateInfoList()[0];
+    EXPECT_EQ(notice.noticeId, "77");
+    EXPECT_EQ(notice.status, "0");
+    EXPECT_EQ(notice.baseId, "");
+    auto row = rowView(list, 0);
+    ASSERT_TRUE(row);
+    row->layoutIfNeeded();
+    EXPECT_FALSE(row->imgView()->isHidden()) << "status 0 sent as a number still marks the notice unread";
 }
 
 TEST_F(NoticesTest, EntriesThatAreNoObjectsAreLeftOutAndAThreadWithoutAnAnswerShowsNothing) {

@@ -52,6 +52,9 @@ void OthetTwoSeftyViewController::viewDidLoad() {
     content_ = frame.content;
     question_reset::coverWhenOffline(*view());
 
+    // Every load starts the count at 60 seconds; a countdown still running
+    // from an earlier view counts down from there on the new button.
+    if (countdown_) countdown_->setNum(VerificationCodeCountdown::kSeconds);
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
     progress_ = ProgressPanel::initWithDiscloseView(view());
@@ -109,7 +112,7 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
     codeButton_->addTarget(self, &OthetTwoSeftyViewController::getCode, ui::ControlEvent::TouchUpInside);
     content.addSubview(codeButton_);
     // The countdown is the screen's: a form built again (after a memory
-    // warning) goes on counting on its own button.
+    // warning) goes on counting, disabled, on its own button.
     if (countdown_) {
         countdown_->setButton(codeButton_);
     } else {

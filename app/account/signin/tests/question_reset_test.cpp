@@ -203,6 +203,38 @@ TEST_F(QuestionResetTest, by_mobile_the_fields_are_needed_and_a_failing_code_che
     EXPECT_EQ(requestsFor(kResetAnswerCheckPath).size(), 1u);
 }
 
+TEST_F(QuestionResetTest, a_view_loaded_again_counts_from_60_again_and_asks_for_the_questions_again) {
+    auto check = showByMobile();
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
+    ASSERT_TRUE(loop.settle());
+    loop.advance(10);
+    ASSERT_EQ(check->num(), 50);
+
+    // Covered by another screen, the check's view goes at a memory warning.
+    navigation->pushViewController(plainScreen(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(check->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(check->isViewLoaded());
+    EXPECT_EQ(check->num(), 60);
+    finish();
+    EXPECT_EQ(requestsFor(kQuestionPath).size(), 2u);
+    EXPECT_EQ(check->QuestionField()->text(), "您父亲的姓名是？");
+
+    // The running countdown goes on from 60 on the new, disabled button.
+    const int left = check->num();
+    ASSERT_GT(left, 50);
+    EXPECT_FALSE(check->codeBtn()->isEnabled());
+    loop.advance(1);
+    EXPECT_EQ(check->codeBtn()->titleForState(ui::ControlState::Normal), std::to_string(left - 1) + "s");
+    loop.advance(left);
+    EXPECT_TRUE(check->codeBtn()->isEnabled());
+    EXPECT_EQ(check->codeBtn()->titleForState(ui::ControlState::Normal), "获取验证码");
+    EXPECT_EQ(requestsFor(kPayCodePath).size(), 1u);
+}
+
 TEST_F(QuestionResetTest, requests_made_before_the_screen_goes_still_go_out_and_their_replies_are_dropped) {
     auto check = showByMobile();
     ASSERT_TRUE(check);
