@@ -15,4 +15,4 @@ void registerCashierScreens() {
     });
 }
 
-void installCashierURLHandler() { LMPayURLHandler::install(); }
+void installCashierURLHandler() { LMPayURLHandler::load(); }

@@ -28,6 +28,6 @@ bool LMPayURLHandler::lmpay_application_openURL(const std::string& url, const st
     return false;
 }
 
-void LMPayURLHandler::install() {
+void LMPayURLHandler::load() {
     ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application_openURL);
 }

@@ -27,6 +27,6 @@ public:
     static bool lmpay_application_openURL(const std::string& url, const std::string& sourceApplication,
                                           const base::Value& annotation);
     // Adds the handler to the application's chain; the executable calls it
-    // once at start-up.
-    static void install();
+    // once at start-up, before the application launches.
+    static void load();
 };
