@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kWaterNoticePath = "/water/main/RegularNewsList";
-constexpr const char* kOutageNoticePath = "/dianli/main/RegularNewsList";
 constexpr long kOutageTitleTag = 1;
 constexpr long kOutageDigestTag = 2;
 constexpr long kOutageDateTag = 3;
@@ -153,10 +152,15 @@ std::shared_ptr<ElectricQualityView> ElectricQualityView::create(const ui::Rect&
     return adopt(new ElectricQualityView(frame));
 }
 
-void ElectricQualityView::reloadUpViewData(const std::string& kind) { getTingDianListData(kind); }
-
-// Every kind reads the one outage channel the server has.
-void ElectricQualityView::getTingDianListData(const std::string&) { requestFirstPage(kOutageNoticePath, "5"); }
+// A blocking request on a thread of its own, the reply handed to the main
+// thread while the list lives.
+void ElectricQualityView::reloadUpViewData(const std::string& kind) {
+    water_look::request(std::weak_ptr<ElectricQualityView>(sharedFromThis<ElectricQualityView>()),
+                        [kind] { return ShuiWuGetDataClass().getTingDianListData(kind); },
+                        [](ElectricQualityView& list, const std::optional<base::Value>& reply) {
+                            list.finishRequestUpViewData(reply);
+                        });
+}
 
 const base::Value* ElectricQualityView::rowsOf(const base::Dictionary& reply) const {
     const base::Value* data = reply.find("data");

@@ -94,7 +94,7 @@ protected:
 };
 
 // The power-outage notices: the electricity news' outage channel "5",
-// page 1, rows in "data"."list". 65-point rows of title, digest and date;
+// page 1, asked on a worker thread, rows in "data"."list". 65-point rows of title, digest and date;
 // a tap hands over the row's "link" with "&amp;" made "&" (the row stays
 // selected).
 class ElectricQualityView : public QualityListView {
@@ -108,10 +108,10 @@ public:
 
 protected:
     explicit ElectricQualityView(const ui::Rect& frame) : QualityListView(frame) {}
-    // Asks getTingDianListData for the kind.
+    // Asks the water service's request builder for getTingDianListData of
+    // the kind, on a thread of its own; the reply reaches
+    // finishRequestUpViewData on the main thread.
     void reloadUpViewData(const std::string& kind) override;
-    // The outage notices: the electricity news' outage channel, first page.
-    void getTingDianListData(const std::string& kind);
     const base::Value* rowsOf(const base::Dictionary& reply) const override;
 };
 
