@@ -1,9 +1,9 @@
 #pragma once
 
 // The water service's requests on the old API host: each method posts one
-// form through NewPublicNetWorkConnectModth's form sender and gives the
-// reply parsed as JSON, or nothing (no reply, a status other than 200, a
-// text that is not JSON). Every form value is percent-encoded on its own,
+// form through NewPublicNetWorkConnectModth's form sender (the outage
+// notices are a GET of the new host) and gives the reply parsed as JSON,
+// or nothing (no reply, a status other than 200, a text that is not JSON). Every form value is percent-encoded on its own,
 // so a typed "&" or "=" cannot add or change fields. No envelope is
 // checked here: callers test the reply (isAcceptedWaterReply).
 //
