@@ -53,7 +53,7 @@ void QualityListView::starRequestData(const std::string& kind) {
         addSubview(hud_);
     }
     hud_->show(ui::Animated::Yes);
-    reloadUpViewData(kind);
+    sendRequest(kind);
 }
 
 bool QualityListView::isAcceptedNoticeReply(const std::optional<base::Value>& reply) {
@@ -126,7 +126,7 @@ std::optional<base::Value> DrainageQualityView::noticeReply(std::optional<base::
     return base::Value(std::move(reply));
 }
 
-void DrainageQualityView::reloadUpViewData(const std::string& kind) {
+void DrainageQualityView::sendRequest(const std::string& kind) {
     requestFirstPage(kWaterNoticePath, kind == "2" ? "6" : "5", &DrainageQualityView::noticeReply);
 }
 
@@ -152,11 +152,14 @@ std::shared_ptr<ElectricQualityView> ElectricQualityView::create(const ui::Rect&
     return adopt(new ElectricQualityView(frame));
 }
 
-// A blocking request on a thread of its own, the reply handed to the main
-// thread while the list lives.
-void ElectricQualityView::reloadUpViewData(const std::string& kind) {
+std::optional<base::Value> ElectricQualityView::reloadUpViewData(const std::string& kind) {
+    return ShuiWuGetDataClass().getTingDianListData(kind);
+}
+
+// The reply is handed to the main thread while the list lives.
+void ElectricQualityView::sendRequest(const std::string& kind) {
     water_look::request(std::weak_ptr<ElectricQualityView>(sharedFromThis<ElectricQualityView>()),
-                        [kind] { return ShuiWuGetDataClass().getTingDianListData(kind); },
+                        [kind] { return reloadUpViewData(kind); },
                         [](ElectricQualityView& list, const std::optional<base::Value>& reply) {
                             list.finishRequestUpViewData(reply);
                         });
