@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kWaterNoticePath = "/water/main/RegularNewsList";
-constexpr const char* kOutageNoticePath = "/dianli/main/RegularNewsList";
 constexpr long kOutageTitleTag = 1;
 constexpr long kOutageDigestTag = 2;
 constexpr long kOutageDateTag = 3;
@@ -54,7 +53,7 @@ void QualityListView::starRequestData(const std::string& kind) {
         addSubview(hud_);
     }
     hud_->show(ui::Animated::Yes);
-    reloadUpViewData(kind);
+    sendRequest(kind);
 }
 
 bool QualityListView::isAcceptedNoticeReply(const std::optional<base::Value>& reply) {
@@ -127,7 +126,7 @@ std::optional<base::Value> DrainageQualityView::noticeReply(std::optional<base::
     return base::Value(std::move(reply));
 }
 
-void DrainageQualityView::reloadUpViewData(const std::string& kind) {
+void DrainageQualityView::sendRequest(const std::string& kind) {
     requestFirstPage(kWaterNoticePath, kind == "2" ? "6" : "5", &DrainageQualityView::noticeReply);
 }
 
@@ -153,10 +152,18 @@ std::shared_ptr<ElectricQualityView> ElectricQualityView::create(const ui::Rect&
     return adopt(new ElectricQualityView(frame));
 }
 
-void ElectricQualityView::reloadUpViewData(const std::string& kind) { getTingDianListData(kind); }
+std::optional<base::Value> ElectricQualityView::reloadUpViewData(const std::string& kind) {
+    return ShuiWuGetDataClass().getTingDianListData(kind);
+}
 
-// Every kind reads the one outage channel the server has.
-void ElectricQualityView::getTingDianListData(const std::string&) { requestFirstPage(kOutageNoticePath, "5"); }
+// The reply is handed to the main thread while the list lives.
+void ElectricQualityView::sendRequest(const std::string& kind) {
+    water_look::request(std::weak_ptr<ElectricQualityView>(sharedFromThis<ElectricQualityView>()),
+                        [kind] { return reloadUpViewData(kind); },
+                        [](ElectricQualityView& list, const std::optional<base::Value>& reply) {
+                            list.finishRequestUpViewData(reply);
+                        });
+}
 
 const base::Value* ElectricQualityView::rowsOf(const base::Dictionary& reply) const {
     const base::Value* data = reply.find("data");

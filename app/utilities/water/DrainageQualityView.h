@@ -56,7 +56,7 @@ protected:
     explicit QualityListView(const ui::Rect& frame) : ui::View(frame) {}
     void didCreate() override;
     // Sends the request of the kind; its reply goes to finishRequestUpViewData.
-    virtual void reloadUpViewData(const std::string& kind) = 0;
+    virtual void sendRequest(const std::string& kind) = 0;
     // The rows of an accepted reply.
     virtual const base::Value* rowsOf(const base::Dictionary& reply) const = 0;
     // Asks the new-host list of a channel's first page.
@@ -89,14 +89,14 @@ public:
 protected:
     explicit DrainageQualityView(const ui::Rect& frame) : QualityListView(frame) {}
     static std::optional<base::Value> noticeReply(std::optional<base::Value> channelReply);
-    void reloadUpViewData(const std::string& kind) override;
+    void sendRequest(const std::string& kind) override;
     const base::Value* rowsOf(const base::Dictionary& reply) const override;
 };
 
 // The power-outage notices: the electricity news' outage channel "5",
-// page 1, rows in "data"."list". 65-point rows of title, digest and date;
-// a tap hands over the row's "link" with "&amp;" made "&" (the row stays
-// selected).
+// page 1, asked on a worker thread, rows in "data"."list". 65-point rows
+// of title, digest and date; a tap hands over the row's "link" with
+// "&amp;" made "&" (the row stays selected).
 class ElectricQualityView : public QualityListView {
 public:
     static std::shared_ptr<ElectricQualityView> create(const ui::Rect& frame);
@@ -108,10 +108,12 @@ public:
 
 protected:
     explicit ElectricQualityView(const ui::Rect& frame) : QualityListView(frame) {}
-    // Asks getTingDianListData for the kind.
-    void reloadUpViewData(const std::string& kind) override;
-    // The outage notices: the electricity news' outage channel, first page.
-    void getTingDianListData(const std::string& kind);
+    // The worker of the request: the water service's request builder's
+    // getTingDianListData of the kind. Blocking: worker threads only.
+    static std::optional<base::Value> reloadUpViewData(const std::string& kind);
+    // Starts a worker thread running reloadUpViewData; its reply reaches
+    // finishRequestUpViewData on the main thread.
+    void sendRequest(const std::string& kind) override;
     const base::Value* rowsOf(const base::Dictionary& reply) const override;
 };
 

@@ -3,6 +3,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/requests/NewPublicNetWorkConnectModth.h"
 #include "app/requests/SynchronousPost.h"
+#include "app/util/TextURLConversions.h"
 
 ShuiWuGetDataClass::ShuiWuGetDataClass() : httpConnectModath_(std::make_shared<NewPublicNetWorkConnectModth>()) {}
 
@@ -34,6 +35,13 @@ std::optional<base::Value> ShuiWuGetDataClass::getPowerPoint(std::string_view la
     return post("/water/main/wangDian",
                 SynchronousPost::formFields(
                     {{"lat", latitude}, {"lng", longitude}, {"distance", distance}, {"platform", "1"}}));
+}
+
+std::optional<base::Value> ShuiWuGetDataClass::getTingDianListData(std::string_view) {
+    const std::string address = ServerSettings::value(ServerSettings::kNewHost) +
+                                "/dianli/main/RegularNewsList?" +
+                                SynchronousPost::formFields({{"channelid", "5"}, {"page", "1"}});
+    return SynchronousPost::parsedJson(SynchronousPost::sendForText(ToNSURLRequest::toURLRequest(address)));
 }
 
 std::optional<base::Value> ShuiWuGetDataClass::getPaymentRecordData(std::string_view account) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The water service's requests on the old API host: each method posts one
-// form through NewPublicNetWorkConnectModth's form sender and gives the
-// reply parsed as JSON, or nothing (no reply, a status other than 200, a
-// text that is not JSON). Every form value is percent-encoded on its own,
+// form through NewPublicNetWorkConnectModth's form sender (the outage
+// notices are a GET of the new host) and gives the reply parsed as JSON,
+// or nothing (no reply, a status other than 200, a text that is not JSON). Every form value is percent-encoded on its own,
 // so a typed "&" or "=" cannot add or change fields. No envelope is
 // checked here: callers test the reply (isAcceptedWaterReply).
 //
@@ -34,6 +34,10 @@ public:
     // "/water/main/wangDian": the outlets within the radius code.
     std::optional<base::Value> getPowerPoint(std::string_view latitude, std::string_view longitude,
                                              std::string_view distance);
+    // The power-outage notices of a kind: a GET of the new host's
+    // "/dianli/main/RegularNewsList", the electricity news' outage channel
+    // "5", page 1 (the server has one outage channel, whatever the kind).
+    std::optional<base::Value> getTingDianListData(std::string_view kind);
     // The account queries; "uid" is the water account number.
     std::optional<base::Value> getPaymentRecordData(std::string_view account);     // "/waterquery/PayRecord"
     std::optional<base::Value> getParrearageRecordData(std::string_view account);  // "/waterQuery/arrearagerecord"

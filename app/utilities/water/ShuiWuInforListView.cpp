@@ -67,24 +67,26 @@ void ShuiWuInforListView::didCreate() {
 
 void ShuiWuInforListView::starRequestData(const std::string& channelId) {
     channelID_ = channelId;
-    if (!updateBool_) reloadUpViewData();
+    if (!updateBool_) requestPage();
 }
 
-void ShuiWuInforListView::reloadUpViewData() {
+void ShuiWuInforListView::requestPage() {
     const std::int64_t page = currentInt_;
-    std::function<std::optional<base::Value>()> work = [] { return std::optional<base::Value>(); };
-    const std::string pageText = std::to_string(page);
-    if (typeType_ == "1") {
-        work = [channel = channelID_, pageText] {
-            return ShuiWuGetDataClass().getShuiWuInforListWithId(channel, pageText);
-        };
-    } else if (typeType_ == "2") {
-        work = [channel = channelID_, pageText] { return ShuiWuGetDataClass().getGongShuiListData(channel, pageText); };
-    }
-    water_look::request(std::weak_ptr<ShuiWuInforListView>(sharedFromThis<ShuiWuInforListView>()), std::move(work),
+    water_look::request(std::weak_ptr<ShuiWuInforListView>(sharedFromThis<ShuiWuInforListView>()),
+                        [type = typeType_, channel = channelID_, pageText = std::to_string(page)] {
+                            return reloadUpViewData(type, channel, pageText);
+                        },
                         [page](ShuiWuInforListView& list, const std::optional<base::Value>& reply) {
                             list.finishRequestUpViewData(page, reply);
                         });
+}
+
+std::optional<base::Value> ShuiWuInforListView::reloadUpViewData(const std::string& typeType,
+                                                                 const std::string& channelID,
+                                                                 const std::string& page) {
+    if (typeType == "1") return ShuiWuGetDataClass().getShuiWuInforListWithId(channelID, page);
+    if (typeType == "2") return ShuiWuGetDataClass().getGongShuiListData(channelID, page);
+    return std::nullopt;
 }
 
 void ShuiWuInforListView::finishRequestUpViewData(std::int64_t page, const std::optional<base::Value>& reply) {
@@ -156,7 +158,7 @@ void ShuiWuInforListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (y == bottom && isEnd_ && !pageLoading_) {
         pageLoading_ = true;
         ++currentInt_;
-        reloadUpViewData();
+        requestPage();
     }
 }
 
@@ -167,7 +169,7 @@ void ShuiWuInforListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, b
         sleepBool_ = true;
         header_->startLoadingAnimation(true, tableView_.get());
         currentInt_ = 1;
-        reloadUpViewData();
+        requestPage();
     } else {
         header_->startMovingAnimation(false, 0);
     }

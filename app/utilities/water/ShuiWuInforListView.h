@@ -71,8 +71,16 @@ protected:
     explicit ShuiWuInforListView(const ui::Rect& frame) : ui::View(frame) {}
     void didCreate() override;
 
+    // The worker of a page request: page `page` (decimal text) of the
+    // channel, as news ("1") or notices ("2"); any other kind sends nothing
+    // and gives nothing. Blocking: worker threads only.
+    static std::optional<base::Value> reloadUpViewData(const std::string& typeType, const std::string& channelID,
+                                                       const std::string& page);
+
 private:
-    void reloadUpViewData();
+    // Starts a worker thread running reloadUpViewData for page currentInt;
+    // its reply reaches finishRequestUpViewData on the main thread.
+    void requestPage();
 
     std::string channelID_;
     std::string typeType_;

@@ -83,6 +83,22 @@ TEST_F(WaterRequestsTest, AServerFaultOrATextThatIsNotJsonGivesNothing) {
     EXPECT_FALSE(ShuiWuGetDataClass().getWaterPriceData());
 }
 
+TEST_F(WaterRequestsTest, TheOutageNoticesAreAGetOfTheOutageChannelsFirstPageWhateverTheKind) {
+    for (const char* kind : {"1", "2"}) {
+        SCOPED_TRACE(kind);
+        const auto reply = ShuiWuGetDataClass().getTingDianListData(kind);
+        ASSERT_TRUE(reply && reply->isDictionary());
+        EXPECT_TRUE(reply->asDictionary()->find("data"));
+        const auto seen = server.requests();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().method, "GET");
+        EXPECT_EQ(seen.back().path(), "/dianli/main/RegularNewsList");
+        EXPECT_EQ(seen.back().query(), std::optional<std::string_view>("channelid=5&page=1"));
+    }
+    server.route("host.new", "GET", "/dianli/main/RegularNewsList", backend::Reply::html("not json"));
+    EXPECT_FALSE(ShuiWuGetDataClass().getTingDianListData("1"));
+}
+
 TEST(WaterReplyTest, OnlyAnErrorCodeThatReadsZeroPasses) {
     const struct {
         const char* reply;
