@@ -189,8 +189,8 @@ ui::TableViewCellPtr TrafficVoiceListView::cellForRowAtIndexPath(ui::TableView& 
     }
     cell->setDelegate(std::weak_ptr<VoiceListCustomCellDelegate>(sharedFromThis<TrafficVoiceListView>()));
     const TrafficReport& report = listArray_[static_cast<std::size_t>(indexPath.row)];
-    cell->setisReaderImage(isRead(report.id));
     cell->bulidCellInfor(report);
+    cell->setisReaderImage(isRead(report.id));
     return cell;
 }
 

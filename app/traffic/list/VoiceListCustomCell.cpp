@@ -129,8 +129,10 @@ void VoiceListCustomCell::showReporter(const TrafficReport& report) {
 
 void VoiceListCustomCell::buildVoiceBubble(const TrafficReport& report) {
     const std::int64_t seconds = report.audioSeconds();
+    // A new bubble shows its unread dot; the list says afterwards whether
+    // this report was heard (setisReaderImage).
     showVoiceBubble(traffic_row::VoiceBubble::build(
-        voiceGrowth(seconds), seconds != 0 ? base::format("%@''", report.audioSecond) : std::string(), isRead()));
+        voiceGrowth(seconds), seconds != 0 ? base::format("%@''", report.audioSecond) : std::string(), false));
 }
 
 void VoiceListCustomCell::buildTextBubble(const std::string& text, const std::string& thumbnail) {

@@ -231,6 +231,11 @@ TEST_F(VoiceRowTest, TheBubbleStartsAndStopsItsReportAndHidesTheUnreadDot) {
     cell->fisnishPlayVoice();
     EXPECT_FALSE(cell->voiceButton()->isSelected());
     EXPECT_FALSE(cell->vMarkImage()->isAnimating());
+
+    // Filled again with another report (a row from the reuse pool), the new
+    // bubble shows its unread dot although this row's report was heard.
+    cell->bulidCellInfor(report("5", "", ""));
+    EXPECT_FALSE(cell->isReaderImage()->isHidden());
 }
 
 TEST_F(VoiceRowTest, TheFourKindsLookAsDrawn) {
