@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/nav/ScreenTable.h"
@@ -23,6 +24,7 @@
 #include "platform/sdk/chart/ChartDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
@@ -393,6 +395,41 @@ TEST_F(UsageScreensTest, TheTariffShowsTheChosenMonthInTheButtonAndTheFieldAndKe
     EXPECT_EQ(screen->monthButton()->titleForState(ui::ControlState::Normal), "2015年03月");
     EXPECT_EQ(screen->inputView()->text(), "2015年03月");
     EXPECT_TRUE(requestsFor("/Json").empty());
+}
+
+TEST_F(UsageScreensTest, EachScreensBackButtonPopsItFromAStackAndDismissesItWhenPresented) {
+    using Maker = std::shared_ptr<ui::ViewController> (*)();
+    const std::vector<std::pair<std::string, Maker>> screens = {
+        {"quarterly", []() -> std::shared_ptr<ui::ViewController> { return JiBaobiaoViewController::create(); }},
+        {"monthly", []() -> std::shared_ptr<ui::ViewController> { return YueBaobiaoViewController::create(); }},
+        {"chart", []() -> std::shared_ptr<ui::ViewController> { return GphTestAppBarChartController::create(); }},
+        {"bills", []() -> std::shared_ptr<ui::ViewController> { return ElectrictyBillsViewController::create(); }},
+        {"tariff", []() -> std::shared_ptr<ui::ViewController> { return GridTariffViewController::create(); }},
+    };
+    auto root = ui::ViewController::create();
+    showInNavigation(root);
+    for (const auto& [name, make] : screens) {
+        SCOPED_TRACE(name);
+        auto pushed = make();
+        navigation->pushViewController(pushed, ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        auto back = ui::query::find<ui::Button>(pushed->view(), "backBtn");
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(ui::TouchDriver::tap(*back));
+        loop.advance(1.0);
+        EXPECT_EQ(navigation->topViewController(), root);
+
+        auto presented = make();
+        root->presentViewController(presented, ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(presented->presentingViewController());
+        back = ui::query::find<ui::Button>(presented->view(), "backBtn");
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(ui::TouchDriver::tap(*back));
+        loop.advance(1.0);
+        EXPECT_FALSE(presented->presentingViewController());
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
 }
 
 TEST_F(UsageScreensTest, TheFourScreensAreMadeByNameFromTheScreenTable) {
