@@ -62,8 +62,10 @@ void AddressSearchViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::grey255(239));
     bulidHearderView();
     addressCach_ = std::make_unique<ParkingAddressSearch>();
-    // A history that cannot be read shows as none.
-    if (auto history = addressCach_->DeptmentList()) POIList_ = std::move(*history);
+    // The list starts as the history; one that cannot be read (or none
+    // stored) shows as no rows, also when the view loads again after a
+    // search.
+    POIList_ = addressCach_->DeptmentList().value_or(std::vector<std::shared_ptr<POI>>());
     buildTable();
     poisearch_ = sdk::PoiSearch::create();
     // A view loaded again (after a memory warning) opens the keyboard again.

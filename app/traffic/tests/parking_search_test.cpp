@@ -116,6 +116,20 @@ TEST_F(ParkingSearchTest, AnEmptyHistoryShowsNoRowsAtAll) {
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->POIList().empty());
     EXPECT_EQ(screen->searchTableView()->numberOfRowsInSection(0), 0);
+
+    // Search results do not outlive the view: loaded again, it starts from
+    // the (empty) history.
+    searchFor(*screen, "广场");
+    ASSERT_EQ(screen->POIList().size(), 10u);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_TRUE(screen->POIList().empty());
+    EXPECT_EQ(screen->searchTableView()->numberOfRowsInSection(0), 0);
 }
 
 TEST_F(ParkingSearchTest, ASearchAsksForTenPlacesInTheServiceCityAndNothingFoundKeepsTheRows) {
