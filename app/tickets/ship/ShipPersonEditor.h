@@ -32,7 +32,8 @@ public:
     static constexpr double kRowHeight = 44;
     static constexpr long kFirstFieldTag = 200;
 
-    std::string sourceStr = kNewEntry;
+    // Handed in by the opener: kNewEntry or kEditEntry; empty until then.
+    std::string sourceStr;
     std::function<void()> refershData;
 
     bool isNewEntry() const { return sourceStr == kNewEntry; }

@@ -239,6 +239,28 @@ TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
     }
 }
 
+// Only "1" marks a new entry and only "0" an edit: an editor given neither
+// is titled as an edit, starts empty and sends no identifier.
+TEST_F(ShipPeopleTest, AnEditorGivenNoSourceIsNeitherNewNorAnEdit) {
+    showInShipStack(ui::ViewController::create());
+    auto editor = QVAddPassengerViewController::create();
+    editor->passagerInfo = std::make_shared<QVPassagerInfoModel>();
+    editor->passagerInfo->PASSENGER_NAME = "周晴";
+    editor->passagerInfo->PASSENGERID = "P102";
+    push(editor);
+    EXPECT_EQ(editor->titleNav(), "编辑乘客");
+    EXPECT_EQ(editor->nameT()->text(), "");
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->nameT(), "孙舟"));
+    ASSERT_TRUE(ui::TouchDriver::tap(*editor->addButton()));
+    finishTransitions();
+    const auto bodies = bodiesOf(kPassengerAddPath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies.front(), base::Value(base::Dictionary{{"uid", kUser},
+                                                           {"PASSENGER_NAME", "孙舟"},
+                                                           {"PERSON_CARD_ID", ""},
+                                                           {"PASSENGER_MOBILE", ""}}));
+}
+
 TEST_F(ShipPeopleTest, ARefusedSaveLeavesTheFormAsTyped) {
     auto chooser = openChooser(PeopleChooser::kCollectorMode);
     chooser->addPassager();
