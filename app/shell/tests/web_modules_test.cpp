@@ -17,6 +17,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/web/testing/WebViewDriver.h"
 
 namespace {
@@ -267,6 +268,38 @@ TEST_F(WebModulesTest, TheFilmPageNamesTheServiceCityAndBackAlwaysCloses) {
     film->titleBarView()->backButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     finishTransitions();
     EXPECT_FALSE(stillPresented());
+}
+
+TEST_F(WebModulesTest, TheBrowserPageTakesItsPageToolbarAndIndicatorFromItsInterfaceFile) {
+    for (const auto& profile : {ui::DeviceProfile::iPhone35Inch(), ui::DeviceProfile::iPhone4Inch()}) {
+        ui::ScopedDeviceProfile device(profile);
+        auto browser = ShowWebViewController::create();
+        browser->setWebViewURL(healthPage("/"));
+        const std::string file = browser->nibName().empty() ? browser->className() : browser->nibName();
+        ASSERT_TRUE(ui::NibRegistry::contains(file)) << file;
+
+        // Loading the file with an owner wires the owner's outlets to its views.
+        auto objects = ui::NibRegistry::loadNibNamed(file, browser.get());
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(browser->otherWebView()->superview(), objects.front());
+        EXPECT_EQ(browser->activityIndicatorView()->superview(), objects.front());
+        EXPECT_EQ(browser->goBackButton()->superview(), browser->goForwardButton()->superview());
+
+        // The screen's view is the file's; loaded again, it has new views of its own.
+        auto first = browser->view();
+        auto firstPage = browser->otherWebView();
+        EXPECT_EQ(firstPage->superview(), first);
+        EXPECT_TRUE(browser->activityIndicatorView()->isAnimating());
+        browser->didReceiveMemoryWarning();  // off screen: the view is let go
+        auto second = browser->view();
+        EXPECT_NE(second, first);
+        EXPECT_NE(browser->otherWebView(), firstPage);
+        EXPECT_EQ(browser->otherWebView()->superview(), second);
+        EXPECT_EQ(browser->goBackButton()->superview()->superview(), second);
+        EXPECT_TRUE(browser->activityIndicatorView()->isAnimating());
+        ASSERT_TRUE(browser->otherWebView()->request().has_value());
+        settle();
+    }
 }
 
 TEST_F(WebModulesTest, TheBrowserPageEnablesBackAndForwardAsItsHistoryAllows) {

@@ -15,6 +15,8 @@
 #include "platform/base/Text.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Button.h"
 
@@ -243,18 +245,76 @@ void QVFilmViewController::backBtnClicked(ui::Button&) { dismissViewControllerAn
 // ---- the plain browser page ----
 
 std::shared_ptr<ShowWebViewController> ShowWebViewController::create(const std::string& nibName) {
+    registerInterfaceFiles();
     return std::shared_ptr<ShowWebViewController>(
         new ShowWebViewController(isScreen568PointsHigh() ? kNibName568 : nibName));
+}
+
+void ShowWebViewController::registerInterfaceFiles() {
+    for (const char* name : {kNibName, kNibName568}) {
+        if (ui::NibRegistry::contains(name)) continue;
+        ui::NibRegistry::add<ShowWebViewController>(
+            name, std::function<std::vector<std::shared_ptr<ui::View>>(ShowWebViewController*)>(
+                      [](ShowWebViewController* owner) { return buildInterface(owner); }));
+    }
+}
+
+// The interface file: the page below the bar, the toolbar with back,
+// forward and reload at the foot, and the indicator between them; the
+// owner's outlets and actions are wired to them.
+std::vector<std::shared_ptr<ui::View>> ShowWebViewController::buildInterface(ShowWebViewController* owner) {
+    const ui::Rect frame = ui::Screen::mainScreen().applicationFrame();
+    auto root = ui::View::create(frame);
+    root->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    root->setBackgroundColor(ui::Color::whiteColor());
+    const double width = frame.size.width;
+    const double barHeight = kit::statusBarOffset() + kit::kBarHeight;
+    const double toolbarTop = frame.size.height - kit::kBarHeight;
+
+    auto page = web::WebView::create(ui::Rect(0, barHeight, width, toolbarTop - barHeight));
+    page->setName("page");
+    page->setScalesPageToFit(true);
+    root->addSubview(page);
+
+    auto toolbar = ui::View::create(ui::Rect(0, toolbarTop, width, kit::kBarHeight));
+    toolbar->setName("toolbar");
+    toolbar->setBackgroundColor(ui::Color::grey255(245));
+    auto button = [&](const char* name, const char* title, double x, void (ShowWebViewController::*action)()) {
+        auto b = ui::Button::create(ui::Rect(x, 0, 60, kit::kBarHeight));
+        b->setName(name);
+        b->setTitle(std::string(title), ui::ControlState::Normal);
+        b->setTitleColor(kit::houseBlue(), ui::ControlState::Normal);
+        b->setTitleColor(ui::Color::grey255(190), ui::ControlState::Disabled);
+        if (owner) b->addTarget(owner->sharedFromThis<ShowWebViewController>(), action, ui::ControlEvent::TouchUpInside);
+        toolbar->addSubview(b);
+        return b;
+    };
+    auto goBack = button("goBack", "后退", 10, &ShowWebViewController::webGoBackButton);
+    auto goForward = button("goForward", "前进", 80, &ShowWebViewController::webGoNextButton);
+    button("reload", "刷新", width - 70, &ShowWebViewController::refurbishButton);
+    goBack->setEnabled(false);
+    goForward->setEnabled(false);
+    root->addSubview(toolbar);
+
+    auto indicator = grayIndicator(ui::Rect((width - kModuleIndicatorSize) / 2, (toolbarTop + barHeight) / 2,
+                                            kModuleIndicatorSize, kModuleIndicatorSize));
+    root->addSubview(indicator);
+
+    if (owner) {
+        owner->otherWebView_ = page;
+        owner->goBackButton_ = goBack;
+        owner->goForwardButton_ = goForward;
+        owner->activityIndicatorView_ = indicator;
+    }
+    return {root};
 }
 
 void ShowWebViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     auto root = view();
-    root->setBackgroundColor(ui::Color::whiteColor());
     const double width = kit::screenWidth();
     const double offset = kit::statusBarOffset();
-    const double barHeight = offset + kit::kBarHeight;
-    auto bar = ui::ImageView::create(ui::Rect(0, 0, width, barHeight));
+    auto bar = ui::ImageView::create(ui::Rect(0, 0, width, offset + kit::kBarHeight));
     bar->setName("bar");
     bar->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
     bar->setUserInteractionEnabled(true);
@@ -266,17 +326,7 @@ void ShowWebViewController::viewDidLoad() {
     bar->addSubview(back);
     root->addSubview(bar);
 
-    const double toolbarTop = root->bounds().size.height - kit::kBarHeight;
-    otherWebView_ = web::WebView::create(ui::Rect(0, barHeight, width, toolbarTop - barHeight));
-    otherWebView_->setName("page");
-    otherWebView_->setScalesPageToFit(true);
     otherWebView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<ShowWebViewController>()));
-    root->addSubview(otherWebView_);
-    addToolbar(toolbarTop, width);
-
-    activityIndicatorView_ = grayIndicator(ui::Rect((width - kModuleIndicatorSize) / 2, (toolbarTop + barHeight) / 2,
-                                                    kModuleIndicatorSize, kModuleIndicatorSize));
-    root->addSubview(activityIndicatorView_);
     activityIndicatorView_->startAnimating();
     otherWebView_->loadRequest(requestFor(webViewURL_));
 }
@@ -289,28 +339,6 @@ void ShowWebViewController::viewWillAppear(bool animated) {
 void ShowWebViewController::viewWillDisappear(bool animated) {
     kit::BaseScreen::viewWillDisappear(animated);
     sdk::AppAnalytics::endLogPageView(className());
-}
-
-void ShowWebViewController::addToolbar(double top, double width) {
-    auto toolbar = ui::View::create(ui::Rect(0, top, width, kit::kBarHeight));
-    toolbar->setName("toolbar");
-    toolbar->setBackgroundColor(ui::Color::grey255(245));
-    auto button = [&](const char* name, const char* title, double x, void (ShowWebViewController::*action)()) {
-        auto b = ui::Button::create(ui::Rect(x, 0, 60, kit::kBarHeight));
-        b->setName(name);
-        b->setTitle(std::string(title), ui::ControlState::Normal);
-        b->setTitleColor(kit::houseBlue(), ui::ControlState::Normal);
-        b->setTitleColor(ui::Color::grey255(190), ui::ControlState::Disabled);
-        b->addTarget(sharedFromThis<ShowWebViewController>(), action, ui::ControlEvent::TouchUpInside);
-        toolbar->addSubview(b);
-        return b;
-    };
-    goBackButton_ = button("goBack", "后退", 10, &ShowWebViewController::webGoBackButton);
-    goForwardButton_ = button("goForward", "前进", 80, &ShowWebViewController::webGoNextButton);
-    button("reload", "刷新", width - 70, &ShowWebViewController::refurbishButton);
-    goBackButton_->setEnabled(false);
-    goForwardButton_->setEnabled(false);
-    view()->addSubview(toolbar);
 }
 
 void ShowWebViewController::backButton() { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "app/kit/frame/BaseScreen.h"
@@ -157,11 +158,14 @@ private:
 
 class ShowWebViewController : public kit::BaseScreen, public web::WebViewDelegate {
 public:
+    static constexpr const char* kNibName = "ShowWebViewController";
     static constexpr const char* kNibName568 = "ShowWebNextViewController";
 
-    // The interface name: "ShowWebNextViewController" on a screen 568
-    // points high, else the name given. The page, its bar and its toolbar
-    // are drawn in code, so the name is only kept.
+    // The interface file: "ShowWebNextViewController" on a screen 568
+    // points high, else the name given (by default the class's own, the
+    // "ShowWebViewController" file). The page, the toolbar's buttons and
+    // the indicator come from the file; the bar is added when the view
+    // loads.
     static std::shared_ptr<ShowWebViewController> create(const std::string& nibName = {});
     std::string className() const override { return "ShowWebViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -190,7 +194,8 @@ protected:
     explicit ShowWebViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
-    void addToolbar(double top, double width);
+    static void registerInterfaceFiles();
+    static std::vector<std::shared_ptr<ui::View>> buildInterface(ShowWebViewController* owner);
 
     std::string webViewURL_;
     std::shared_ptr<web::WebView> otherWebView_;
