@@ -51,7 +51,7 @@ std::shared_ptr<HomeSixTableViewCell> HomeSixTableViewCell::initWithStyle(ui::Ta
 }
 
 std::shared_ptr<HomeSixTableViewCell> HomeSixTableViewCell::create() {
-    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+    return initWithStyle(ui::TableViewCellStyle::Default, std::string());
 }
 
 void HomeSixTableViewCell::didCreate() {
@@ -104,7 +104,7 @@ std::shared_ptr<HomeLoadingMoreCell> HomeLoadingMoreCell::initWithStyle(ui::Tabl
 }
 
 std::shared_ptr<HomeLoadingMoreCell> HomeLoadingMoreCell::create() {
-    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+    return initWithStyle(ui::TableViewCellStyle::Default, std::string());
 }
 
 void HomeLoadingMoreCell::didCreate() {

@@ -16,15 +16,14 @@ class Label;
 
 class HomeSixTableViewCell : public ui::TableViewCell {
 public:
-    static constexpr const char* kReuseIdentifier = "HomeSixTableViewCell";
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_cell.png";
 
     // initWithStyle:reuseIdentifier: the line, the two labels and the
     // picture.
     static std::shared_ptr<HomeSixTableViewCell> initWithStyle(ui::TableViewCellStyle style,
                                                                std::string reuseIdentifier);
-    // The plain cell the home page makes: initWithStyle with the default
-    // style under kReuseIdentifier.
+    // init: the plain cell the home page makes, initWithStyle with the
+    // default style and no reuse identifier.
     static std::shared_ptr<HomeSixTableViewCell> create();
     std::string className() const override { return "HomeSixTableViewCell"; }
 
@@ -52,14 +51,13 @@ private:
 
 class HomeLoadingMoreCell : public ui::TableViewCell {
 public:
-    static constexpr const char* kReuseIdentifier = "HomeLoadingMoreCell";
     static constexpr double kHeight = 40;
 
     // initWithStyle:reuseIdentifier: the background, the line and the label.
     static std::shared_ptr<HomeLoadingMoreCell> initWithStyle(ui::TableViewCellStyle style,
                                                               std::string reuseIdentifier);
-    // The plain cell the home page makes: initWithStyle with the default
-    // style under kReuseIdentifier.
+    // init: the plain cell the home page makes, initWithStyle with the
+    // default style and no reuse identifier.
     static std::shared_ptr<HomeLoadingMoreCell> create();
     std::string className() const override { return "HomeLoadingMoreCell"; }
 

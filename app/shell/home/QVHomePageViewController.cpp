@@ -460,24 +460,20 @@ long QVHomePageViewController::numberOfRowsInSection(ui::TableView&, long) {
     return count == 0 ? 0 : count + 1;
 }
 
-ui::TableViewCellPtr QVHomePageViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+ui::TableViewCellPtr QVHomePageViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     const base::Array* news = inforDic_.findArray("pos6");
     const long count = news ? static_cast<long>(news->size()) : 0;
     if (ip.row < count) {
-        auto cell = std::dynamic_pointer_cast<HomeSixTableViewCell>(
-            table.dequeueReusableCellWithIdentifier(HomeSixTableViewCell::kReuseIdentifier));
-        if (!cell) cell = HomeSixTableViewCell::create();
+        // A plain cell for each row: it carries no reuse identifier.
+        auto cell = HomeSixTableViewCell::create();
         cell->setSelectionStyle(ui::CellSelectionStyle::Gray);
         cell->setAccessoryType(ui::CellAccessoryType::None);
-        // An element that is no record fills the row with empty texts, so a
-        // reused cell never keeps the row it showed before.
+        // An element that is no record fills the row with empty texts.
         const base::Dictionary* record = (*news)[static_cast<std::size_t>(ip.row)].asDictionary();
         cell->bulidContentView_Dictionary(record ? *record : base::Dictionary());
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<HomeLoadingMoreCell>(
-        table.dequeueReusableCellWithIdentifier(HomeLoadingMoreCell::kReuseIdentifier));
-    if (!cell) cell = HomeLoadingMoreCell::create();
+    auto cell = HomeLoadingMoreCell::create();
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     cell->bulidContentView_Dictionary(SingleHomeModelView::kMoreTitle);
     return cell;

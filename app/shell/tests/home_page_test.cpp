@@ -589,6 +589,8 @@ TEST_F(HomePageTest, news_rows_are_as_high_as_their_texts_and_end_with_a_more_ro
     auto more = std::dynamic_pointer_cast<HomeLoadingMoreCell>(table.cellForRowAtIndexPath({0, 4}));
     ASSERT_TRUE(more);
     EXPECT_EQ(more->moreLabel()->text(), "更多");
+    EXPECT_EQ(cut->reuseIdentifier(), "") << "rows are plain cells, made afresh for each row";
+    EXPECT_EQ(more->reuseIdentifier(), "");
 
     answerAdverts(R"("pos6":[])", 990);
     home->requestInformationData();
@@ -596,7 +598,7 @@ TEST_F(HomePageTest, news_rows_are_as_high_as_their_texts_and_end_with_a_more_ro
     EXPECT_EQ(table.numberOfRowsInSection(0), 0);
 }
 
-TEST_F(HomePageTest, a_news_row_that_is_no_record_shows_empty_texts_even_in_a_reused_cell) {
+TEST_F(HomePageTest, a_news_row_that_is_no_record_shows_empty_texts_after_a_refresh) {
     answerAdverts(R"("pos6":[)" + advertJson(6, "first") + "]");
     auto home = openSettled();
     auto& table = *home->homeTableView();

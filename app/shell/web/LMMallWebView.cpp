@@ -164,7 +164,7 @@ bool LMMallWebView::handleBridge(const WebBridgeRequest& bridge, const std::stri
     const std::string page = webview_ ? webview_->pageURL() : std::string();
     if (!WebLinkPolicy::mayRunBridgeAction(address, page, &LMMallWebView::isMallAddress)) return true;
     if (bridge.action == "login") {
-        loginFromBridge(bridge.params);
+        loginFromBridge(bridge);
     } else if (bridge.action == "pay") {
         payFromBridge(bridge.params);
     } else {
@@ -173,17 +173,18 @@ bool LMMallWebView::handleBridge(const WebBridgeRequest& bridge, const std::stri
     return true;
 }
 
-void LMMallWebView::loginFromBridge(const base::Dictionary& params) {
+void LMMallWebView::loginFromBridge(const WebBridgeRequest& bridge) {
     auto user = InforResource::getPersonalInfo();
     if (user && user->hasUsableUserId()) {
-        ecshopLogin(params);
+        ecshopLogin(bridge);
         return;
     }
     // The page asks again once the user is in.
     account::presentSignIn(sharedFromThis<LMMallWebView>());
 }
 
-void LMMallWebView::ecshopLogin(const base::Dictionary& params) {
+void LMMallWebView::ecshopLogin(const WebBridgeRequest& bridge) {
+    const base::Dictionary& params = bridge.params;
     const std::string target = textOf(params, "apiurl");
     // Who the user is goes to the mall only.
     if (!isMallAddress(target)) return;

@@ -66,9 +66,10 @@ public:
     void setUserAgent(std::string_view clientCode);
     // Loads an address as a plain GET request.
     void refreshWebView(const std::string& address);
-    // The "login" answer for a signed-in user: loads "apiurl" signed with
-    // "code=" whose referer is "url".
-    void ecshopLogin(const base::Dictionary& params);
+    // The "login" answer for a signed-in user, given the decoded bridge
+    // request: loads its "apiurl" signed with "code=" whose referer is its
+    // "url".
+    void ecshopLogin(const WebBridgeRequest& bridge);
     // The cashier's result, after the cashier has gone: 1 success, 2
     // failure, 3 cancel.
     void lmpayResult(long result);
@@ -96,7 +97,7 @@ private:
     // Whether the bridge request was the container's to answer (it is then
     // not loaded).
     bool handleBridge(const WebBridgeRequest& bridge, const std::string& address);
-    void loginFromBridge(const base::Dictionary& params);
+    void loginFromBridge(const WebBridgeRequest& bridge);
     void payFromBridge(const base::Dictionary& params);
     void closeContainer();
 
