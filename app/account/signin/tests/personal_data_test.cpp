@@ -11,11 +11,14 @@
 #include "app/account/signin/SocialSignOut.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
+#include "app/util/Util.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/testing/FullDisk.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -295,6 +298,69 @@ TEST_F(PersonalDataTest, the_nickname_is_sent_only_when_changed_and_stored_on_su
     EXPECT_EQ(screen->userNie()->text(), "新名字");
 }
 
+// The field starts with the server's name, not the one kept on the device:
+// when the two differ, confirming the untouched field sends the server's.
+TEST_F(PersonalDataTest, an_untouched_nickname_is_sent_when_the_kept_one_differs) {
+    auto screen = open("20001");
+    Util::setPersonalInfoValue(base::Value(std::string("旧名字")), "nickname");
+    ASSERT_EQ(screen->userNie()->text(), "市民小陈");
+    tapNamed(screen->mainView(), "change_userName");
+    tapNamed(screen->mainView(), "change_userName");
+    finish();
+    const auto bodies = bodiesFor(kRenamePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(memberOf(bodies[0], "uname"), "市民小陈");
+    EXPECT_EQ(*recordFile().findString("nickname"), "市民小陈");
+}
+
+// The legal name and the ID card slide the form up to stay above the
+// keyboard; Return in the ID card, a row's tap and a scroll that comes to
+// rest put it back under the title bar and put the keyboard away.
+TEST_F(PersonalDataTest, the_form_slides_up_while_a_low_field_is_edited_and_back_when_done) {
+    auto screen = open("20001");
+    const double viewHeight = screen->view()->bounds().size.height;
+    const ui::Rect rest(0, 50, 320, 568 - 64);
+    auto settled = [&] {
+        loop.advance(0.3);
+        return screen->mainView()->frame();
+    };
+
+    ASSERT_TRUE(ui::TextInputDriver::focus(screen->tureName()));
+    EXPECT_TRUE(screen->now_is_edit());
+    EXPECT_EQ(settled(), ui::Rect(0, -100, 320, viewHeight));
+    // Return hands on to the read-only mobile field, which takes nothing:
+    // the editing ends and the form stays where it is.
+    ui::TextInputDriver::pressReturn();
+    EXPECT_EQ(ui::TextInputDriver::current(), nullptr);
+    EXPECT_EQ(settled(), ui::Rect(0, -100, 320, viewHeight));
+    // The birthday row puts the form back first.
+    screen->selectBirthday(*ui::query::find<ui::Button>(screen->mainView(), "birthdayRow"));
+    EXPECT_FALSE(screen->now_is_edit());
+    EXPECT_EQ(settled(), rest);
+    ASSERT_TRUE(screen->birthdayPicker());
+    screen->birthdayPicker()->cancel();
+    finish();
+
+    ASSERT_TRUE(ui::TextInputDriver::focus(screen->peoId()));
+    EXPECT_EQ(settled(), ui::Rect(0, -180, 320, viewHeight - 44));
+    ui::TextInputDriver::pressReturn();
+    EXPECT_EQ(ui::TextInputDriver::current(), nullptr);
+    EXPECT_FALSE(screen->now_is_edit());
+    EXPECT_EQ(settled(), rest);
+
+    ASSERT_TRUE(ui::TextInputDriver::focus(screen->peoId()));
+    // A flick: the form glides on and comes to rest.
+    ui::ScrollDriver::drag(screen->mainView(), ui::Point(0, 40), 5, ui::Point(0, 400));
+    finish(3.0);
+    EXPECT_EQ(ui::TextInputDriver::current(), nullptr);
+    EXPECT_FALSE(screen->now_is_edit());
+    EXPECT_EQ(screen->mainView()->frame(), rest);
+
+    // The form cannot be pulled below its top.
+    screen->mainView()->setContentOffset(ui::Point(0, -30));
+    EXPECT_EQ(screen->mainView()->contentOffset(), ui::Point(0, 0));
+}
+
 // A code other than 0 ends the change silently; a code that is missing or
 // null leaves it to the message.
 TEST_F(PersonalDataTest, the_nickname_reply_is_read_by_its_code_then_its_message) {
@@ -553,6 +619,36 @@ TEST_F(AvatarTest, a_picture_tapped_in_the_librarys_grid_becomes_the_avatar_and_
     EXPECT_FALSE(presentedPicker(*screen));
     ASSERT_TRUE(screen->headI()->image());
     EXPECT_EQ(screen->headI()->image()->pixelWidth(), sample->pixelWidth());
+    EXPECT_EQ(requestsFor(kAvatarPath).size(), 1u);
+}
+
+// A picture that cannot be kept (a full disk) ends the change: the file
+// would still hold the earlier choice, which must not be shown or sent as
+// the new one.
+TEST_F(AvatarTest, a_picture_that_cannot_be_kept_is_neither_shown_nor_uploaded) {
+    auto screen = open("20001");
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "libraryRow");
+    finish();
+    ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen))
+                    .pickImage(ui::Image::filled(300, 300, ui::Color::blueColor())));
+    finish();
+    ASSERT_EQ(requestsFor(kAvatarPath).size(), 1u);
+
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "libraryRow");
+    finish();
+    auto picker = presentedPicker(*screen);
+    ASSERT_TRUE(picker);
+    {
+        fnd::testing::FullDisk full;
+        ASSERT_TRUE(media::ImagePickerDriver(picker).pickImage(ui::Image::filled(200, 200, ui::Color::greenColor())));
+    }
+    finish();
+    EXPECT_FALSE(presentedPicker(*screen));
+    EXPECT_FALSE(screen->middleView());
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_EQ(screen->headI()->image()->pixelWidth(), 300);
     EXPECT_EQ(requestsFor(kAvatarPath).size(), 1u);
 }
 

@@ -58,6 +58,20 @@ TEST_F(SecurityQuestionsTest, resetSecretQuestion_carries_the_three_questions_an
     EXPECT_EQ(recordWithoutAvatar(), recordBefore);
 }
 
+TEST_F(SecurityQuestionsTest, a_success_without_a_user_centre_below_leaves_the_screen_in_place) {
+    signIn("10086");
+    auto below = plainScreen();
+    auto screen = showSetting({below});
+    completeForm(*screen);
+    tapConfirm(*screen);
+    finish();
+    EXPECT_EQ(requestsFor(kResetPath).size(), 1u);
+    EXPECT_EQ(sdk::Toast::lastText(), "设置成功");
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_FALSE(screen->shownError());
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
 TEST_F(SecurityQuestionsTest, two_quick_taps_send_the_request_twice_one_after_the_other) {
     signIn("10086");
     server.route("host.old", "POST", kResetPath, backend::Reply::json(R"({"errorCode":4,"errorMsg":"答案过短"})"));

@@ -204,6 +204,21 @@ TEST_F(ActivitiesTest, the_activities_page_until_the_end_and_open_with_the_activ
     EXPECT_EQ(detail->properties().findInt("index"), 1);
 }
 
+TEST_F(ActivitiesTest, the_activities_list_fills_the_content_as_channel_minus_one_and_back_dismisses) {
+    auto screen = openActivities();
+    ASSERT_TRUE(screen);
+    auto& list = *screen->listView();
+    EXPECT_EQ(list.frame(), screen->contentView()->bounds());
+    EXPECT_EQ(list.publicTag(), NewsListView::kActivitiesList);
+    EXPECT_EQ(list.curChannelId(), std::optional<std::string>("-1"));
+    ASSERT_TRUE(list.refreshHeaderView());
+    ASSERT_TRUE(screen->titleBarView()->backButton());
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->titleBarView()->backButton()));
+    loop.advance(1.0);
+    settleWithPictures();
+    EXPECT_FALSE(host->presentedViewController());
+}
+
 TEST_F(ActivitiesTest, a_failed_first_page_fills_the_empty_list_from_the_database) {
     std::vector<std::shared_ptr<base::Object>> stored;
     for (const char* id : {"h90", "h91"}) {
