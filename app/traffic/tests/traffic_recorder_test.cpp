@@ -133,6 +133,7 @@ protected:
 };
 
 TEST_F(TrafficRecorderTest, TheCounterCountsSecondsAndTheThirtiethStopsTheRecordingAsALiftDoes) {
+    signIn("5001");
     EXPECT_EQ(recorder->secondsLabel()->text(), TrafficRecordingAudioView::kIdlePrompt);
     recognizer().scriptNextSession(saying("路口", 3));
     auto finger = press();
@@ -157,7 +158,19 @@ TEST_F(TrafficRecorderTest, TheCounterCountsSecondsAndTheThirtiethStopsTheRecord
     EXPECT_TRUE(owner->saw("startLoading"));
     loop.advance(5.0);
     EXPECT_EQ(recorder->secondRecod(), 30);  // the counter has stopped
+    settleWithPictures();
+    ASSERT_FALSE(owner->calls.empty());
+    EXPECT_EQ(owner->calls.back().rfind("finish ", 0), 0u) << owner->calls.back();
+
+    // The finger still held lifts later: the stopped recording is kept, not
+    // reset as one that never ran.
+    const auto before = owner->calls;
     lift(finger);
+    EXPECT_EQ(owner->calls, before);
+    EXPECT_FALSE(recorder->playButton()->isHidden());
+    EXPECT_TRUE(fnd::FileManager::defaultManager().fileExistsAtPath(TrafficRecordingAudioView::encodedFilePath()));
+    for (const auto& view : window->subviews()) EXPECT_FALSE(std::dynamic_pointer_cast<QVAlertView>(view));
+    EXPECT_EQ(requestsFor(kUploadPath).size(), 1u);
 }
 
 TEST_F(TrafficRecorderTest, ARecordingIsEncodedToMp3AtEightKilohertzOfItsLengthAndUploadedAsRecorded) {
