@@ -267,6 +267,10 @@ TEST_F(ElectricityBoundListTest, ATapFromTheBindingScreenFillsItsFieldAndClosesT
     EXPECT_EQ(screen->userNumber()->text(), "6600000001");
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_EQ(home->presentedViewController(), screen);
+    // The number only fills the field: nothing is queried or handed on
+    // until the binding screen's own button is tapped.
+    EXPECT_TRUE(deviceBindings().empty());
+    EXPECT_TRUE(reloads().empty());
 }
 
 TEST_F(ElectricityBoundListTest, AStoredAccountShowsAsTheColumnsTextAndARowWithoutOneShowsNothing) {
@@ -314,6 +318,20 @@ TEST_F(ElectricityBoundListTest, ASwipeForgetsTheNumberOnTheDeviceAndSignedInOnT
             EXPECT_TRUE(requestsFor(kDeletePath).empty());
         }
     }
+}
+
+TEST_F(ElectricityBoundListTest, DeletingTheLastRowLeavesAnEmptyTable) {
+    ElectricGridAccountCache().insertUserHistoryArray(base::Array{"7700000003", "未登录"});
+    auto list = openList();
+    ASSERT_TRUE(ui::TableDriver::swipeToDelete(list->myTableView(), {0, 0}));
+    ASSERT_TRUE(ui::TableDriver::confirmDelete(list->myTableView()));
+    settleWithPictures();
+    EXPECT_TRUE(remembered("未登录").empty());
+    EXPECT_TRUE(list->dataArray().empty());
+    ASSERT_TRUE(list->myTableView());
+    EXPECT_EQ(list->myTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(list->noticeLabel()) << "the no-binding notice belongs to the server's answer only";
+    EXPECT_TRUE(requestsFor(kSelectPath).empty());
 }
 
 TEST_F(ElectricityBoundListTest, TheBindingScreenAndTheListTurnOnlyToPortrait) {

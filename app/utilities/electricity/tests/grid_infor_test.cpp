@@ -153,6 +153,89 @@ TEST_F(GridInforTest, ATapMovesUnderlineAndPageAndASwipeToARepeatedTitleHighligh
     EXPECT_EQ(screen->newsListView(), screen->pageAt(1));
 }
 
+TEST_F(GridInforTest, SwitchingAChannelSetsTheEndArrowsByItsTag) {
+    server.route("host.grid", "POST", "/Json",
+                 backend::Reply::html(R"({"errorCode": 0, "errorMessage": "", "list": [)"
+                                      R"({"channelId": "101", "title": "一"}, {"channelId": "102", "title": "二"},)"
+                                      R"({"channelId": "103", "title": "三"}, {"channelId": "104", "title": "四"},)"
+                                      R"({"channelId": "105", "title": "五"}, {"channelId": "106", "title": "六"}]})"));
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->pageViews().size(), 6u);
+    auto& left = *screen->leftImage();
+    auto& right = *screen->rightImage();
+    EXPECT_TRUE(left.isHidden());
+    EXPECT_FALSE(right.isHidden());
+
+    // Each step: the arrows set beforehand, the tag switched to, then the
+    // bar's offset and the arrows.
+    struct Step {
+        const char* what;
+        bool leftBefore, rightBefore;
+        long tag;
+        double barX;
+        bool leftShown, rightShown;
+    };
+    const Step steps[] = {
+        {"12 at the start: right only", true, true, 12, 0, false, true},
+        {"13 at the start: left as it was", true, false, 13, 0, true, false},
+        {"14 at the start: left as it was", false, true, 14, 0, false, true},
+        {"15: left only, the bar one button on", false, true, 15, 73, true, false},
+        {"11: right only, the bar stays", true, false, 11, 73, false, true},
+        {"12 past the start: left only", false, true, 12, 73, true, false},
+        {"13 past the start: left only", false, true, 13, 73, true, false},
+        {"14 past the start: left only", false, true, 14, 73, true, false},
+        {"16: left as it was", false, true, 16, 73, false, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        left.setHidden(!step.leftBefore);
+        right.setHidden(!step.rightBefore);
+        auto button = screen->channelButton(step.tag);
+        ASSERT_TRUE(button);
+        screen->switchChannel(*button);
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(screen->curChannelId(), step.tag);
+        EXPECT_EQ(screen->upScrollView()->contentOffset().x, step.barX);
+        EXPECT_EQ(!left.isHidden(), step.leftShown);
+        EXPECT_EQ(!right.isHidden(), step.rightShown);
+    }
+}
+
+TEST_F(GridInforTest, TheNinetiethChannelShowsTheSubjectsOnTheLastPageWithoutThePageButtons) {
+    std::string list;
+    for (int i = 1; i <= 90; ++i) {
+        if (!list.empty()) list += ",";
+        list += R"({"channelId": ")" + std::to_string(100 + i) + R"(", "title": "频道)" + std::to_string(i) + R"("})";
+    }
+    server.route("host.grid", "POST", "/Json",
+                 backend::Reply::html(R"({"errorCode": 0, "errorMessage": "", "list": [)" + list + "]}"));
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->pageViews().size(), 90u);
+    EXPECT_FALSE(screen->orderBtn()->isHidden());
+    EXPECT_FALSE(screen->refreshBtn()->isHidden());
+
+    auto subjects = screen->channelButton(ChannelPagerViewController::kLastPageTag);
+    ASSERT_TRUE(subjects);
+    screen->switchChannel(*subjects);
+    loop.advance(1);
+    settleWithPictures();
+    EXPECT_TRUE(screen->orderBtn()->isHidden());
+    EXPECT_TRUE(screen->refreshBtn()->isHidden());
+    EXPECT_EQ(screen->newsListView(), screen->pageAt(89));
+    EXPECT_EQ(askedNewsChannels(), (std::vector<std::string>{"101"})) << "no channel news for the subjects";
+    EXPECT_EQ(requestsFor("/news/main/subjectnewslist").size(), 1u) << "the last page loads the subjects";
+
+    screen->switchChannel(*screen->channelButton(12));
+    loop.advance(1);
+    settleWithPictures();
+    EXPECT_FALSE(screen->orderBtn()->isHidden());
+    EXPECT_FALSE(screen->refreshBtn()->isHidden());
+    EXPECT_EQ(askedNewsChannels(), (std::vector<std::string>{"101", "102"}));
+}
+
 TEST_F(GridInforTest, AViewLoadedAgainLaysTheKnownChannelsOutAfterATenthOfASecondWithoutACall) {
     auto screen = openGrid();
     ASSERT_TRUE(screen);

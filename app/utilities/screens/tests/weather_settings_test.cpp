@@ -154,6 +154,30 @@ TEST_F(WeatherSettingsTest, ChoosingAThemeAppliesItAtOnceAndGoesBack) {
     EXPECT_EQ(main->view()->backgroundColor(), ui::Color::rgb255(212, 160, 70));
 }
 
+TEST_F(WeatherSettingsTest, TheGuideShowsOnlyWhileFirstInIsOneAndATapFadesItAndMarksItSeen) {
+    auto& defaults = *fnd::UserDefaults::standardUserDefaults();
+    defaults.setInteger(2, WeatherCityViewController::kFirstInKey);
+    auto seen = openSettings();
+    EXPECT_EQ(seen->firstRunImage(), nullptr);
+    window->rootViewController()->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+
+    defaults.setInteger(1, WeatherCityViewController::kFirstInKey);
+    auto settings = openSettings();
+    auto guide = settings->firstRunImage();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(settings->view()->subviews().back(), guide) << "the guide lies over everything";
+    EXPECT_EQ(guide->frame(), ui::Rect(0, -20, 320, settings->view()->bounds().size.height + 20));
+    ASSERT_NE(guide->image(), nullptr);
+    EXPECT_EQ(guide->image()->name(), ui::Image::imageNamed("weather_reportSet_image1136.png")->name())
+        << "the 568-point screen's guide";
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*guide));
+    EXPECT_EQ(defaults.integerForKey(WeatherCityViewController::kFirstInKey), 2);
+    loop.advance(1);
+    EXPECT_EQ(guide->alpha(), 0);
+}
+
 TEST_F(WeatherSettingsTest, TheSettingsPicture) {
     storeCity("未登录", "杭州", "101210101");
     conditionCodes = {{"杭州", "9"}};
