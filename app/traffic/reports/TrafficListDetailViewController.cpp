@@ -421,6 +421,11 @@ int TrafficListDetailViewController::photoGallerySourceTypeForPhotoAtIndex(ui::V
     return static_cast<int>(VekTaGalleryPhotoSourceType::Network);
 }
 
+std::optional<std::string> TrafficListDetailViewController::photoGalleryCaptionForPhotoAtIndex(ui::ViewController&,
+                                                                                             std::size_t) {
+    return std::nullopt;
+}
+
 std::string TrafficListDetailViewController::photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController&,
                                                                                 VekTaGalleryPhoto::Size,
                                                                                 std::size_t index) {

@@ -126,6 +126,9 @@ public:
     // The film viewer's photo source: the tapped comment's pictures.
     int numberOfPhotosForPhotoGallery(ui::ViewController& gallery) override;
     int photoGallerySourceTypeForPhotoAtIndex(ui::ViewController& gallery, std::size_t index) override;
+    // No caption: a comment's pictures have none.
+    std::optional<std::string> photoGalleryCaptionForPhotoAtIndex(ui::ViewController& gallery,
+                                                                  std::size_t index) override;
     std::string photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
                                                    std::size_t index) override;
 

@@ -259,6 +259,7 @@ void MPMoviePlayerNewViewController::stopTimer() {
     if (playerTimer_) playerTimer_->invalidate();
     playerTimer_.reset();
     moviePlayer()->stop();
+    movieStopped_ = true;
 }
 
 void MPMoviePlayerNewViewController::suspendTimer() {
@@ -307,8 +308,9 @@ std::string MPMoviePlayerNewViewController::getTimeString(const base::Dictionary
 // --- the bars ---------------------------------------------------------------
 
 bool MPMoviePlayerNewViewController::isPlayingByButton() const {
-    return playButton_ && !playButton_->isSelected() &&
-           moviePlayer()->playbackState() == MoviePlaybackState::Playing;
+    // A movie still loading counts: it starts by itself once prepared. One
+    // this screen stopped (its end, its errors) does not.
+    return playButton_ && !playButton_->isSelected() && !movieStopped_;
 }
 
 void MPMoviePlayerNewViewController::playButtonPressed(ui::Button& sender) {
@@ -526,6 +528,7 @@ bool MPMoviePlayerNewViewController::playItem(const std::optional<std::string>& 
     const auto url = address && !address->empty() ? net::URL::withString(*address) : std::nullopt;
     if (!url) return false;
     errorsOfItem_ = 0;
+    movieStopped_ = false;
     auto player = moviePlayer();
     player->setContentURL(url);
     progress_->show(ui::Animated::Yes);

@@ -53,7 +53,8 @@ class View;
 // bars shown, so the way back is in sight. After a seek slide the loading
 // panel hides and the progress timer resumes as soon as playback goes on,
 // whether or not the player becomes prepared again. Going to the background
-// pauses what plays and remembers it; coming back resumes only that.
+// pauses what plays (or is loading to play) and remembers it; coming back
+// resumes only that.
 class MPMoviePlayerNewViewController : public media::MoviePlayerViewController,
                                        public ToChangePlayerOperationDelegate,
                                        public ToChangeSoundOperationDelegate {
@@ -167,7 +168,7 @@ private:
     // resumes.
     void resumeWhenPlaying();
     void showStatusBar(bool hidden);
-    // The playing state as the play button shows it.
+    // Playing, or loading to play, as the play button shows it.
     bool isPlayingByButton() const;
 
     bool liveBool_ = false;
@@ -199,6 +200,9 @@ private:
     // What the background took away.
     bool resumeInForeground_ = false;
     bool awaitingResume_ = false;
+    // stopTimer stopped the movie (an end, errors, back) and no item has
+    // been started since.
+    bool movieStopped_ = false;
     // The end advert has been started: its own end closes the sequence.
     bool endAdvertPlaying_ = false;
 };

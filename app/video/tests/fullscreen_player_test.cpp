@@ -383,6 +383,34 @@ TEST_F(FullScreenPlayerTest, TheBackgroundPausesWhatPlaysAndTheForegroundResumes
     EXPECT_TRUE(screen->playButton()->isSelected());
 }
 
+TEST_F(FullScreenPlayerTest, TheBackgroundHoldsAMovieStillLoadingAndLeavesAnEndedOneStopped) {
+    auto& application = ui::Application::shared();
+    // Sent away before the first picture: it must not start by itself out
+    // of sight once prepared.
+    present("/long/list.m3u8");
+    application.enterBackground();
+    ASSERT_TRUE(loop.runUntil([&] { return player().isPreparedToPlay(); }));
+    loop.advance(1);
+    EXPECT_EQ(player().playbackState(), MoviePlaybackState::Paused);
+    application.enterForeground();
+    EXPECT_EQ(player().playbackState(), MoviePlaybackState::Playing);
+    EXPECT_FALSE(screen->playButton()->isSelected());
+    screen->backNSNotification();
+    loop.advance(1);
+    ASSERT_EQ(root->presentedViewController(), nullptr);
+
+    // Played to its end: coming back does not start it again.
+    present("/files/clip.mp4");
+    ASSERT_TRUE(playing());
+    loop.advance(4);
+    ASSERT_EQ(player().playbackState(), MoviePlaybackState::Stopped);
+    application.enterBackground();
+    application.enterForeground();
+    loop.advance(1);
+    EXPECT_EQ(player().playbackState(), MoviePlaybackState::Stopped);
+    EXPECT_FALSE(screen->playButton()->isSelected());
+}
+
 TEST_F(FullScreenPlayerTest, WithAStartAdvertTheProgrammeFollowsThenTheEndAdvertAndTheScreenCloses) {
     auto model = QVLLiveModel::create();
     model->startAdUrl = stream("/ads/start.mp4");
