@@ -5,7 +5,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runloop/Lock.h"
-#include "platform/runloop/Thread.h"
 
 std::shared_ptr<Resource> Resource::sharedResource() {
     return rt::SharedInstance<Resource>::get([] { return std::shared_ptr<Resource>(new Resource()); });
@@ -46,16 +45,9 @@ void Resource::setCity(std::shared_ptr<City> city) {
 }
 
 void Resource::postNote(std::string_view name) {
-    // The notice keeps the object alive until it is posted, as a perform
-    // on the main thread retains its target.
-    auto self = shared_from_this();
-    std::string noteName(name);
-    auto post = [self, noteName] {
-        fnd::NotificationCenter::defaultCenter().postNotificationName(
-            noteName, base::Value(std::static_pointer_cast<base::Object>(self)));
-    };
-    if (rt::isMainThread()) post();
-    else rt::performOnMainThread(post);
+    // Delivered at once, on the calling thread, with this object as sender.
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        name, base::Value(std::static_pointer_cast<base::Object>(shared_from_this())));
 }
 
 void Resource::changeFontSize() {

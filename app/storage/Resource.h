@@ -38,9 +38,11 @@ public:
     void setDb(std::shared_ptr<DataBase> db) { db_ = std::move(db); }
 
     const std::shared_ptr<City>& city() const { return city_; }
-    // Keeps the city and posts "KGetCityNameFinished" (object: this) on the
-    // main thread, whatever thread calls.
+    // Keeps the city and posts "KGetCityNameFinished" (object: this, no
+    // details) on the calling thread. The shell sets it on the main thread,
+    // where the observers are screens.
     void setCity(std::shared_ptr<City> city);
+    // Posts `name` with this object as sender, on the calling thread.
     void postNote(std::string_view name);
 
     // Steps the level 0 → 1 → … → 5 → 0; written by saveData().

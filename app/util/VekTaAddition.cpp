@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 #include "platform/base/Format.h"
 #include "platform/runloop/Clock.h"
@@ -22,12 +21,11 @@ const fnd::Calendar& sharedCalendar() {
     return calendar;
 }
 
-// The shared formatter of the display texts. Its format is replaced on every
-// call, so setting it and formatting with it form one step under the lock.
+// The shared formatter of the display texts, kept for the life of the
+// process. Its format is replaced on every call; the display texts are made
+// on the main thread, so it takes no lock.
 std::string formatWithSharedFormatter(base::Date date, std::string_view format) {
-    static std::mutex mutex;
     static fnd::DateFormatter formatter;
-    std::lock_guard lock(mutex);
     formatter.setDateFormat(format);
     return formatter.stringFromDate(date);
 }

@@ -54,6 +54,8 @@ public:
     static std::string stringFromDate(base::Date date);
     // The relative display text: the time for today, the weekday within the
     // last seven days, else month and day (and the year before this year).
+    // Made with one shared formatter whose format each call replaces: call it
+    // on the main thread.
     static std::string stringForDisplayFromDate(base::Date date, Prefixed prefixed = Prefixed::No,
                                                 AlwaysDisplayTime alwaysDisplayTime = AlwaysDisplayTime::No);
 

@@ -185,20 +185,32 @@ class CurrentCityTest : public StorageFixture {};
 
 }  // namespace
 
-TEST_F(CurrentCityTest, SettingTheCityIsAnnouncedOnTheMainThreadWhateverThreadSetsIt) {
+TEST_F(CurrentCityTest, SettingTheCityIsAnnouncedAtOnceOnTheThreadThatSetsIt) {
     fnd::testing::NotificationRecorder recorder("KGetCityNameFinished");
     auto resource = Resource::sharedResource();
     auto city = std::make_shared<City>(City::Coordinate{30.5, 120.1});
     city->cityNameCN = "杭州";
-    std::thread worker([&] { resource->setCity(city); });
+    std::thread::id setter;
+    std::thread worker([&] {
+        setter = std::this_thread::get_id();
+        resource->setCity(city);
+    });
     worker.join();
-    ASSERT_TRUE(loop.runUntil([&] { return recorder.count() == 1; }));
+    // Delivered before setCity returned, on the setter's thread.
+    ASSERT_EQ(recorder.count(), 1u);
     auto record = recorder.records()[0];
-    EXPECT_EQ(record.thread, std::this_thread::get_id());
+    EXPECT_EQ(record.thread, setter);
+    EXPECT_NE(record.thread, std::this_thread::get_id());
     EXPECT_EQ(record.notification.objectAs<Resource>(), resource);
     EXPECT_TRUE(record.notification.userInfo.isNull());
     EXPECT_EQ(resource->city(), city);
     EXPECT_TRUE(City::init()->useDefaultInfo);
+
+    // postNote posts any name the same way, with the shared object as sender.
+    fnd::testing::NotificationRecorder other("someNote");
+    resource->postNote("someNote");
+    ASSERT_EQ(other.count(), 1u);
+    EXPECT_EQ(other.records()[0].notification.objectAs<Resource>(), resource);
 }
 
 namespace {
