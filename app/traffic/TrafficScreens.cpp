@@ -110,8 +110,6 @@ void registerTrafficScreens() {
         auto screen = TrafficMapViewController::create();
         screen->setLatitude(properties.get("latitude").doubleValue());
         screen->setLongitude(properties.get("longitude").doubleValue());
-        if (const std::string* name = properties.get("name").asString()) screen->setPlaceName(*name);
-        if (const std::string* address = properties.get("address").asString()) screen->setPlaceAddress(*address);
         return screen;
     });
 

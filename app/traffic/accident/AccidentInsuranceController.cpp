@@ -231,8 +231,6 @@ void AccidentInsuranceController::BTNLocationClick(ui::Button& sender) {
     auto map = TrafficMapViewController::create();
     map->setLatitude(point->get("google_lat").doubleValue());
     map->setLongitude(point->get("google_lng").doubleValue());
-    map->setPlaceName(claimsText(*point, "name"));
-    map->setPlaceAddress(claimsText(*point, "address"));
     navigation->pushViewController(map, ui::Animated::Yes);
 }
 

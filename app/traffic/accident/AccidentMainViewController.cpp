@@ -668,8 +668,10 @@ void AccidentMainViewController::reloadAccidentCodeView4() {
         fourScrollView_->popBTN()->addTarget(self, &AccidentMainViewController::popThreeView,
                                              ui::ControlEvent::TouchUpInside);
         firstPage()->addSubview(fourScrollView_);
-        fourScrollView_->showSavedPhotos();
     }
+    // The photos as saved now: one taken or retaken since the page was built
+    // is the one the case sends.
+    fourScrollView_->showSavedPhotos();
     const auto& fields = threeScrollView_->fields();
     fourScrollView_->fourLabel1()->setText(fields[0]->text());
     fourScrollView_->fourLabel2()->setText(fields[1]->text());

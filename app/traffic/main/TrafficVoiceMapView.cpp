@@ -262,11 +262,20 @@ void TrafficVoiceMapView::rightCalloutAccessoryBTNClick(ui::Button& sender) {
 
 void TrafficVoiceMapView::leftCalloutAccessoryBTNClick(ui::Button& sender) {
     const auto index = static_cast<std::size_t>(sender.tag());
+    auto previous = selectVoiceBt_.lock();
     selectVoiceBt_ = sender.sharedFromThis<ui::Button>();
     auto player = TrafficPublicVoicePlayer::getInstance();
     if (sender.isSelected()) {
         player->stopPlayVoice();
     } else {
+        // Another mark's report still playing hears its cancel from this
+        // binding on a later turn: that cancel releases the other mark's
+        // button, not the one starting now.
+        if (player->currentStatus() == TrafficPublicVoicePlayer::Status::Playing && !player->mainBool() &&
+            player->currentClass().get() == this) {
+            interruptedVoiceBt_ = previous.get() == &sender ? nullptr : previous;
+            cancelOfInterrupted_ = true;
+        }
         player->bindingStopMethods(&TrafficVoiceMapView::TrafficMap_StopMethods,
                                    &TrafficVoiceMapView::TrafficMap_CompleteMethods,
                                    &TrafficVoiceMapView::TrafficMap_StartMethods,
@@ -292,6 +301,12 @@ void TrafficVoiceMapView::TrafficMap_CompleteMethods() {
 void TrafficVoiceMapView::TrafficMap_StartMethods() {}
 
 void TrafficVoiceMapView::TrafficMap_CancelMethods() {
+    if (cancelOfInterrupted_) {
+        cancelOfInterrupted_ = false;
+        if (auto button = interruptedVoiceBt_.lock()) button->setSelected(false);
+        interruptedVoiceBt_.reset();
+        return;
+    }
     if (auto button = selectVoiceBt_.lock()) button->setSelected(false);
 }
 

@@ -134,6 +134,10 @@ private:
     std::shared_ptr<sdk::UserLocationService> locService_;
     std::vector<TrafficReport> mapPointArray_;
     std::weak_ptr<ui::Button> selectVoiceBt_;
+    // The button of a mark's report that a newer mark's play interrupted,
+    // while the cancel that interruption sends is still on its way.
+    std::weak_ptr<ui::Button> interruptedVoiceBt_;
+    bool cancelOfInterrupted_ = false;
     std::shared_ptr<rt::Timer> keepTimer_;
     std::shared_ptr<rt::Timer> locationTimer_;
     bool runBool_ = false;

@@ -28,10 +28,7 @@ void TrafficMapViewController::viewDidLoad() {
     ios7Hight_ = ui::DeviceProfile::current().systemVersionFloat() >= 7 ? 20 : 0;
     initNavigationView();
 
-    auto place = PNAnnotation::initWithCoordinate({latitude_, longitude_});
-    place->setTitle(placeName_);
-    place->setSubtitle(placeAddress_);
-    placeAnnotation_ = place;
+    placeAnnotation_ = PNAnnotation::initWithCoordinate({latitude_, longitude_});
     mMapView()->addAnnotation(placeAnnotation_);
     mMapView()->setRegion({{latitude_, longitude_}, {kSpan, kSpan}}, ui::Animated::Yes);
     mMapView()->selectAnnotation(placeAnnotation_, ui::Animated::Yes);

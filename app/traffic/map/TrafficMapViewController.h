@@ -37,12 +37,6 @@ public:
     void setLatitude(double latitude) { latitude_ = latitude; }
     double longitude() const { return longitude_; }
     void setLongitude(double longitude) { longitude_ = longitude; }
-    // What the pin's bubble says of the place (its name and address); a pin
-    // without a name opens no bubble.
-    const std::string& placeName() const { return placeName_; }
-    void setPlaceName(std::string name) { placeName_ = std::move(name); }
-    const std::string& placeAddress() const { return placeAddress_; }
-    void setPlaceAddress(std::string address) { placeAddress_ = std::move(address); }
     float ios7Hight() const { return ios7Hight_; }
 
     void viewDidLoad() override;
@@ -76,8 +70,6 @@ private:
     float ios7Hight_ = 0;
     double latitude_ = 0;
     double longitude_ = 0;
-    std::string placeName_;
-    std::string placeAddress_;
     std::shared_ptr<sdk::Annotation> placeAnnotation_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Button> backButton_;

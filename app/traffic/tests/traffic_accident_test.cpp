@@ -819,6 +819,15 @@ TEST_F(TrafficAccidentTest, GoingBackFromStepsThreeAndFourKeepsWhatWasEntered) {
     tap(screen->threeScrollView()->popBTN());
     finish();
     EXPECT_EQ(screen->threeScrollView()->alpha(), 0);
+    // Back on step 2, photo 1 is retaken and photo 5 added.
+    ASSERT_TRUE(screen->fourScrollView()->fourIMG5()->isHidden());
+    tap(screen->slotButton(11));
+    finish();
+    tap(named(screen->customerIMGView(), "accidentRetake"));
+    finish();
+    ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).pickImage(ui::Image::filled(280, 212, ui::Color::blueColor())));
+    finish();
+    takePhoto(*screen, 55);
     tap(named(screen->secScrollView(), "accidentStep2Next"));
     finish();
     EXPECT_EQ(screen->threeScrollView()->alpha(), 1);
@@ -827,6 +836,13 @@ TEST_F(TrafficAccidentTest, GoingBackFromStepsThreeAndFourKeepsWhatWasEntered) {
     finish();
     EXPECT_EQ(screen->fourScrollView()->alpha(), 1);
     EXPECT_EQ(screen->fourScrollView()->fourLabel4()->text(), "13800000002");
+    // The confirmation shows the photos the case now carries.
+    EXPECT_FALSE(screen->fourScrollView()->fourIMG5()->isHidden());
+    const auto retaken = screen->fourScrollView()->fourIMG1()->image();
+    ASSERT_TRUE(retaken);
+    const ui::Rgba middle = retaken->pixelAt(140, 106);
+    EXPECT_GT(middle.b, 200) << "the retaken (blue) photo, not the first (red) one";
+    EXPECT_LT(middle.r, 60);
 }
 
 // ---- the submission ----

@@ -217,7 +217,6 @@ TEST_F(TrafficClaimsTest, TheMapButtonPushesTheMapDetailAtTheCentresPosition) {
     for (long index : {0L, 1L}) {
         auto button = ui::query::find<ui::Button>(row(*screen, index), "mapButton");
         ASSERT_TRUE(button);
-        const std::string name = ui::query::find<ui::Label>(row(*screen, index), "nameLabel")->text();
         screen->BTNLocationClick(*button);
         settleTransitions();
         auto map = std::dynamic_pointer_cast<TrafficMapViewController>(navigation->topViewController());
@@ -225,18 +224,15 @@ TEST_F(TrafficClaimsTest, TheMapButtonPushesTheMapDetailAtTheCentresPosition) {
         // Numbers and texts alike.
         EXPECT_DOUBLE_EQ(map->latitude(), index == 0 ? 29.885654 : 29.868336);
         EXPECT_DOUBLE_EQ(map->longitude(), index == 0 ? 121.550357 : 121.543990);
-        // The selected pin's bubble names the centre and gives its address.
+        // The pin is the bare position, selected: it carries no title, so
+        // no bubble opens over it.
+        ASSERT_TRUE(map->placeAnnotation());
+        EXPECT_EQ(map->mMapView()->selectedAnnotations(),
+                  std::vector<std::shared_ptr<sdk::Annotation>>{map->placeAnnotation()});
+        EXPECT_EQ(map->placeAnnotation()->title(), "");
         auto pin = std::dynamic_pointer_cast<sdk::AnnotationView>(map->mMapView()->viewForAnnotation(map->placeAnnotation()));
         ASSERT_TRUE(pin);
-        ASSERT_TRUE(pin->callout()) << "the pin opened no bubble";
-        EXPECT_FALSE(name.empty());
-        EXPECT_EQ(pin->callout()->titleLabel()->text(), name);
-        EXPECT_FALSE(pin->callout()->subtitleLabel()->text().empty());
-        // A tap beside the pin closes the bubble; a tap on the pin opens it again.
-        ASSERT_TRUE(ui::TouchDriver::tap(ui::Point{60, 300}));
         EXPECT_FALSE(pin->callout());
-        ASSERT_TRUE(ui::TouchDriver::tap(*pin));
-        EXPECT_TRUE(pin->callout());
         navigation->popViewControllerAnimated(ui::Animated::No);
         settleTransitions();
     }

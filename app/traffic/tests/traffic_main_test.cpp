@@ -616,6 +616,32 @@ TEST_F(TrafficMainTest, AMarksCalloutPlaysTheReportOrOpensItsDetail) {
     EXPECT_EQ(opened->trafficID(), "2102");
 }
 
+TEST_F(TrafficMainTest, AnotherMarksPlayWhileOneReportPlaysMovesTheSelectionToTheNewMark) {
+    open();
+    screen->trafficMapView()->stopRunDistance();
+    Player::getInstance()->stopOldPlayVoice();
+    ASSERT_TRUE(loop.settle());
+    auto first = std::dynamic_pointer_cast<ui::Button>(markView(0)->leftCalloutAccessoryView());
+    auto second = std::dynamic_pointer_cast<ui::Button>(markView(1)->leftCalloutAccessoryView());
+    ASSERT_TRUE(first && second);
+    first->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(first->isSelected());
+    ASSERT_EQ(Player::getInstance()->currentStatus(), Player::Status::Playing);
+
+    // The second mark (a recording) takes over: the cancel the first report
+    // hears releases the first button and leaves the second one playing.
+    second->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_TRUE(second->isSelected());
+    ASSERT_TRUE(moviePlayer());
+    EXPECT_EQ(Player::getInstance()->playContentU(), "http://upload.traffic.quvimarsk.test/files/audio/report-3s.mp3");
+    finishRecording();
+    EXPECT_FALSE(second->isSelected()) << "the end of the recording releases its button";
+    EXPECT_FALSE(first->isSelected());
+}
+
 TEST_F(TrafficMainTest, TheBannerOpensItsPageUnlessTheServerClosedIt) {
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed);
