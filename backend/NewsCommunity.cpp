@@ -1,6 +1,7 @@
 #include "backend/NewsCommunity.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,18 +184,41 @@ private:
     std::shared_ptr<StateStore> state_;
 };
 
+// The title the video news service gives an item: its detail's "title",
+// when the detail served for that id is the item's own; "" otherwise.
+std::string videoNewsTitle(const Server& server, const std::string& newsId) {
+    const auto host = server.hostForRole(kNewRole);
+    if (!host) return {};
+    RecordedRequest detail;
+    detail.method = "GET";
+    detail.target = "/news/main/videoNewsDetail?id=" + percentEncode(newsId);
+    detail.version = "HTTP/1.1";
+    detail.headers = {{"Host", *host}};
+    const auto reply = nlohmann::json::parse(server.answerDirectly(std::move(detail)).body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return {};
+    const nlohmann::json& data = reply["data"];
+    if (memberText(data, "videonews_id") != newsId) return {};
+    return memberText(data, "title");
+}
+
 // The news favourites are kept in the state store, one record per user,
 // item and type.
 class FavouriteStore {
 public:
-    explicit FavouriteStore(std::shared_ptr<StateStore> state) : state_(std::move(state)) {}
+    // `videoTitle` names a video news item (type "3") by its id, for an
+    // added favourite that brings no title of its own.
+    FavouriteStore(std::shared_ptr<StateStore> state, std::function<std::string(const std::string&)> videoTitle)
+        : state_(std::move(state)), videoTitle_(std::move(videoTitle)) {}
 
     Reply add(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
         const auto key = keyOf(body);
         if (!key) return jsonEnvelope(1, "参数错误");
-        nlohmann::json item{{"title", memberText(body, "title")}, {"url", memberText(body, "url")},
-                            {"photo", memberText(body, "photo")}};
+        std::string title = memberText(body, "title");
+        if (title.empty() && memberText(body, "newstype") == kVideoNewsType && videoTitle_) {
+            title = videoTitle_(memberText(body, "newsid"));
+        }
+        nlohmann::json item{{"title", title}, {"url", memberText(body, "url")}, {"photo", memberText(body, "photo")}};
         for (const auto& [name, value] : item.items()) {
             if (value.get<std::string>().size() > kMaxFavouriteFieldBytes) return jsonEnvelope(1, "参数错误");
         }
@@ -246,6 +270,7 @@ public:
 
 private:
     static constexpr const char* kKind = "news_favourite";
+    static constexpr const char* kVideoNewsType = "3";
 
     // [uid, newsid, newstype] as the record's key.
     static std::optional<std::string> keyOf(const nlohmann::json& body) {
@@ -256,6 +281,7 @@ private:
     }
 
     std::shared_ptr<StateStore> state_;
+    std::function<std::string(const std::string&)> videoTitle_;
 };
 
 }  // namespace
@@ -285,7 +311,10 @@ void NewsCommunity::install(Server& server) {
         return comments->post("video", kVideoDialect, request);
     });
 
-    auto favourites = std::make_shared<FavouriteStore>(server.state());
+    // The handlers live in the server, so it outlives every call.
+    const Server* catalogue = &server;
+    auto favourites = std::make_shared<FavouriteStore>(
+        server.state(), [catalogue](const std::string& newsId) { return videoNewsTitle(*catalogue, newsId); });
     server.handle(kOldRole, "POST", "/news/favs/addfav",
                   [favourites](const RecordedRequest& request) { return favourites->add(request); });
     server.handle(kOldRole, "POST", "/news/favs/delfav",

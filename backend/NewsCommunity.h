@@ -28,7 +28,9 @@ class Server;
 // first; "346" starts with none.
 //
 // host.old, news favourites per (uid, newsid, newstype), JSON bodies:
-//   POST /news/favs/addfav (title, url, photo kept), /news/favs/delfav,
+//   POST /news/favs/addfav (title, url, photo kept; a video news item,
+//        newstype "3", sent without a title takes the title of its
+//        "/news/main/videoNewsDetail?id=" reply on host.new), /news/favs/delfav,
 //        /news/favs/isfav (→ "data":{"isfav":0|1,"status":"0"|"1"})
 //   POST /json?method=getcollectednews  uid, newstype
 //        → "data":{"normal":[{"newsid","title","digest","img","create_time"}]}

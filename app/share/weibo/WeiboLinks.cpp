@@ -1,5 +1,6 @@
 #include "app/share/weibo/WeiboLinks.h"
 
+#include <cctype>
 #include <vector>
 
 #include "app/network/NullSafe.h"
@@ -115,7 +116,9 @@ base::Dictionary reportLinkParameters(std::string_view address) {
     base::Dictionary pairs;
     if (address.substr(0, kReportPrefix.size()) != kReportPrefix) return pairs;
     std::string_view rest = address.substr(kReportPrefix.size());
-    if (!rest.empty() && (rest.front() == '?' || rest.front() == '/')) rest.remove_prefix(1);
+    // One separator character may stand between the prefix and the first
+    // key; a letter or digit there already belongs to the key.
+    if (!rest.empty() && !std::isalnum(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
     for (std::string_view part : splitText(rest, '&')) {
         const std::size_t equals = part.find('=');
         if (equals == std::string_view::npos) continue;

@@ -10,7 +10,7 @@
 //   pageWeiboList?…                          a list page: loads in place
 //   pageEmceeWeiboList/…/emceename=<name>    a presenter's posts
 //   pageWeiboDetail/…&weiboid=<id>&content=<text>   one post
-// and, anywhere, "http://report/[?|/]id=<id>&…" (report a post) and
+// and, anywhere, "http://report/[separator]id=<id>&…" (report a post) and
 // "…onload:<JSON>" (the list page's load report: post types, new-post count,
 // compare time). Links elsewhere leave the circle.
 
@@ -61,9 +61,10 @@ struct NavigationDecision {
 
 NavigationDecision decideNavigation(PageKind asking, std::string_view address, const NavigationState& state);
 
-// The pairs of a report link: after "http://report/" and one optional "?"
-// or "/", "&"-separated "key=value" parts (the value ends at the next "=");
-// parts without "=" are skipped.
+// The pairs of a report link: after "http://report/" and one optional
+// separator character (any but a letter or digit), "&"-separated
+// "key=value" parts (the value ends at the next "="); parts without "=" are
+// skipped.
 base::Dictionary reportLinkParameters(std::string_view address);
 
 // The weibo base of the old host's setting (its scheme kept).

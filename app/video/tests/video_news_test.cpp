@@ -554,6 +554,27 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
 }
 
+// The rich-media page opens the detail with an item's id and title alone.
+TEST_F(VideoNewsTest, AnItemWithOnlyItsIdAndTitleKeepsItsTitleAndAnEmptyPlayAreaWhenItsDetailFails) {
+    auto news = VideoNews::create();
+    news->newsId = "20101";
+    news->title = "富媒体里的视频";
+    auto detail = VideoNewsDetailViewController::create();
+    root->presentViewController(detail, ui::Animated::No);
+    detail->showDetailWithNews(news);
+    loop.advance(1);
+    loop.settle();
+    EXPECT_EQ(detail->titleLabel()->text(), "富媒体里的视频");
+    ASSERT_TRUE(detail->playerWebView());
+    EXPECT_FALSE(detail->playerWebView()->request()) << "no play address, nothing loads";
+    EXPECT_EQ(detail->playerWebView()->superview(), detail->view());
+    EXPECT_FALSE(detail->detailVideoNews());
+    EXPECT_EQ(countOf("/news/main/videoNewsDetail"), 0u);
+    EXPECT_TRUE(detail->loadingView()->isHidden());
+    EXPECT_FALSE(ui::AlertDriver::top()) << "the failure is quiet";
+    EXPECT_EQ(root->presentedViewController(), detail);
+}
+
 TEST_F(VideoNewsTest, TheDetailAreaEndsAtTheBottomBarWhichEndsAtTheViewsBottom) {
     struct Case {
         ui::DeviceProfile profile;
@@ -662,8 +683,8 @@ TEST_F(VideoNewsTest, AFavouriteIsStoredUnderTheOpenedItemsIdAndTheDetailRecordK
     EXPECT_EQ(detail->detailVideoNews()->userID, "10086");
     ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/favs/addfav") == 1; }));
     const auto sent = base::json::parse(server.requests().back().body);
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(stringObjectForKey(*sent, "title"), "灯光秀") << "the opened item's title when the detail has none";
+    ASSERT_TRUE(sent && sent->isDictionary());
+    EXPECT_FALSE(sent->asDictionary()->find("title")) << "the add request names the item by its id alone";
     loop.settle();
 
     ui::TouchDriver::tap(*detail->favoButton());
@@ -831,9 +852,25 @@ TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRe
     const auto sent = base::json::parse(form.body);
     ASSERT_TRUE(sent && sent->isDictionary()) << form.body;
     EXPECT_EQ(stringObjectForKey(*sent, "photo"), "http://hls.bcs.test/pictures/rec.png") << "the opened item's picture";
-    EXPECT_EQ(sent->asDictionary()->keys(), (std::vector<std::string>{"uid", "newsid", "newstype", "sign", "photo", "title"}));
+    EXPECT_EQ(sent->asDictionary()->keys(), (std::vector<std::string>{"uid", "newsid", "newstype", "sign", "photo"}));
     loop.settle();
     EXPECT_TRUE(detail->favoButton()->isSelected());
+
+    // The server lists the favourite under the title its video news service
+    // gives the item.
+    backend::RecordedRequest listed;
+    listed.method = "POST";
+    listed.target = "/json?method=getcollectednews";
+    listed.version = "HTTP/1.1";
+    listed.headers = {{"Host", server.hostForRole("host.old").value_or("")}};
+    listed.body = R"({"uid":"10086","newstype":"3"})";
+    const auto collected = base::json::parse(server.answerDirectly(listed).body);
+    ASSERT_TRUE(collected);
+    const base::Dictionary data = dictionaryObjectForKey(*collected, "data");
+    const base::Array* normal = data.findArray("normal");
+    ASSERT_TRUE(normal && normal->size() == 1u) << server.answerDirectly(listed).body;
+    EXPECT_EQ(stringObjectForKey((*normal)[0], "newsid"), "20101");
+    EXPECT_EQ(stringObjectForKey((*normal)[0], "title"), "冬季灯光秀点亮城市广场");
 
     // A refused removal turns the button and the store back.
     server.route("host.old", "POST", "/news/favs/delfav", backend::Reply{.status = 500, .body = "busy"});

@@ -511,11 +511,7 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
     const bool adding = !favoButton_->isSelected();
     if (adding) {
         if (videoNews_->ImageRecIphone) body.set("photo", *videoNews_->ImageRecIphone);
-        auto record = favouriteRecord(*userId);
-        // The local server keeps no catalogue of video items, so it lists a
-        // favourite under the title it was given.
-        body.set("title", record->title.value_or(""));
-        store->addNews(record);
+        store->addNews(favouriteRecord(*userId));
         favoButton_->setSelected(true);
         sdk::Toast::show(kAddedToast);
     } else {

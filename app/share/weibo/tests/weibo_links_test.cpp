@@ -93,8 +93,9 @@ TEST(WeiboNavigation, reads_post_presenter_and_report_values) {
     EXPECT_EQ(*presenter.presenterName, "小美");
     EXPECT_FALSE(weibo::decideNavigation(PageKind::Main, std::string(kBase) + "pageEmceeWeiboList", openGate()).presenterName);
 
-    // The parameters start after the prefix and one optional "?" or "/".
-    for (const char* link : {"http://report/?id=42&type=1", "http://report/id=42&type=1", "http://report//id=42"}) {
+    // The parameters start after the prefix and one optional separator.
+    for (const char* link : {"http://report/?id=42&type=1", "http://report/id=42&type=1", "http://report//id=42",
+                             "http://report/#id=42&type=1", "http://report/&id=42"}) {
         auto report = weibo::decideNavigation(PageKind::Detail, link, openGate());
         ASSERT_TRUE(report.reportId) << link;
         EXPECT_EQ(*report.reportId, "42") << link;
