@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app/account/signin/tests/signin_fixture.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
@@ -70,6 +73,35 @@ TEST_F(SignInSocialTest, ABoundIdentitySignsInWithItsPlatformsKindAndStoresNoPas
     // The token travels only in the query, never into the log.
     for (const auto& event : sdk::StandInLog::shared().events()) {
         EXPECT_EQ(event.details.description().find(kBoundToken), std::string::npos) << event.name;
+    }
+}
+
+TEST_F(SignInSocialTest, ASocialSignInPopsAPushedScreenAndLeavesAnEmbeddedOneInPlace) {
+    // Back type 1 pops; back type 2 has no social way out: the view stays.
+    struct Case {
+        std::string name;
+        std::function<std::shared_ptr<NewLoginViewController>()> open;
+        std::function<bool(NewLoginViewController&)> where;  // where the screen should be after
+    };
+    const std::vector<Case> cases = {
+        {"1 pops", [&] { return pushSignIn(); },
+         [&](NewLoginViewController&) { return navigation->topViewController() == first; }},
+        {"2 stays", [&] { return embedSignIn(); },
+         [&](NewLoginViewController& screen) { return screen.view()->superview() == feature->view(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InforResource::logOut();
+        sdk::Toast::clearRecord();
+        auto screen = c.open();
+        int refreshed = 0;
+        screen->setRefershWeb([&] { ++refreshed; });
+        signInWith(*screen, "微信", "wxsession", sdk::kShareResponseSuccess, kBoundToken);
+        EXPECT_TRUE(c.where(*screen));
+        EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+        EXPECT_EQ(refreshed, 1);
+        ASSERT_TRUE(InforResource::getPersonalInfo());
+        EXPECT_EQ(InforResource::getPersonalInfo()->userType(), "1");
     }
 }
 

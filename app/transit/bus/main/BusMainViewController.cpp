@@ -20,15 +20,14 @@ struct PaneButton {
     const char* name;
     double x;
     long tag;
-    const char* title;
     const char* picture;          // not selected
     const char* selectedPicture;  // selected
 };
 
 constexpr PaneButton kPaneButtons[] = {
-    {"routeBtn", 35, BusMainViewController::kRouteTag, "线路", "Bus_RouteBtnOn.png", "Bus_RouteBtn.png"},
-    {"stationBtn", 130, BusMainViewController::kStationTag, "站点", "Bus_StationBtnOn.png", "Bus_StationBtn.png"},
-    {"TransferBtn", 225, BusMainViewController::kTransferTag, "换乘", "Bus_TransferBtnOn.png", "Bus_TransferBtn.png"},
+    {"routeBtn", 35, BusMainViewController::kRouteTag, "Bus_RouteBtnOn.png", "Bus_RouteBtn.png"},
+    {"stationBtn", 130, BusMainViewController::kStationTag, "Bus_StationBtnOn.png", "Bus_StationBtn.png"},
+    {"TransferBtn", 225, BusMainViewController::kTransferTag, "Bus_TransferBtnOn.png", "Bus_TransferBtn.png"},
 };
 
 }  // namespace
@@ -78,9 +77,6 @@ void BusMainViewController::buildPaneStrip() {
         auto button = ui::Button::create(ui::Rect(look.x, 15, 60, 20));
         button->setName(look.name);
         button->setTag(look.tag);
-        button->setTitle(look.title, ui::ControlState::Normal);
-        button->setTitleColor(ui::Color::colorWithWhite(1, 0.6), ui::ControlState::Normal);
-        button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
         button->setBackgroundImage(ui::Image::imageNamed(look.picture), ui::ControlState::Normal);
         button->setBackgroundImage(ui::Image::imageNamed(look.selectedPicture), ui::ControlState::Selected);
         button->addTarget(self, &BusMainViewController::ButtonClick, ui::ControlEvent::TouchUpInside);

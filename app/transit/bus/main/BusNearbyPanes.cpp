@@ -66,8 +66,6 @@ void BusNearbyPane::buildSearchBox() {
 
     searchButton_ = ui::Button::create(ui::Rect(246, 15, 62, 46));
     searchButton_->setName("searchButton");
-    searchButton_->setTitle("搜索", ui::ControlState::Normal);
-    searchButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     searchButton_->setBackgroundImage(ui::Image::imageNamed("Bus_searchBtn.png"), ui::ControlState::Normal);
     searchButton_->setBackgroundImage(ui::Image::imageNamed("Bus_searchBtnOn.png"), ui::ControlState::Highlighted);
     searchButton_->addTarget(self, &BusNearbyPane::ClickSearch, ui::ControlEvent::TouchUpInside);
