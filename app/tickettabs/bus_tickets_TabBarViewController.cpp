@@ -191,6 +191,21 @@ void bus_tickets_TabBarViewController::showFirst(const std::shared_ptr<ui::ViewC
 
 void bus_tickets_TabBarViewController::slideBetween(const std::shared_ptr<ui::ViewController>& previous,
                                                     const std::shared_ptr<ui::ViewController>& next) {
+    // The transition moves the previous tab's view away from the
+    // container's view; when that view is not there (the container's view
+    // was loaded again), the new tab simply goes on as a first one would.
+    if (previous->parentViewController().get() != this || !previous->isViewLoaded() ||
+        previous->viewIfLoaded()->superview() != view()) {
+        if (previous->parentViewController().get() == this) {
+            previous->willMoveToParentViewController(nullptr);
+            if (auto oldView = previous->viewIfLoaded(); oldView && oldView->superview() == view()) {
+                oldView->removeFromSuperview();
+            }
+            previous->removeFromParentViewController();
+        }
+        showFirst(next);
+        return;
+    }
     enterTabChange();
     const auto from = indexOf(previous.get());
     const auto to = indexOf(next.get());
@@ -214,17 +229,15 @@ void bus_tickets_TabBarViewController::slideBetween(const std::shared_ptr<ui::Vi
     if (transitionStyle_ & kSlideHorizontally) oldEnd.origin.x = oldFrame.maxX() * steps;
     if (transitionStyle_ & kSlideVertically) oldEnd.origin.y = oldFrame.maxY() * steps;
 
-    const bool onScreen = appearanceState() == ui::AppearanceState::Appeared;
-    if (onScreen) {
-        previous->beginAppearanceTransition(false, ui::Animated::Yes);
-        next->beginAppearanceTransition(true, ui::Animated::Yes);
-    }
-    // Behind every other subview, so the bar stays on top.
-    view()->insertSubviewAtIndex(newView, 0);
+    // The platform's transition between the two children: it brackets their
+    // appearance, runs the block as its animation and takes the old view out
+    // at the end.
     std::weak_ptr<bus_tickets_TabBarViewController> weak = sharedFromThis<bus_tickets_TabBarViewController>();
-    ui::View::animateWithDuration(
-        kTransitionDuration, 0, 0,
-        [newView, oldView, target, oldEnd, fades] {
+    transitionFromViewController(
+        previous, next, kTransitionDuration, 0,
+        [weak, newView, oldView, target, oldEnd, fades] {
+            // Behind every other subview, so the bar stays on top.
+            if (auto self = weak.lock()) self->view()->insertSubviewAtIndex(newView, 0);
             newView->setFrame(target);
             oldView->setFrame(oldEnd);
             if (fades) {
@@ -232,13 +245,8 @@ void bus_tickets_TabBarViewController::slideBetween(const std::shared_ptr<ui::Vi
                 oldView->setAlpha(0);
             }
         },
-        [weak, previous, next, onScreen](bool) {
-            if (auto oldView = previous->viewIfLoaded()) oldView->removeFromSuperview();
+        [weak, previous, next](bool) {
             previous->removeFromParentViewController();
-            if (onScreen) {
-                previous->endAppearanceTransition();
-                next->endAppearanceTransition();
-            }
             if (auto self = weak.lock()) next->didMoveToParentViewController(self.get());
             leaveTabChange();
         });

@@ -302,12 +302,12 @@ void ViewController::transitionFromViewController(const std::shared_ptr<ViewCont
         from->beginAppearanceTransition(false, animated);
         to->beginAppearanceTransition(true, animated);
     }
+    // The new view keeps the frame the caller gave it; the animations move
+    // it (and the old one) where they should end.
     auto toView = to->view();
-    toView->setFrame(fromView->frame());
     container->insertSubviewAbove(toView, fromView);
-    if (animations) animations();
     auto finish = [from, to, onScreen, completion = std::move(completion)] {
-        from->viewIfLoaded()->removeFromSuperview();
+        if (auto leaving = from->viewIfLoaded()) leaving->removeFromSuperview();
         if (onScreen) {
             from->endAppearanceTransition();
             to->endAppearanceTransition();
@@ -315,8 +315,11 @@ void ViewController::transitionFromViewController(const std::shared_ptr<ViewCont
         if (completion) completion(true);
     };
     if (duration > 0) {
-        runAfter(duration, finish);
+        if (!animations) animations = [] {};
+        View::animateWithDuration(duration, 0, options, std::move(animations),
+                                  [finish = std::move(finish)](bool) { finish(); });
     } else {
+        if (animations) animations();
         finish();
     }
 }

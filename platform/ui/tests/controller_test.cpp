@@ -400,6 +400,42 @@ TEST_F(ControllerTest, AChildViewAddedToAVisibleParentAppearsAndDisappearsWithIt
                            "O viewDidLoad", "O viewWillAppear", "O viewDidAppear"}));
 }
 
+// A container's own transition between two children: the new view keeps
+// the frame it was given and the block runs as a view animation of the
+// duration; the old view leaves and the appearance calls end only after it.
+TEST_F(ControllerTest, AChildTransitionAnimatesTheBlockAndSwapsTheViewsAfterItsDuration) {
+    auto parent = probe("P"), a = probe("A"), b = probe("B");
+    window->setRootViewController(parent);
+    parent->addChildViewController(a);
+    a->view()->setFrame(Rect(0, 0, 320, 500));
+    parent->view()->addSubview(a->view());
+    a->didMoveToParentViewController(parent.get());
+    parent->addChildViewController(b);
+    b->view()->setFrame(Rect(640, 0, 320, 500));
+    AnimationLog::shared().clear();
+    take();
+
+    bool completed = false;
+    parent->transitionFromViewController(
+        a, b, 0.25, 0, [&] { a->view()->setFrame(Rect(-640, 0, 320, 500)); },
+        [&](bool finished) { completed = finished; });
+    EXPECT_EQ(b->view()->superview(), parent->view());
+    EXPECT_EQ(b->view()->frame(), Rect(640, 0, 320, 500)) << "the new view keeps its own frame";
+    EXPECT_EQ(a->view()->frame(), Rect(-640, 0, 320, 500));
+    const auto blocks = AnimationLog::shared().recordsOf(AnimationRecord::Source::ViewBlock);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_DOUBLE_EQ(blocks[0].duration, 0.25);
+    EXPECT_EQ(take(), (Log{"A viewWillDisappear", "B viewWillAppear"}));
+
+    loop.advance(0.24);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(a->view()->superview(), parent->view());
+    loop.advance(0.02);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(a->view()->superview());
+    EXPECT_EQ(take(), (Log{"A viewDidDisappear", "B viewDidAppear"}));
+}
+
 TEST_F(ControllerTest, AMemoryWarningUnloadsOnlyViewsOffScreenAndTheyLoadAgainLazily) {
     auto a = probe("A"), b = probe("B");
     auto nav = NavigationController::create(a);
