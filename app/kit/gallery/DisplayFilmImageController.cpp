@@ -23,26 +23,25 @@ namespace {
 constexpr double kBottomBarHeight = 40;
 constexpr double kTopBarHeight = 44;
 
-// The viewer's root view: every change of its size lays the viewer out
-// again (the frame observation of the container).
+// The viewer's root view: the viewer observes its frame and lays itself out
+// again on every change of it (a new bounds origin alone is no change of
+// the frame).
 class FilmContainerView : public ui::View {
 public:
-    static std::shared_ptr<FilmContainerView> create(const ui::Rect& frame, std::function<void()> onResize) {
+    static std::shared_ptr<FilmContainerView> create(const ui::Rect& frame, std::function<void()> onFrameChange) {
         auto view = adopt(new FilmContainerView(frame));
-        view->onResize_ = std::move(onResize);
+        view->onFrameChange_ = std::move(onFrameChange);
         return view;
     }
-    void layoutSubviews() override {
-        const ui::Size size = bounds().size;
-        if (size == laidOutSize_) return;
-        laidOutSize_ = size;
-        if (onResize_) onResize_();
+    void setFrame(const ui::Rect& frame) override {
+        const ui::Rect before = this->frame();
+        ui::View::setFrame(frame);
+        if (this->frame() != before && onFrameChange_) onFrameChange_();
     }
 
 private:
-    explicit FilmContainerView(const ui::Rect& frame) : ui::View(frame), laidOutSize_(frame.size) {}
-    std::function<void()> onResize_;
-    ui::Size laidOutSize_;
+    explicit FilmContainerView(const ui::Rect& frame) : ui::View(frame) {}
+    std::function<void()> onFrameChange_;
 };
 
 std::shared_ptr<ui::Button> imageButton(const ui::Rect& frame, const char* image, const char* highlighted,
@@ -201,7 +200,7 @@ bool DisplayFilmImageController::isLandscape() const {
 }
 
 void DisplayFilmImageController::layoutViews() {
-    if (!isViewLoaded() || !innerContainer_) return;
+    if (!isViewLoaded() || !innerContainer_ || !thumbsView_ || !toolbar_) return;
     const ui::Size s = ui::Screen::mainScreen().bounds().size;
     const ui::Size c = container_->bounds().size;
     const bool landscape = isLandscape();
@@ -344,8 +343,8 @@ void DisplayFilmImageController::backPressed() {
 }
 
 ui::StatusBarStyle DisplayFilmImageController::preferredStatusBarStyle() {
-    // The light style stands for the old black style over the dark bar.
-    return isThumbViewShowing_ ? ui::StatusBarStyle::Default : ui::StatusBarStyle::LightContent;
+    // The black style over the dark bar, the default over the light grid.
+    return isThumbViewShowing_ ? ui::StatusBarStyle::Default : ui::StatusBarStyle::BlackOpaque;
 }
 
 void DisplayFilmImageController::setFullscreen(bool entering) {
@@ -384,10 +383,10 @@ void DisplayFilmImageController::removeImageAtIndex(std::int64_t index) {
     std::weak_ptr<DisplayFilmImageController> weak = sharedFromThis<DisplayFilmImageController>();
     media::imageWriteToSavedPhotosAlbum(
         image, base::guard(weak, [](DisplayFilmImageController& viewer, const ui::ImagePtr&,
-                                    const std::optional<fnd::Error>& error) { viewer.imageDidFinishSaving(error); }));
+                                    const std::optional<fnd::Error>& error) { viewer.imageDidFinishSavingWithError(error); }));
 }
 
-void DisplayFilmImageController::imageDidFinishSaving(const std::optional<fnd::Error>& error) {
+void DisplayFilmImageController::imageDidFinishSavingWithError(const std::optional<fnd::Error>& error) {
     showSaveOutcome(!error.has_value());
 }
 

@@ -61,7 +61,8 @@ public:
     // Writes the picture that the page at `index` shows to the album; the
     // outcome is shown when the album answers.
     void removeImageAtIndex(std::int64_t index);
-    void imageDidFinishSaving(const std::optional<fnd::Error>& error);
+    // image:didFinishSavingWithError:contextInfo: — the album's answer.
+    void imageDidFinishSavingWithError(const std::optional<fnd::Error>& error);
     void layoutViews() override;
 
     // --- properties -------------------------------------------------------

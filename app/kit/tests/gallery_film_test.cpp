@@ -13,6 +13,7 @@
 #include "app/kit/gallery/FilmRotation.h"
 #include "app/kit/tests/gallery_fixture.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -175,7 +176,7 @@ TEST_F(FilmViewerTest, SavingWritesThePictureFirstAndThenSaysSo) {
 
 TEST_F(FilmViewerTest, TheGridSwapsTheTopBarAndATileClosesItOnItsPicture) {
     open(3, 0);
-    EXPECT_EQ(viewer->preferredStatusBarStyle(), ui::StatusBarStyle::LightContent);
+    EXPECT_EQ(viewer->preferredStatusBarStyle(), ui::StatusBarStyle::BlackOpaque);
     press(viewer->allButton());
     EXPECT_TRUE(viewer->isThumbViewShowing());
     EXPECT_EQ(viewer->allButton()->titleForState(ui::ControlState::Normal), "完 成");
@@ -231,6 +232,21 @@ TEST_F(FilmViewerTest, CaptionsNeverShowAndTheBackButtonPopsTheViewer) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+// Setting the container's frame lays the viewer out again at once, a move
+// that keeps the size included (the scroller goes back to the picture shown).
+TEST_F(FilmViewerTest, EverySetFrameOfTheContainerLaysTheViewerOutAgain) {
+    open(3, 1);
+    const ui::Size s = ui::Screen::mainScreen().bounds().size;
+    auto container = viewer->view();
+    container->setFrame({0, 0, 300, 500});
+    EXPECT_EQ(viewer->innerContainer()->frame(), ui::Rect(0, 500 - s.height, 300, s.height));
+    EXPECT_EQ(viewer->thumbsView()->frame(), ui::Rect(0, 44, 300, 456));
+
+    viewer->scroller()->setContentOffset({0, 0});
+    container->setFrame({0, 10, 300, 500});
+    EXPECT_EQ(viewer->scroller()->contentOffset().x, s.width);
+}
+
 // The rotation driver asks the window's root container: with the answers
 // installed, only a stack whose visible screen is the viewer (directly or as
 // the selected tab) turns to landscape, and the turn resets its zooms.
@@ -242,9 +258,13 @@ TEST_F(FilmViewerTest, OnlyTheViewerLetsItsContainersTurnToLandscape) {
     using O = ui::InterfaceOrientation;
     open(2, 0);
     viewer->photoViews()[0]->setZoomScale(2);
+    const ui::Size s = ui::Screen::mainScreen().bounds().size;
     EXPECT_TRUE(ui::ViewController::rotateTo(O::LandscapeLeft));
     EXPECT_EQ(viewer->photoViews()[0]->zoomScale(), 1);
+    // The turned container's new frame lays the viewer out for landscape.
+    EXPECT_EQ(viewer->scroller()->frame(), ui::Rect(0, 44, s.height, s.width));
     EXPECT_TRUE(ui::ViewController::rotateTo(O::Portrait));
+    EXPECT_EQ(viewer->scroller()->frame(), ui::Rect(0, 44, s.width, s.height));
 
     auto other = ui::NavigationController::create(ui::ViewController::create());
     window->setRootViewController(other);
