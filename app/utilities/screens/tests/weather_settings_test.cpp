@@ -255,13 +255,16 @@ TEST_F(WeatherSettingsTest, OnceThePopularCitiesAreInATapOnTheSearchButtonOpensT
 }
 
 TEST_F(WeatherSettingsTest, APopularCityNameOfAnotherKindShowsAnEmptyRowButIsStoredAsItsDigits) {
+    // Elements that are no object ("宁波", 7, null, a list) name no city and
+    // are not listed.
     server.handle("host.old", "POST", WeatherPostData::kHotCityPath, [](const backend::RecordedRequest&) {
         return backend::Reply::json(
-            R"({"errorCode":0,"errorMsg":"","data":[{"cityid":"1","cityname":101},{"cityid":"2","cityname":[1]},)"
-            R"({"cityid":"3","cityname":{"v":1}},{"cityid":"4","cityname":null},{"cityid":"5","cityname":"温州"}]})");
+            R"({"errorCode":0,"errorMsg":"","data":["宁波",{"cityid":"1","cityname":101},7,{"cityid":"2","cityname":[1]},)"
+            R"(null,{"cityid":"3","cityname":{"v":1}},["4"],{"cityid":"4","cityname":null},{"cityid":"5","cityname":"温州"}]})");
     });
     auto search = openSearch(*openSettings());
     ASSERT_EQ(search->allCityArray().size(), 5u);
+    for (const base::Value& city : search->allCityArray()) EXPECT_TRUE(city.asDictionary());
     const char* shown[] = {"", "", "", "", "温州"};
     for (long row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);

@@ -95,7 +95,11 @@ void WeatherCitySearchViewController::finishRequesthotCityData(std::optional<bas
     hiddenWeatherProgress();
     if (!isAcceptedWeatherReply(reply)) return;
     if (const base::Array* cities = reply->findArray("data")) {
-        for (const base::Value& city : *cities) allCityArray_.push_back(city);
+        // An element that is no object names no city: listed, a tap on its
+        // empty row would keep a city without id or name for the user.
+        for (const base::Value& city : *cities) {
+            if (city.asDictionary()) allCityArray_.push_back(city);
+        }
     }
     searchTableView_->reloadData();
 }
