@@ -315,8 +315,9 @@ void UserBindingMobileViewController::codeAnswered(const GetUserCenterData::Repl
         return;
     }
     progress_->hide(ui::Animated::Yes);
-    // A second reply while counting leaves the running countdown alone.
-    if (!countdown_->isCounting()) countdown_->start();
+    // The countdown starts only from rest (60 seconds left), so a second
+    // reply while counting leaves the running countdown alone.
+    if (countdown_->num() == VerificationCodeCountdown::kSeconds) countdown_->start();
 }
 
 // ---- binding ----

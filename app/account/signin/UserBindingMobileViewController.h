@@ -66,6 +66,7 @@ public:
     void setIsComeFromLogin(bool value) { isComeFromLogin_ = value; }
     int loginType() const { return loginType_; }
     void setLoginType(int value) { loginType_ = value; }
+    const std::optional<std::string>& str_head_url() const { return headUrl_; }
     void setStr_head_url(std::optional<std::string> value) { headUrl_ = std::move(value); }
 
     // ---- state and views ----
@@ -77,6 +78,9 @@ public:
     const std::shared_ptr<ui::TextField>& moblieField() const { return moblieField_; }
     const std::shared_ptr<ui::TextField>& checkCodeField() const { return checkCodeField_; }
     const std::shared_ptr<ui::Button>& checkCodeBtn() const { return checkCodeBtn_; }
+    const std::shared_ptr<ui::ImageView>& readImage() const { return readImage_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
+    const std::shared_ptr<ui::View>& translucenceView() const { return translucenceView_; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
     const std::shared_ptr<CustomToolTipView>& customToolTipView() const { return tip_; }

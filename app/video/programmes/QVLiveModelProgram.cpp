@@ -1,5 +1,6 @@
 #include "app/video/programmes/QVLiveModelProgram.h"
 
+#include "platform/base/Text.h"
 #include "platform/foundation/DateFormatter.h"
 
 namespace {
@@ -72,8 +73,9 @@ std::optional<base::Date> QVLiveModelProgram::fullStartDate() const { return par
 std::optional<base::Date> QVLiveModelProgram::fullEndDate() const { return parsedFullTime(getFullEndTime()); }
 
 std::string QVLiveModelProgram::getTimeWithoutSecond(const std::optional<std::string>& time) {
-    if (!time || time->size() < 6) return {};
-    return time->substr(0, 5);
+    // Counted and cut in characters, not bytes.
+    if (!time || base::text::utf16Length(*time) < 6) return {};
+    return base::text::substringToIndex(*time, 5);
 }
 
 std::string QVLiveModelProgram::timeRange(std::string_view separator) const {

@@ -71,7 +71,10 @@ TEST(ProgrammeRecordTest, ATitleOrChannelNameOfAnotherKindReadsAsMissingWhileIds
 
 TEST(ProgrammeRecordTest, TimesLoseTheirSecondsOnlyWhenLongEnough) {
     const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-        {"09:00:00", "09:00"}, {"19:30:00", "19:30"}, {"9:00", ""}, {"", ""}, {std::nullopt, ""}};
+        {"09:00:00", "09:00"}, {"19:30:00", "19:30"}, {"9:00", ""}, {"", ""}, {std::nullopt, ""},
+        // Lengths are characters: two Chinese characters are six bytes but
+        // still too short, and a long text is cut after five characters.
+        {"九点", ""}, {"晚间九点三十分", "晚间九点三"}};
     for (const auto& [time, shown] : cases) {
         EXPECT_EQ(QVLiveModelProgram::getTimeWithoutSecond(time), shown) << time.value_or("(none)");
     }
