@@ -38,9 +38,6 @@ void ReleaseUpgrade::upgradeActionInVersion2() {
     const std::string caches = fnd::cachesDirectory();
     // Copy and removal failures leave the data where it was; the launch
     // goes on either way.
-    // A fresh application folder here may lack the caches folder the
-    // phone always has.
-    files.createDirectoryAtPath(caches, fnd::Intermediates::Yes);
     files.copyItemAtPath(documentsDatabasePath(), fnd::stringByAppendingPathComponent(caches, kDatabaseFileName));
     files.removeItemAtPath(documentsDatabasePath());
 

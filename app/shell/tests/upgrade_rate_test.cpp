@@ -42,6 +42,11 @@ protected:
 TEST_F(UpgradeTest, version_2_0_moves_the_database_and_keeps_the_password_only_as_its_digest) {
     useBundleVersion("2.0");
     writeOldData("secret");
+    // A fresh application folder may have no caches folder yet: the move
+    // still lands there.
+    const std::string caches = fnd::cachesDirectory();
+    std::filesystem::remove_all(caches);
+    ASSERT_FALSE(exists(caches));
     ReleaseUpgrade::upgrade();
 
     EXPECT_FALSE(exists(documentsDb()));

@@ -92,16 +92,6 @@ ui::TableViewCellPtr QVJubaoViewController::cellForRowAtIndexPath(ui::TableView&
     cell->textLabel()->setText(row < jubaoTypeNames_.size() ? jubaoTypeNames_[row] : std::string());
     const bool chosen = jubaoType_ == ip.row + 1;
     cell->setAccessoryType(chosen ? ui::CellAccessoryType::Checkmark : ui::CellAccessoryType::None);
-    // The tick is drawn as a view of its own, so it shows on every renderer.
-    std::shared_ptr<ui::Label> tick;
-    if (chosen) {
-        tick = ui::Label::create(ui::Rect(0, 0, 20, 20));
-        tick->setName("checkmark");
-        tick->setText("√");
-        tick->setFont(ui::Font::boldSystemFontOfSize(17));
-        tick->setTextColor(ui::Color::rgb255(0, 122, 255));
-    }
-    cell->setAccessoryView(tick);
     return cell;
 }
 
