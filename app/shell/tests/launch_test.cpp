@@ -8,6 +8,7 @@
 
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/SocialSignOut.h"
+#include "app/news/News.h"
 #include "app/share/social/VekSMClientData.h"
 #include "app/share/social/VekSMController.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -17,7 +18,9 @@
 #include "app/utilities/WeatherStores.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/storage/QVDataSingleton.h"
+#include "app/storage/DataBase.h"
 #include "app/storage/Resource.h"
+#include "app/storage/cache/VekTaCache.h"
 #include "app/utilities/City.h"
 #include "app/util/Util.h"
 #include "platform/foundation/FileManager.h"
@@ -264,6 +267,53 @@ TEST_F(LaunchTest, a_sign_out_that_fails_on_a_full_disk_leaves_the_update_to_the
     delegate->clearCacheForAppUpdate();
     EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
     EXPECT_EQ(QVDataSingleton::getInstance().localAppVersion(), "2.1");
+}
+
+TEST_F(LaunchTest, the_first_launch_ever_deletes_a_leftover_database_records_the_version_and_signs_nobody_in) {
+    ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(fnd::cachesDirectory(), fnd::Intermediates::Yes));
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("leftover"), dbPath(), fnd::Atomically::Yes));
+    ASSERT_FALSE(QVDataSingleton::getInstance().localAppVersion().has_value());
+    launch();
+    EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(dbPath()) &&
+                 fnd::dataWithContentsOfFile(dbPath()) == base::toData("leftover"));
+    EXPECT_EQ(QVDataSingleton::getInstance().localAppVersion(), "2.1");
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+}
+
+TEST_F(LaunchTest, entering_the_background_prunes_week_old_news_and_expired_cache_entries) {
+    // The database and the disk cache of this test's application folder.
+    Resource::freeResource();
+    VekTaCache::releaseCurrentCache();
+    QVDataSingleton::getInstance().setLocalAppVersion("2.1");
+    launch();
+    auto db = Resource::sharedResource()->db();
+    ASSERT_TRUE(db);
+    auto news = [](const std::string& id) {
+        auto record = News::create();
+        record->newsId = id;
+        record->channelId = "c1";
+        record->title = "标题 " + id;
+        return record;
+    };
+    ASSERT_TRUE(db->saveNewsList(std::vector<std::shared_ptr<News>>{news("old")}, "c1"));
+    auto cache = VekTaCache::currentCache();
+    cache->setString("一分钟", "short", 60);
+    cache->setString("两周", "long", 2.0 * static_cast<double>(DataBase::kNewsLifetimeSeconds));
+
+    // A week and a minute later, without the timers of the week running.
+    loop.setNow(loop.now() + static_cast<double>(DataBase::kNewsLifetimeSeconds + 60));
+    ASSERT_TRUE(db->saveNewsList(std::vector<std::shared_ptr<News>>{news("new")}, "c1"));
+    ui::Application::shared().enterBackground();
+    settle();
+
+    std::vector<std::string> kept;
+    for (const auto& record : db->newsListByID("c1")) kept.push_back(record->newsId.value_or(""));
+    EXPECT_EQ(kept, std::vector<std::string>{"new"});
+    EXPECT_FALSE(cache->expiryForKey("short").has_value());
+    EXPECT_TRUE(cache->expiryForKey("long").has_value());
+    cache->waitForDiskOperations();
+    VekTaCache::releaseCurrentCache();
+    Resource::freeResource();
 }
 
 TEST_F(LaunchTest, the_same_version_keeps_the_database_and_the_user) {
