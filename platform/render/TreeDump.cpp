@@ -233,7 +233,7 @@ void dumpInto(std::string& out, const ui::View& view, int depth) {
 
 std::string statusBarLine() {
     const ui::DeviceProfile& profile = ui::DeviceProfile::current();
-    bool light = ui::Application::shared().statusBarStyle() == ui::StatusBarStyle::LightContent;
+    bool light = ui::isLightStatusBarStyle(ui::Application::shared().statusBarStyle());
     return "StatusBar frame=" + rectText(ui::Rect(0, 0, profile.screenSize.width, profile.statusBarHeight)) +
            (light ? " style=light" : " style=default") + "\n";
 }

@@ -344,8 +344,7 @@ void DisplayFilmImageController::backPressed() {
 }
 
 ui::StatusBarStyle DisplayFilmImageController::preferredStatusBarStyle() {
-    // The light style stands for the old black style over the dark bar.
-    return isThumbViewShowing_ ? ui::StatusBarStyle::Default : ui::StatusBarStyle::LightContent;
+    return isThumbViewShowing_ ? ui::StatusBarStyle::Default : ui::StatusBarStyle::BlackOpaque;
 }
 
 void DisplayFilmImageController::setFullscreen(bool entering) {

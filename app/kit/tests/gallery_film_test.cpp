@@ -175,7 +175,7 @@ TEST_F(FilmViewerTest, SavingWritesThePictureFirstAndThenSaysSo) {
 
 TEST_F(FilmViewerTest, TheGridSwapsTheTopBarAndATileClosesItOnItsPicture) {
     open(3, 0);
-    EXPECT_EQ(viewer->preferredStatusBarStyle(), ui::StatusBarStyle::LightContent);
+    EXPECT_EQ(viewer->preferredStatusBarStyle(), ui::StatusBarStyle::BlackOpaque);
     press(viewer->allButton());
     EXPECT_TRUE(viewer->isThumbViewShowing());
     EXPECT_EQ(viewer->allButton()->titleForState(ui::ControlState::Normal), "完 成");

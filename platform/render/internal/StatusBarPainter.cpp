@@ -26,7 +26,7 @@ void paintStatusBar(ui::Canvas& canvas, TextPainter& text) {
     double height = profile.statusBarHeight;
     double width = profile.screenSize.width;
     bool legacy = profile.systemVersionFloat() < 7.0;
-    bool light = legacy || ui::Application::shared().statusBarStyle() == ui::StatusBarStyle::LightContent;
+    bool light = legacy || ui::isLightStatusBarStyle(ui::Application::shared().statusBarStyle());
     ui::Color content = light ? ui::Color::whiteColor() : ui::Color::blackColor();
 
     auto* cr = static_cast<cairo_t*>(canvas.nativeHandle());

@@ -19,7 +19,10 @@ class Window;
 class View;
 
 enum class ApplicationState { Active = 0, Inactive = 1, Background = 2 };
-enum class StatusBarStyle { Default = 0, LightContent = 1 };
+// BlackOpaque is the old black style; from system 7 on it draws as the
+// light style does.
+enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
+inline bool isLightStatusBarStyle(StatusBarStyle style) { return style != StatusBarStyle::Default; }
 enum class StatusBarAnimation { None = 0, Fade = 1, Slide = 2 };
 enum class InterfaceOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 4, LandscapeRight = 3 };
 
