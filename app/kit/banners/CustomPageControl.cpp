@@ -11,12 +11,6 @@ void CustomPageControl::setCurrentPage(long page) {
     updateDots();
 }
 
-void CustomPageControl::endTracking(const ui::Touch* touch, const ui::Event* event) {
-    // A tap moves the page inside the platform control; the pictures follow.
-    ui::PageControl::endTracking(touch, event);
-    updateDots();
-}
-
 void CustomPageControl::updateDots() {
     if (!activeImage_) activeImage_ = ui::Image::imageNamed(kCurrentDotImage);
     if (!inactiveImage_) inactiveImage_ = ui::Image::imageNamed(kOtherDotImage);

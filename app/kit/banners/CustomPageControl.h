@@ -17,16 +17,15 @@ public:
     static std::shared_ptr<CustomPageControl> create(const ui::Rect& frame = {}) { return initWithFrame(frame); }
     std::string className() const override { return "CustomPageControl"; }
 
-    // The platform's page change, then the pictures.
-    void setCurrentPage(long page);
+    // The platform's page change, then the pictures (a tap on the control
+    // comes through here too).
+    void setCurrentPage(long page) override;
     // Gives every image-view dot its picture.
     void updateDots();
 
     // Loaded from the resources on first use; kept while the control lives.
     const ui::ImagePtr& activeImage() const { return activeImage_; }
     const ui::ImagePtr& inactiveImage() const { return inactiveImage_; }
-
-    void endTracking(const ui::Touch* touch, const ui::Event* event) override;
 
     static constexpr const char* kCurrentDotImage = "inactive_page_image.png";
     static constexpr const char* kOtherDotImage = "active_page_image.png";

@@ -65,6 +65,7 @@ public:
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::ImageView>& lineImage() const { return lineImage_; }
+    // The text bubble (the table cell's own contentView holds the whole row).
     const std::shared_ptr<ui::View>& textBubble() const { return textBubble_; }
     const std::shared_ptr<ui::View>& singleIView() const { return singleIView_; }
     const std::shared_ptr<ui::ImageView>& diffrentImage() const { return diffrentImage_; }

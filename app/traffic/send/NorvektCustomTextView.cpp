@@ -37,11 +37,7 @@ std::shared_ptr<NorvektCustomTextView> NorvektCustomTextView::initWithFrame(
     return bar;
 }
 
-NorvektCustomTextView::~NorvektCustomTextView() {
-    // The text view names the bar as its accessory only while it edits; a
-    // bar that goes mid-edit leaves no reference behind.
-    if (public_textView_) public_textView_->setInputAccessoryView(nullptr);
-}
+NorvektCustomTextView::~NorvektCustomTextView() = default;
 
 void NorvektCustomTextView::didCreate() {
     ui::View::didCreate();
@@ -189,15 +185,6 @@ void NorvektCustomTextView::keyboardDidShow(const fnd::Notification&) {
 }
 
 void NorvektCustomTextView::keyboardDidHide(const fnd::Notification&) { public_textView_->resignFirstResponder(); }
-
-bool NorvektCustomTextView::textViewShouldBeginEditing(ui::TextView& textView) {
-    // The bar rides on the keyboard as the accessory of the host's field;
-    // its own text view keeps it there while it edits.
-    textView.setInputAccessoryView(sharedFromThis<NorvektCustomTextView>());
-    return true;
-}
-
-void NorvektCustomTextView::textViewDidEndEditing(ui::TextView& textView) { textView.setInputAccessoryView(nullptr); }
 
 bool NorvektCustomTextView::shouldChangeTextInRange(ui::TextView& textView, base::Range,
                                                     const std::string& replacement) {

@@ -92,8 +92,6 @@ public:
     void keyboardDidHide(const fnd::Notification& notification);
 
     // ui::TextViewDelegate
-    bool textViewShouldBeginEditing(ui::TextView& textView) override;
-    void textViewDidEndEditing(ui::TextView& textView) override;
     bool shouldChangeTextInRange(ui::TextView& textView, base::Range range, const std::string& replacement) override;
     void textViewDidChange(ui::TextView& textView) override;
 

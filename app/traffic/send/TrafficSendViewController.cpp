@@ -53,10 +53,10 @@ std::shared_ptr<ui::ImageView> imageView(const ui::Rect& frame, const char* name
 
 }  // namespace traffic_send_screen
 
-// The location helper goes with the screen and its service with it (the
-// device holds its clients weakly); nothing is stopped here, where the
-// process may be ending.
-TrafficSendViewController::~TrafficSendViewController() = default;
+// The screen's position updates end with it.
+TrafficSendViewController::~TrafficSendViewController() {
+    if (locak_) locak_->stopLocationServices();
+}
 
 ui::ImagePtr TrafficSendViewController::pictureOf(ui::View& view) {
     ui::beginImageContextWithOptions(view.bounds().size, ui::Opacity::Opaque, 0);
@@ -520,8 +520,8 @@ void TrafficSendViewController::audioPlayerDidFinishPlaying(media::AudioPlayer&,
 void TrafficSendViewController::cancelbuttonClick() { closeScreen(); }
 
 void TrafficSendViewController::closeScreen() {
-    // The keyboard goes with the screen (and the bar's text view lets go of
-    // the bar it names as its accessory while it edits).
+    // The bar's text view edits inside the keyboard's own window, so it does
+    // not leave with the screen: the keyboard is taken back here.
     input_textView_->public_textView()->resignFirstResponder();
     contentText_->resignFirstResponder();
     dismissViewControllerAnimated(ui::Animated::No);

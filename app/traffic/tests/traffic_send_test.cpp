@@ -17,6 +17,7 @@
 #include "platform/base/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/StandInLog.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/views/ImageView.h"
@@ -341,6 +342,11 @@ TEST_F(TrafficReportSendTest, TheBarButtonsAndTheInputBarMoveBetweenTheVoicePhot
     EXPECT_FALSE(screen->selectButton());
     EXPECT_TRUE(ui::Keyboard::shared().isVisible());
     EXPECT_EQ(ui::Keyboard::shared().accessoryView(), screen->input_textView());
+    // Typing into the bar's own text view keeps the bar on the keyboard.
+    ASSERT_TRUE(ui::TextInputDriver::focus(screen->input_textView()->public_textView()));
+    settleTransitions();
+    EXPECT_TRUE(screen->input_textView()->public_textView()->isFirstResponder());
+    EXPECT_EQ(ui::Keyboard::shared().accessoryView(), screen->input_textView());
 
     ASSERT_TRUE(tap(screen->input_textView()->photoButton()));
     settleTransitions();
@@ -373,6 +379,22 @@ TEST_F(TrafficReportSendTest, ATapAboveThePanelClosesTheScreenAndTheKeyboardGoes
     settleTransitions();
     EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_TRUE(submissions().empty());
+}
+
+TEST_F(TrafficReportSendTest, AReleasedScreenStopsItsPositionUpdates) {
+    auto screen = openReport();
+    std::weak_ptr<ReportScreen> gone = screen;
+    screen->cancelbuttonClick();
+    settleTransitions();
+    sdk::StandInLog::shared().clear();
+    screen.reset();
+    settleTransitions();
+    ASSERT_TRUE(gone.expired());
+    std::size_t stops = 0;
+    for (const auto& event : sdk::StandInLog::shared().events("map")) {
+        if (event.name == "stopUserLocationService") ++stops;
+    }
+    EXPECT_EQ(stops, 1u);
 }
 
 // --- the input bar ------------------------------------------------------

@@ -89,6 +89,23 @@ TEST_F(DumpTest, TheStatusBarLineSitsBetweenNormalWindowsAndAlerts) {
     EXPECT_NE(dump.find("title=\"提示\" message=\"\" buttons=[\"OK\"] cancel=0"), std::string::npos) << dump;
 }
 
+TEST_F(DumpTest, TheOldBlackStatusBarStyleShowsAsTheLightOne) {
+    auto window = makeWindow();
+    const struct {
+        ui::StatusBarStyle style;
+        const char* line;
+    } cases[] = {
+        {ui::StatusBarStyle::Default, "style=default"},
+        {ui::StatusBarStyle::LightContent, "style=light"},
+        {ui::StatusBarStyle::BlackOpaque, "style=light"},
+    };
+    for (const auto& c : cases) {
+        ui::Application::shared().setStatusBarStyle(c.style);
+        EXPECT_NE(dumpScreen().find(std::string("StatusBar frame=(0,0,320,20) ") + c.line), std::string::npos)
+            << static_cast<int>(c.style);
+    }
+}
+
 TEST_F(DumpTest, ARegisteredDescriberReplacesTheBuiltInOneForItsClass) {
     class PriceLabel : public ui::Label {
     public:

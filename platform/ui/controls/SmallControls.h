@@ -29,7 +29,9 @@ public:
     long numberOfPages() const { return pages_; }
     void setNumberOfPages(long n);
     long currentPage() const { return current_; }
-    void setCurrentPage(long page);
+    // A tap on the control moves the page through this setter, so a
+    // subclass that overrides it sees the user's changes as well.
+    virtual void setCurrentPage(long page);
     bool hidesForSinglePage() const { return hidesForSingle_; }
     void setHidesForSinglePage(bool h) { hidesForSingle_ = h; updateVisibility(); }
     const std::optional<Color>& pageIndicatorTintColor() const { return tint_; }

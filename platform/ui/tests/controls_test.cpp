@@ -195,6 +195,32 @@ TEST_F(ControlsTest, APageControlHasOneImageViewPerDotAndTapsStepThePage) {
     EXPECT_TRUE(pages->isHidden());
 }
 
+// A subclass that overrides the page setter sees a tap's change too.
+class CountingPageControl : public PageControl {
+public:
+    static std::shared_ptr<CountingPageControl> create(const Rect& frame) {
+        return adopt(new CountingPageControl(frame));
+    }
+    void setCurrentPage(long page) override {
+        seen.push_back(page);
+        PageControl::setCurrentPage(page);
+    }
+    std::vector<long> seen;
+
+private:
+    explicit CountingPageControl(const Rect& frame) : PageControl(frame) {}
+};
+
+TEST_F(ControlsTest, APageControlTapGoesThroughTheOverriddenSetter) {
+    auto pages = CountingPageControl::create({0, 0, 320, 36});
+    window->addSubview(pages);
+    pages->setNumberOfPages(3);
+    ASSERT_TRUE(TouchDriver::tap({300, 18}));
+    ASSERT_TRUE(TouchDriver::tap({20, 18}));
+    EXPECT_EQ(pages->seen, (std::vector<long>{1, 0}));
+    EXPECT_EQ(pages->currentPage(), 0);
+}
+
 TEST_F(ControlsTest, SegmentsSwitchesAndSlidersSendValueChangedOnlyFromTheUser) {
     auto segments = SegmentedControl::create({"新闻", "视频"}, {0, 0, 200, 29});
     auto toggle = Switch::create({0, 100, 10, 10});
