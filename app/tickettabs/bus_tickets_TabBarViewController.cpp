@@ -214,17 +214,12 @@ void bus_tickets_TabBarViewController::slideBetween(const std::shared_ptr<ui::Vi
     if (transitionStyle_ & kSlideHorizontally) oldEnd.origin.x = oldFrame.maxX() * steps;
     if (transitionStyle_ & kSlideVertically) oldEnd.origin.y = oldFrame.maxY() * steps;
 
-    const bool onScreen = appearanceState() == ui::AppearanceState::Appeared;
-    if (onScreen) {
-        previous->beginAppearanceTransition(false, ui::Animated::Yes);
-        next->beginAppearanceTransition(true, ui::Animated::Yes);
-    }
-    // Behind every other subview, so the bar stays on top.
-    view()->insertSubviewAtIndex(newView, 0);
     std::weak_ptr<bus_tickets_TabBarViewController> weak = sharedFromThis<bus_tickets_TabBarViewController>();
-    ui::View::animateWithDuration(
-        kTransitionDuration, 0, 0,
-        [newView, oldView, target, oldEnd, fades] {
+    transitionFromViewController(
+        previous, next, kTransitionDuration, 0,
+        [weak, newView, oldView, target, oldEnd, fades] {
+            // Behind every other subview, so the bar stays on top.
+            if (auto self = weak.lock()) self->view()->insertSubviewAtIndex(newView, 0);
             newView->setFrame(target);
             oldView->setFrame(oldEnd);
             if (fades) {
@@ -232,13 +227,8 @@ void bus_tickets_TabBarViewController::slideBetween(const std::shared_ptr<ui::Vi
                 oldView->setAlpha(0);
             }
         },
-        [weak, previous, next, onScreen](bool) {
-            if (auto oldView = previous->viewIfLoaded()) oldView->removeFromSuperview();
+        [weak, previous, next](bool) {
             previous->removeFromParentViewController();
-            if (onScreen) {
-                previous->endAppearanceTransition();
-                next->endAppearanceTransition();
-            }
             if (auto self = weak.lock()) next->didMoveToParentViewController(self.get());
             leaveTabChange();
         });

@@ -302,12 +302,19 @@ void ViewController::transitionFromViewController(const std::shared_ptr<ViewCont
         from->beginAppearanceTransition(false, animated);
         to->beginAppearanceTransition(true, animated);
     }
+    // The new view keeps the frame its caller gave it; the animations move
+    // the two views inside a view animation of the transition's length.
     auto toView = to->view();
-    toView->setFrame(fromView->frame());
     container->insertSubviewAbove(toView, fromView);
-    if (animations) animations();
+    if (animations) {
+        if (duration > 0) {
+            View::animateWithDuration(duration, 0, options, std::move(animations));
+        } else {
+            animations();
+        }
+    }
     auto finish = [from, to, onScreen, completion = std::move(completion)] {
-        from->viewIfLoaded()->removeFromSuperview();
+        if (auto view = from->viewIfLoaded()) view->removeFromSuperview();
         if (onScreen) {
             from->endAppearanceTransition();
             to->endAppearanceTransition();
@@ -402,9 +409,13 @@ void ViewController::dismissViewControllerAnimated(Animated animated, std::funct
 void ViewController::finishDismissal(const std::shared_ptr<ViewController>& presented,
                                      std::function<void()> completion) {
     auto keep = shared_from_this();
-    endAppearanceTransition();
     std::vector<std::shared_ptr<ViewController>> chain;
     for (auto c = presented; c; c = c->presented_) chain.push_back(c);
+    // The presenter is free again before it hears viewDidAppear, so it may
+    // present anew from there.
+    presented_.reset();
+    inTransition_ = false;
+    endAppearanceTransition();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if ((*it)->view_) (*it)->view_->removeFromSuperview();
         (*it)->endAppearanceTransition();
@@ -414,8 +425,6 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
         c->presented_.reset();
         c->beingDismissed_ = false;
     }
-    presented_.reset();
-    inTransition_ = false;
     if (completion) completion();
 }
 

@@ -132,9 +132,11 @@ public:
     virtual void removeFromParentViewController();
     virtual void willMoveToParentViewController(ViewController* parent) {}
     virtual void didMoveToParentViewController(ViewController* parent) {}
-    // Swaps two children's views in `from`'s superview: from disappears, to
-    // appears (when this controller is on screen); the completion runs after
-    // `duration` on the main clock (at once when 0).
+    // Swaps two children's views in `from`'s superview: `to`'s view goes in
+    // just above `from`'s, at the frame it has, and the animations run as a
+    // view animation of `duration` (at once when 0); from disappears, to
+    // appears (when this controller is on screen); `from`'s view leaves and
+    // the completion runs after `duration` on the main clock (at once when 0).
     void transitionFromViewController(const std::shared_ptr<ViewController>& from,
                                       const std::shared_ptr<ViewController>& to, double duration,
                                       AnimationOptions options, std::function<void()> animations,

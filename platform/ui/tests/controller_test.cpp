@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Locale.h"
+#include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -296,6 +298,51 @@ TEST_F(ControllerTest, AModalsCompletionRunsOnlyAfterItsTransition) {
     EXPECT_EQ(a->viewIfLoaded()->superview(), window);
 }
 
+// A screen that presents the next one from viewDidAppear.
+class PresentsOnAppear : public ViewController {
+public:
+    static std::shared_ptr<PresentsOnAppear> create() {
+        return std::shared_ptr<PresentsOnAppear>(new PresentsOnAppear());
+    }
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        if (next) presentViewController(std::exchange(next, nullptr), Animated::Yes);
+    }
+    std::shared_ptr<ViewController> next;
+
+private:
+    PresentsOnAppear() = default;
+};
+
+TEST_F(ControllerTest, APresenterMayPresentAgainFromTheViewDidAppearThatEndsADismissal) {
+    auto a = PresentsOnAppear::create();
+    auto m = probe("M"), n = probe("N"), o = probe("O");
+    window->setRootViewController(a);
+    a->presentViewController(m, Animated::No);
+    ASSERT_EQ(a->presentedViewController(), m);
+
+    // Unanimated dismissal: the next screen is presented at once.
+    a->next = n;
+    m->dismissViewControllerAnimated(Animated::No);
+    EXPECT_EQ(a->presentedViewController(), n);
+    EXPECT_EQ(n->presentingViewController(), a);
+    EXPECT_EQ(m->presentingViewController(), nullptr);
+    EXPECT_EQ(m->viewIfLoaded()->superview(), nullptr);
+    loop.advance(1);
+
+    // Animated dismissal: the dismissed screen still ends its own
+    // transition, and the new one stays presented.
+    a->next = o;
+    n->dismissViewControllerAnimated(Animated::Yes);
+    loop.advance(1);
+    EXPECT_EQ(a->presentedViewController(), o);
+    EXPECT_EQ(o->presentingViewController(), a);
+    EXPECT_EQ(n->presentingViewController(), nullptr);
+    EXPECT_FALSE(n->isBeingDismissed());
+    EXPECT_EQ(n->viewIfLoaded()->superview(), nullptr);
+    EXPECT_EQ(o->view()->window(), window);
+}
+
 TEST_F(ControllerTest, PresentationIsRefusedWhenBusyAndDismissalWithNothingPresentedDoesNothing) {
     auto a = probe("A"), m = probe("M"), n = probe("N");
     int completions = 0;
@@ -398,6 +445,39 @@ TEST_F(ControllerTest, AChildViewAddedToAVisibleParentAppearsAndDisappearsWithIt
     window->setRootViewController(other);
     EXPECT_EQ(take(), (Log{"P viewWillDisappear", "C viewWillDisappear", "P viewDidDisappear", "C viewDidDisappear",
                            "O viewDidLoad", "O viewWillAppear", "O viewDidAppear"}));
+}
+
+TEST_F(ControllerTest, AChildTransitionAnimatesFromTheFramesTheCallerGaveAndEndsAfterItsDuration) {
+    auto parent = probe("P"), from = probe("F"), to = probe("T");
+    window->setRootViewController(parent);
+    parent->addChildViewController(from);
+    parent->view()->addSubview(from->view());
+    from->view()->setFrame(Rect(0, 0, 320, 400));
+    parent->addChildViewController(to);
+    to->view()->setFrame(Rect(320, 0, 320, 400));
+    take();
+    AnimationLog::shared().clear();
+    Rect startOfTo;
+    bool finished = false;
+    parent->transitionFromViewController(
+        from, to, 0.25, 0,
+        [&] {
+            startOfTo = to->view()->frame();
+            to->view()->setFrame(Rect(0, 0, 320, 400));
+        },
+        [&](bool) { finished = true; });
+    EXPECT_EQ(startOfTo, Rect(320, 0, 320, 400)) << "the new view starts where its caller put it";
+    const auto blocks = AnimationLog::shared().recordsOf(AnimationRecord::Source::ViewBlock);
+    ASSERT_EQ(blocks.size(), 1u) << "the animations run as a view animation";
+    EXPECT_DOUBLE_EQ(blocks[0].duration, 0.25);
+    EXPECT_EQ(take(), (Log{"F viewWillDisappear", "T viewWillAppear"}));
+    loop.advance(0.24);
+    EXPECT_FALSE(finished);
+    loop.advance(0.02);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(take(), (Log{"F viewDidDisappear", "T viewDidAppear"}));
+    EXPECT_EQ(from->view()->superview(), nullptr);
+    EXPECT_EQ(to->view()->superview(), parent->view());
 }
 
 TEST_F(ControllerTest, AMemoryWarningUnloadsOnlyViewsOffScreenAndTheyLoadAgainLazily) {
