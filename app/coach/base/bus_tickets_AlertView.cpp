@@ -143,13 +143,6 @@ void bus_tickets_AlertView::willMoveToSuperview(ui::View* newSuperview) {
     setFrame(ui::Rect((size.width - kAlertWidth) / 2, (size.height - kAlertHeight) / 2, kAlertWidth, kAlertHeight));
 }
 
-void bus_tickets_AlertView::didMoveToSuperview() {
-    ui::View::didMoveToSuperview();
-    // addSubview picked the panel's place before willMoveToSuperview added
-    // the dimming layer, so the panel would sit under it.
-    if (auto parent = superview()) parent->bringSubviewToFront(sharedFromThis<bus_tickets_AlertView>());
-}
-
 void bus_tickets_AlertView::dismissAlert() {
     auto keep = sharedFromThis<bus_tickets_AlertView>();
     removeFromSuperview();

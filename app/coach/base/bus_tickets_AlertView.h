@@ -66,8 +66,6 @@ public:
     // Placing the alert in a superview first lays the dimming over the key
     // window and centres the panel; leaving it drops the dimming.
     void willMoveToSuperview(ui::View* newSuperview) override;
-    // The panel stays over the dimming laid just before it.
-    void didMoveToSuperview() override;
 
 protected:
     bus_tickets_AlertView();

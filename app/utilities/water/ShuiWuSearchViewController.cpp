@@ -8,7 +8,6 @@
 #include "app/utilities/water/WaterBillPages.h"
 #include "app/utilities/water/WaterLook.h"
 #include "platform/base/Guard.h"
-#include "platform/runloop/Dispatch.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -101,16 +100,7 @@ void ShuiWuSearchViewController::buildContent(double top) {
 void ShuiWuSearchViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (!firstRun_) return;
-    const auto binding = presentBinding(true);
-    if (presentedViewController() != binding) {
-        // Appearing as a screen over it is dismissed, the platform takes no
-        // new presentation until that dismissal has ended: the next turn of
-        // the main loop presents the binding screen.
-        std::weak_ptr<ShuiWuSearchViewController> weak = sharedFromThis<ShuiWuSearchViewController>();
-        rt::DispatchQueue::main()->async(base::guard(weak, [](ShuiWuSearchViewController& screen) {
-            if (!screen.presentedViewController()) screen.presentBinding(true);
-        }));
-    }
+    presentBinding(true);
     backButton_->setEnabled(true);
     firstRun_ = false;
 }

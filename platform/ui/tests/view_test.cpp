@@ -43,6 +43,37 @@ TEST_F(ViewTest, SubviewOrderFollowsEveryInsertionCall) {
     EXPECT_EQ(c->superview(), other);
 }
 
+// A view that lays a sibling into its new superview as it is about to move
+// there (a dimming layer under a panel) is still appended above it.
+class LaysSiblingFirst : public View {
+public:
+    static std::shared_ptr<LaysSiblingFirst> create() {
+        return std::shared_ptr<LaysSiblingFirst>(new LaysSiblingFirst());
+    }
+    std::shared_ptr<View> sibling = tagged(9);
+
+    void willMoveToSuperview(View* newSuperview) override {
+        View::willMoveToSuperview(newSuperview);
+        if (newSuperview) newSuperview->addSubview(sibling);
+    }
+
+private:
+    LaysSiblingFirst() : View(Rect(0, 0, 10, 10)) { setTag(8); }
+};
+
+TEST_F(ViewTest, AddSubviewAppendsAfterWillMoveToSuperviewHasRun) {
+    auto root = View::create();
+    root->addSubview(tagged(1));
+    auto panel = LaysSiblingFirst::create();
+    root->addSubview(panel);
+    EXPECT_EQ(tagsOf(*root), (std::vector<long>{1, 9, 8}));
+    // An explicit index stays where the caller put it.
+    auto other = View::create();
+    other->addSubview(tagged(2));
+    other->insertSubviewAtIndex(LaysSiblingFirst::create(), 0);
+    EXPECT_EQ(tagsOf(*other), (std::vector<long>{8, 2, 9}));
+}
+
 TEST_F(ViewTest, ParentsOwnChildrenAndRemovalReleasesThem) {
     auto root = View::create();
     std::weak_ptr<View> weakChild;

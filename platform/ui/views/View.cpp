@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/runloop/RunLoop.h"
@@ -176,7 +177,12 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     view->setNeedsLayout();
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
+// The end of the list is taken once willMoveToSuperview has run, so a view
+// that adds siblings there (a dimming layer under an alert) still lands on
+// top of them.
+void View::addSubview(const std::shared_ptr<View>& view) {
+    insertSubview(view, std::numeric_limits<std::size_t>::max());
+}
 
 void View::insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t index) { insertSubview(view, index); }
 

@@ -123,10 +123,12 @@ TEST_F(WaterBillQueryTest, AViewLoadedAgainShowsTheBindingScreenFirstAndThenItsB
     ui::ViewController::simulateMemoryWarning();
     ASSERT_FALSE(query->isViewLoaded());
     query->dismissViewControllerAnimated(ui::Animated::No);
-    finish();
     ASSERT_TRUE(query->isViewLoaded());
+    // Presented from the appearance that ends the dismissal, not a turn later.
     auto binding = query->presentedViewController();
     ASSERT_TRUE(binding);
+    finish();
+    EXPECT_EQ(query->presentedViewController(), binding);
     EXPECT_EQ(binding->className(), "ShuiWuLogViewController");
     EXPECT_EQ(binding->modalTransitionStyle(), ui::ModalTransitionStyle::CrossDissolve);
     EXPECT_TRUE(query->backButton()->isEnabled());
