@@ -1,5 +1,6 @@
 // The advert page: the signed address for nobody and for a user, an address
-// that already has a query, its link rules and a second updateUI.
+// that already has a query, its link rules, a second updateUI, its layout
+// and back button, and an advert without a link.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 #include "app/news/detail/tests/detail_fixture.h"
 #include "app/util/Utility.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/web/testing/WebViewDriver.h"
 
 namespace detail_test {
@@ -22,6 +26,7 @@ protected:
         auto screen = std::dynamic_pointer_cast<AdDetailViewController>(ScreenTable::makeScreen(
             "AdDetailViewController", base::Dictionary{{"ad", base::Value(std::static_pointer_cast<base::Object>(ad))}}));
         EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
         presentOverHost(screen);
         waitForPage(screen->webView());
         return screen;
@@ -91,6 +96,41 @@ TEST_F(AdvertPageTest, ThePageLoadsAndItsLinksFollowTheRules) {
     EXPECT_NE(screen->webView(), page);
     EXPECT_FALSE(page->superview());
     EXPECT_EQ(targetsFor("/ad/a1.html").size(), 2u);
+}
+
+// On a 320 x 568 screen: the bar picture 64 high, the back button 50 x 44
+// under the status bar, the page filling the rest; the back button closes
+// the page.
+TEST_F(AdvertPageTest, TheBarSitsOverThePageAndTheBackButtonClosesIt) {
+    useDevice(ui::DeviceProfile::iPhone4Inch());
+    registerNewsDetailScreens();  // the new device's state starts with an empty screen table
+    auto screen = openAdvert("http://portal.quvimarsk.test/ad/a1.html?from=list");
+    ASSERT_TRUE(screen);
+    auto bar = ui::query::find<ui::ImageView>(screen->view(), "navBarImage");
+    auto back = ui::query::find<ui::Button>(screen->view(), "back");
+    auto detail = ui::query::find<ui::View>(screen->view(), "detailView");
+    ASSERT_TRUE(bar && back && detail);
+    EXPECT_EQ(bar->frame(), ui::Rect(0, 0, 320, 64));
+    EXPECT_EQ(back->frame(), ui::Rect(0, 20, 50, 44));
+    EXPECT_EQ(detail->frame(), ui::Rect(0, 64, 320, 504));
+    EXPECT_EQ(screen->webView()->superview(), detail);
+    EXPECT_EQ(screen->webView()->frame(), detail->bounds());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    finishTransitions();
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+// An advert without a link names no page: nothing is asked of any server
+// and the screen stays usable.
+TEST_F(AdvertPageTest, AnAdvertWithoutALinkAsksForNothing) {
+    const auto before = server.requests().size();
+    auto screen = AdDetailViewController::initWithAd(Advertising::create());
+    presentOverHost(screen);
+    ASSERT_TRUE(screen->webView());
+    EXPECT_EQ(targetsFor("/?uid=").size(), 0u);
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_TRUE(screen->waitingIndicator()->isAnimating()) << "no page finished, so the spinner runs on";
 }
 
 }  // namespace
