@@ -42,6 +42,15 @@ TEST(ShipOrderRecordTest, WithoutADictionaryBillStateItsFieldsStayUnsetAndNoList
     }
 }
 
+TEST(ShipOrderRecordTest, APassengerThatIsNoObjectReadsAsEmptyTextsAndKeepsItsPlace) {
+    const auto order = QVShipOrderModel::initWithDic(orderJson(
+        R"({"BILL_ID": "SO3", "PASSENGERLISTS": [7, {"PASSENGER_NAME": "林海", "PERSON_CARD_ID": "1"}, null]})"));
+    ASSERT_EQ(order->passagerListArry.size(), 3u);
+    EXPECT_EQ(order->passagerListArry[0]->PASSENGER_NAME, "");
+    EXPECT_EQ(order->passagerListArry[1]->PASSENGER_NAME, "林海");
+    EXPECT_EQ(order->passagerListArry[2]->PERSON_CARD_ID, "");
+}
+
 TEST(ShipOrderRecordTest, AFareTimesItsPassengersIsExactAndWholeAmountsHaveNoDecimals) {
     const struct {
         const char* fare;
