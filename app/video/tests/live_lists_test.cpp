@@ -122,8 +122,13 @@ TEST_F(LiveListsTest, TheButtonsSwitchThePagesAndTheSelectedOneDoesNothing) {
     EXPECT_TRUE(screen->videoButton()->isSelected());
     EXPECT_EQ(screen->selectButton(), screen->videoButton());
 
+    // The pager left off a page edge shows whether a tap on the selected
+    // button scrolls: it must not.
+    screen->scrollView()->setContentOffset({5, 0});
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->videoButton()));
-    EXPECT_EQ(screen->scrollView()->contentOffset().x, 0);
+    loop.advance(1);
+    EXPECT_EQ(screen->scrollView()->contentOffset().x, 5);
+    EXPECT_TRUE(screen->videoButton()->isSelected());
     EXPECT_EQ(bar->image(), ui::Image::imageNamed("Live_chanelBg_Image.png"));
 
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->audioButton()));
