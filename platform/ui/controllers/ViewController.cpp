@@ -405,9 +405,13 @@ void ViewController::dismissViewControllerAnimated(Animated animated, std::funct
 void ViewController::finishDismissal(const std::shared_ptr<ViewController>& presented,
                                      std::function<void()> completion) {
     auto keep = shared_from_this();
-    endAppearanceTransition();
     std::vector<std::shared_ptr<ViewController>> chain;
     for (auto c = presented; c; c = c->presented_) chain.push_back(c);
+    // The presenter is free again before it hears viewDidAppear, so it may
+    // present anew from there.
+    presented_.reset();
+    inTransition_ = false;
+    endAppearanceTransition();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if ((*it)->view_) (*it)->view_->removeFromSuperview();
         (*it)->endAppearanceTransition();
@@ -417,8 +421,6 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
         c->presented_.reset();
         c->beingDismissed_ = false;
     }
-    presented_.reset();
-    inTransition_ = false;
     if (completion) completion();
 }
 

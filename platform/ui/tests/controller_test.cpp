@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Locale.h"
@@ -434,6 +435,51 @@ TEST_F(ControllerTest, AChildTransitionAnimatesTheBlockAndSwapsTheViewsAfterItsD
     EXPECT_TRUE(completed);
     EXPECT_FALSE(a->view()->superview());
     EXPECT_EQ(take(), (Log{"A viewDidDisappear", "B viewDidAppear"}));
+}
+
+// A screen that presents the next one from viewDidAppear.
+class PresentsOnAppear : public ViewController {
+public:
+    static std::shared_ptr<PresentsOnAppear> create() {
+        return std::shared_ptr<PresentsOnAppear>(new PresentsOnAppear());
+    }
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        if (next) presentViewController(std::exchange(next, nullptr), Animated::Yes);
+    }
+    std::shared_ptr<ViewController> next;
+
+private:
+    PresentsOnAppear() = default;
+};
+
+TEST_F(ControllerTest, APresenterMayPresentAgainFromTheViewDidAppearThatEndsADismissal) {
+    auto a = PresentsOnAppear::create();
+    auto m = probe("M"), n = probe("N"), o = probe("O");
+    window->setRootViewController(a);
+    a->presentViewController(m, Animated::No);
+    ASSERT_EQ(a->presentedViewController(), m);
+
+    // Unanimated dismissal: the next screen is presented at once.
+    a->next = n;
+    m->dismissViewControllerAnimated(Animated::No);
+    EXPECT_EQ(a->presentedViewController(), n);
+    EXPECT_EQ(n->presentingViewController(), a);
+    EXPECT_EQ(m->presentingViewController(), nullptr);
+    EXPECT_EQ(m->viewIfLoaded()->superview(), nullptr);
+    loop.advance(1);
+
+    // Animated dismissal: the dismissed screen still ends its own
+    // transition, and the new one stays presented.
+    a->next = o;
+    n->dismissViewControllerAnimated(Animated::Yes);
+    loop.advance(1);
+    EXPECT_EQ(a->presentedViewController(), o);
+    EXPECT_EQ(o->presentingViewController(), a);
+    EXPECT_EQ(n->presentingViewController(), nullptr);
+    EXPECT_FALSE(n->isBeingDismissed());
+    EXPECT_EQ(n->viewIfLoaded()->superview(), nullptr);
+    EXPECT_EQ(o->view()->window(), window);
 }
 
 TEST_F(ControllerTest, AMemoryWarningUnloadsOnlyViewsOffScreenAndTheyLoadAgainLazily) {
