@@ -52,7 +52,7 @@ std::optional<base::Value> NewBusQuestData::getBusRouteDetail(const std::string&
                                                               const std::string& lat, const std::string& lng) {
     auto body = Utility::signedUserBody(uid);
     body.set("LID", lineId);
-    body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
+    body.set("DeviceID", kDeviceID);
     body.set("lat", lat);
     body.set("lng", lng);
     return post("getLineInfo", body);
@@ -62,7 +62,7 @@ std::optional<base::Value> NewBusQuestData::getBusStationDetail(const std::strin
                                                                 const std::string& lat, const std::string& lng) {
     auto body = Utility::signedUserBody(uid);
     body.set("SID", stopId);
-    body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
+    body.set("DeviceID", kDeviceID);
     body.set("lat", lat);
     body.set("lng", lng);
     return post("getStationInfo", body);
