@@ -76,7 +76,8 @@ std::optional<base::Value> NewBusQuestData::sendReportData(const std::string& ke
 bool busReplySucceeded(const std::optional<base::Value>& reply) {
     if (!reply || !reply->isDictionary()) return false;
     const base::Value* code = reply->find("errorCode");
-    return code != nullptr && (code->isString() || code->isInt() || code->isDouble()) && code->description() == "0";
+    // The text form of a number (a JSON false included) or of a text.
+    return code != nullptr && (code->isString() || code->isNumber()) && code->description() == "0";
 }
 
 bool busReplyAccepted(const std::optional<base::Value>& reply) {

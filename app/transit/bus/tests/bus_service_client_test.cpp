@@ -109,6 +109,9 @@ TEST_F(BusClientTest, SearchesAndDetailsNeedAnEmptyMessageTogglesAndListsOnlyThe
         {R"({"errorCode":0,"errorMsg":""})", true, true},
         {R"({"errorCode":"0","errorMsg":""})", true, true},
         {R"({"errorCode":0})", true, false},
+        // A false reads "0" as any number does.
+        {R"({"errorCode":false,"errorMsg":""})", true, true},
+        {R"({"errorCode":true,"errorMsg":""})", false, false},
         {R"({"errorCode":"0","errorMsg":"查询失败"})", true, false},
         {R"({"errorCode":0,"errorMsg":null})", true, false},
         {R"({"errorCode":1,"errorMsg":""})", false, false},
