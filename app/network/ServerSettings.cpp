@@ -71,7 +71,6 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityPlateCharacter, "浙", Secret::No},
     {ServerSettings::kCityPlateLetter, "B", Secret::No},
     {ServerSettings::kCityMapName, "Marsk市", Secret::No},
-    {ServerSettings::kBusDeviceId, "12345678", Secret::No},
     {ServerSettings::kCityWeatherName, "宁波", Secret::No},
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     {ServerSettings::kWaterQueryArea, "市区及所辖各区、县（市）城镇供水范围内的用户。", Secret::No},

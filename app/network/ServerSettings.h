@@ -106,8 +106,6 @@ public:
     // The service city as the map SDK's searches name it (walking and
     // transit routes, place searches).
     static constexpr std::string_view kCityMapName = "city.mapName";
-    // The device id the bus service's line and stop details are sent with.
-    static constexpr std::string_view kBusDeviceId = "bus.deviceId";
     // The service city as the weather service's city lists name it, and its
     // weather city code: the first weather page when no location is known.
     static constexpr std::string_view kCityWeatherName = "city.weatherName";

@@ -61,8 +61,11 @@ TEST(ViolationRecordsTest, ListsAreReadInOrderAndNullOrEmptyListsGiveNone) {
     const auto records = violationRecords(violationJson(R"({"hphm":"浙B12345","lists":[
         {"date":"2026-11-02 08:10","area":"中山路","act":"闯红灯","fen":"6","money":"200","handled":"1"},
         {"date":"2026-10-01","fen":0,"money":"0","handled":""},
+        "2026-09-30", 7, [],
         {"date":"2026-09-09","fen":"3","money":150,"handled":"0"}]})"));
+    // An element that is no object holds no violation and makes no section.
     ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1]->fen, "0");
     EXPECT_EQ(records[0]->area, "中山路");
     EXPECT_EQ(records[2]->money, "150");
     for (const auto& record : records) EXPECT_FALSE(record->isExpanded());

@@ -42,7 +42,10 @@ protected:
 }  // namespace
 
 TEST_F(ViolationResultsTest, ThreeViolationsShowCollapsedAndATapOpensOnlyThatSection) {
-    auto screen = openResults(kThreeViolations);
+    // The plate as it was typed; the service writes it as "浙B12345".
+    auto screen = openResults(kThreeViolations, "浙b12345");
+    auto band = ui::query::find<ui::Label>(screen->view(), "plateLabel");
+    EXPECT_EQ(text(band), "浙b12345");
     auto table = screen->IIIegalDetailT();
     ASSERT_EQ(table->numberOfSections(), 3);
     for (long section = 0; section < 3; ++section) EXPECT_EQ(table->numberOfRowsInSection(section), 0);

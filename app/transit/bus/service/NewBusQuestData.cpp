@@ -52,7 +52,7 @@ std::optional<base::Value> NewBusQuestData::getBusRouteDetail(const std::string&
                                                               const std::string& lat, const std::string& lng) {
     auto body = Utility::signedUserBody(uid);
     body.set("LID", lineId);
-    body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
+    body.set("DeviceID", kDeviceID);
     body.set("lat", lat);
     body.set("lng", lng);
     return post("getLineInfo", body);
@@ -62,7 +62,7 @@ std::optional<base::Value> NewBusQuestData::getBusStationDetail(const std::strin
                                                                 const std::string& lat, const std::string& lng) {
     auto body = Utility::signedUserBody(uid);
     body.set("SID", stopId);
-    body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
+    body.set("DeviceID", kDeviceID);
     body.set("lat", lat);
     body.set("lng", lng);
     return post("getStationInfo", body);
@@ -76,7 +76,8 @@ std::optional<base::Value> NewBusQuestData::sendReportData(const std::string& ke
 bool busReplySucceeded(const std::optional<base::Value>& reply) {
     if (!reply || !reply->isDictionary()) return false;
     const base::Value* code = reply->find("errorCode");
-    return code != nullptr && (code->isString() || code->isInt() || code->isDouble()) && code->description() == "0";
+    // The text form of a number (a JSON false included) or of a text.
+    return code != nullptr && (code->isString() || code->isNumber()) && code->description() == "0";
 }
 
 bool busReplyAccepted(const std::optional<base::Value>& reply) {

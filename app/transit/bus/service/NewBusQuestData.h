@@ -12,7 +12,7 @@
 //
 // The signed operations carry "sign" = Utility::settingSign of the value
 // sent as "uid" (so "0" is signed too); the two details carry "DeviceID",
-// the "bus.deviceId" setting. The server knows the user only by "uid" and
+// the fixed kDeviceID. The server knows the user only by "uid" and
 // its sign.
 //
 // Blocks its thread: callers run it on a worker thread (startBusRequest).
@@ -33,6 +33,8 @@ class NewPublicNetWorkConnectModth;
 class NewBusQuestData {
 public:
     static constexpr const char* kServicePath = "/serviceapi/bus/";
+    // The device id the line and stop details always carry.
+    static constexpr const char* kDeviceID = "12345678";
 
     NewBusQuestData();
     ~NewBusQuestData();

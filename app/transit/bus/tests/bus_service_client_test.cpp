@@ -1,6 +1,6 @@
 // The bus service's client as the backend receives it: each operation's
 // address, its keys in order before the device parameters, the sign of the
-// uid sent, "DeviceID" from its setting, names as UTF-8 with their byte
+// uid sent, the fixed "DeviceID", names as UTF-8 with their byte
 // length; the two reply checks; the toggles; failures as nothing.
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "BusServiceFixture.h"
-#include "app/network/ServerSettings.h"
 #include "app/transit/bus/service/NewBusQuestData.h"
 #include "app/util/Utility.h"
 #include "platform/base/Json.h"
@@ -82,12 +81,11 @@ TEST_F(BusClientTest, EachOperationPostsItsKeysInOrderToItsAddress) {
     }
 }
 
-TEST_F(BusClientTest, TheDeviceIdIsASettingAndTheSenderAddsTheSignedInUser) {
+TEST_F(BusClientTest, TheSenderAddsTheSignedInUserToTheFixedDeviceId) {
     signIn("20001");
-    ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kBusDeviceId, "87654321"));
     NewBusQuestData().getBusStationDetail("20001", "2001", "1", "2");
     const auto body = busBodies("getStationInfo").at(0);
-    EXPECT_EQ(body.get("DeviceID"), base::Value("87654321"));
+    EXPECT_EQ(body.get("DeviceID"), base::Value("12345678"));
     EXPECT_EQ(body.get("all_api_uid"), base::Value("20001"));
 }
 
@@ -111,6 +109,9 @@ TEST_F(BusClientTest, SearchesAndDetailsNeedAnEmptyMessageTogglesAndListsOnlyThe
         {R"({"errorCode":0,"errorMsg":""})", true, true},
         {R"({"errorCode":"0","errorMsg":""})", true, true},
         {R"({"errorCode":0})", true, false},
+        // A false reads "0" as any number does.
+        {R"({"errorCode":false,"errorMsg":""})", true, true},
+        {R"({"errorCode":true,"errorMsg":""})", false, false},
         {R"({"errorCode":"0","errorMsg":"查询失败"})", true, false},
         {R"({"errorCode":0,"errorMsg":null})", true, false},
         {R"({"errorCode":1,"errorMsg":""})", false, false},
