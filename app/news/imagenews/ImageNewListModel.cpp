@@ -21,12 +21,16 @@ void ImageNewListModel::setPageNumberReady(std::uint64_t page) {
 }
 
 void ImageNewListModel::getImageNewsPage(std::int64_t page) {
+    const std::uint64_t resets = resets_;
     std::weak_ptr<ImageNewListModel> weak = weak_from_this();
     QVHTTPRequestEngine::getInstance()->getImageNewsList(
         page,
-        base::guard(weak, [page](ImageNewListModel& model, const QVHTTPRequestOperation::Pointer&,
-                                 const QVHTTPRequestOperation::ResponseObject& reply) {
-            if (reply && reply->isDictionary()) {
+        base::guard(weak, [page, resets](ImageNewListModel& model, const QVHTTPRequestOperation::Pointer&,
+                                         const QVHTTPRequestOperation::ResponseObject& reply) {
+            // A further page asked for before the list was last reset
+            // belongs to the list that has gone.
+            const bool overtaken = page != 1 && resets != model.resets_;
+            if (reply && reply->isDictionary() && !overtaken) {
                 model.pageReplied(page, *reply);
             } else {
                 model.failureObservers_.tell(page);
@@ -40,6 +44,7 @@ void ImageNewListModel::getImageNewsPage(std::int64_t page) {
 void ImageNewListModel::getNextPage() { getImageNewsPage(static_cast<std::int64_t>(pageCountReady_ + 1)); }
 
 void ImageNewListModel::clearAllNews() {
+    ++resets_;
     allNews_.clear();
     pageCountReady_ = 0;
     bCanGetNextPage_ = false;

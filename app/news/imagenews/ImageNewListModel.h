@@ -18,7 +18,10 @@
 // A page ends in `pageNumberReady` being set, which observers hear through
 // the token observePageNumberReady() returns (the observation lasts as long
 // as the token). A failed page sets nothing: it goes to the failure
-// observer, so a screen can end its spinners.
+// observer, so a screen can end its spinners. A further page whose reply
+// comes after the list was reset (page 1 arrived while it was on its way)
+// is not placed, since it would follow the fresh page 1 with the pages
+// between missing; it too goes to the failure observer.
 //
 // Main thread only.
 class ImageNewListModel : public WSOperationDelegate, public std::enable_shared_from_this<ImageNewListModel> {
@@ -64,6 +67,9 @@ private:
     bool bCanGetNextPage_ = true;
     std::uint64_t pageCountReady_ = 0;
     std::uint64_t pageNumberReady_ = 0;
+    // Counts the resets: a further page's reply is placed only when the
+    // list has not been reset since the page was asked for.
+    std::uint64_t resets_ = 0;
     ObserverList<std::uint64_t> pageObservers_;
     ObserverList<std::int64_t> failureObservers_;
 };

@@ -988,10 +988,13 @@ TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
     EXPECT_TRUE(shownTitles(search).empty());
     EXPECT_TRUE(search->emportView()->isHidden());
 
-    searchFor(search, "nothing");
+    // The return key searches as the search button does.
+    search->contentTextField()->setText("nothing");
+    EXPECT_TRUE(search->textFieldShouldReturn(*search->contentTextField()));
     ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().empty(); }));
     loop.settle();
     EXPECT_FALSE(search->emportView()->isHidden());
+    EXPECT_EQ(search->selectChannelBtn(), search->buttonList()[0]);
 }
 
 // A new result row is the first search row of the interface file

@@ -11,6 +11,7 @@
 #include "app/news/screens/QVInfor_MainTabBarController.h"
 #include "app/news/imagenews/tests/imagenews_fixture.h"
 #include "backend/Envelope.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Label.h"
@@ -35,6 +36,14 @@ protected:
         std::vector<std::string> pages;
         for (const auto& query : queriesFor(kListPath)) pages.push_back(*query.findString("page"));
         return pages;
+    }
+
+    // The seed reply of the reply folder, once the gate has opened.
+    static backend::Handler seedReplyAfter(const backend::testing::ReplyGate& gate) {
+        return [opened = gate.future()](const backend::RecordedRequest&) {
+            opened.wait();
+            return backend::Reply::passToFiles();
+        };
     }
 
     static std::vector<std::string> ids(const ImageNews& screen) {
@@ -120,6 +129,58 @@ TEST_F(ImageGridTest, failed_pages_end_the_spinners_and_change_nothing) {
     EXPECT_FALSE(grid.bReloading());
     EXPECT_EQ(screen->imageNewsListModel()->allNews().size(), 10u);
     EXPECT_EQ(screen->imageNewsListModel()->pageNumberReady(), 1u);
+}
+
+TEST_F(ImageGridTest, a_failed_first_page_stops_the_activity_over_the_empty_grid) {
+    server.route("host.new", "GET", std::string(kListPath) + "?page=1", backend::Reply{.status = 500});
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->activity()->isAnimating());
+    EXPECT_TRUE(screen->imageNewsListModel()->allNews().empty());
+    EXPECT_EQ(screen->imageNewsListModel()->pageNumberReady(), 0u);
+}
+
+// Page 2 on its way while a pull-down's page 1 replaces the list, whichever
+// was asked first: page 2 comes after the fresh page 1 and is not placed
+// (the list would show page 1 followed by a page of the list that went), and
+// the next load-more asks page 2 again.
+TEST_F(ImageGridTest, a_further_page_that_comes_after_a_fresh_page_one_is_not_placed) {
+    for (const bool pullDownFirst : {false, true}) {
+        SCOPED_TRACE(pullDownFirst ? "pull-down asked first" : "load-more asked first");
+        auto screen = openGrid();
+        ASSERT_TRUE(screen);
+        auto& grid = *screen->imageList();
+        auto& model = *screen->imageNewsListModel();
+        backend::testing::ReplyGate pageOne;
+        backend::testing::ReplyGate pageTwo;
+        server.handle("host.new", "GET", std::string(kListPath) + "?page=1", seedReplyAfter(pageOne));
+        server.handle("host.new", "GET", std::string(kListPath) + "?page=2", seedReplyAfter(pageTwo));
+        const std::size_t asked = pagesAskedFor().size();
+        if (pullDownFirst) screen->gridVieweBeginRefresh(grid);
+        grid.loadMore(grid);
+        if (!pullDownFirst) screen->gridVieweBeginRefresh(grid);
+        ASSERT_TRUE(loop.runUntil([&] { return pagesAskedFor().size() == asked + 2; }));
+
+        int pageOnes = 0;
+        auto observation = model.observePageNumberReady([&pageOnes](std::uint64_t page) {
+            if (page == 1) ++pageOnes;
+        });
+        pageOne.open();
+        ASSERT_TRUE(loop.runUntil([&] { return pageOnes == 1; }));
+        pageTwo.open();
+        ASSERT_TRUE(loop.runUntil([&] { return !grid.bLoadingMore(); }));
+        settleWithPictures();
+        EXPECT_EQ(ids(*screen).size(), 10u);
+        EXPECT_EQ(ids(*screen).back(), "i10");
+        EXPECT_EQ(model.pageCountReady(), 1u);
+        EXPECT_TRUE(grid.bCanLoadingMore());
+
+        grid.loadMore(grid);
+        settleWithPictures();
+        EXPECT_EQ(pagesAskedFor().back(), "2");
+        EXPECT_EQ(ids(*screen).size(), 20u);
+        EXPECT_EQ(model.pageCountReady(), 2u);
+    }
 }
 
 TEST_F(ImageGridTest, a_tap_opens_the_items_gallery) {
