@@ -92,9 +92,7 @@ void QVShareCenter::presentSnsIconSheetView(const std::shared_ptr<ui::ViewContro
     shareType_ = shareType;
     shareText_ = std::move(shareText);
 
-    // A tip-off shares under the community's name, everything else under
-    // the application's.
-    if (!shareTitle_ || shareTitle_->empty()) shareTitle_ = shareType_ == 2 ? kTipOffDefaultTitle : displayName();
+    if (!shareTitle_ || shareTitle_->empty()) shareTitle_ = displayName();
     if (!shareText_) shareText_ = shareTitle_;
     if (!shareImage_) shareImage_ = ui::Image::imageNamed(kDefaultImageName);
     if (!shareLink_) shareLink_ = downloadPage();
@@ -194,6 +192,7 @@ void QVShareCenter::shareVideoToSocialPlatform(const std::string& target, sdk::S
 }
 
 void QVShareCenter::shareBaoLiaoToSocialPlatform(const std::string& target, sdk::ShareData& data) {
+    // A title emptied since the sheet opened shares under the community's name.
     if (!shareTitle_ || shareTitle_->empty()) shareTitle_ = kTipOffDefaultTitle;
     fillCommon(data);
     const std::string t = title(), x = text(), l = link();

@@ -46,7 +46,7 @@ public:
     static void resetForTesting();
 
     // Opens the sheet over `controller`. A missing or empty title becomes
-    // the display name ("爆料社区" for a tip-off), a missing text the title, a missing image the
+    // the display name, a missing text the title, a missing image the
     // bundle's "icon.png", a missing link the download page.
     void presentSnsIconSheetView(const std::shared_ptr<ui::ViewController>& controller, std::int64_t shareType,
                                  std::optional<std::string> shareTitle, std::optional<std::string> shareText,

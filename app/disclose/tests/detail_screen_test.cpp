@@ -10,6 +10,7 @@
 #include "app/disclose/comments/Disclose_CommentRowView.h"
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "detail_fixture.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -109,8 +110,8 @@ TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNo
     EXPECT_FALSE(screen->commentTableView());
     EXPECT_TRUE(screen->bottomView());
 
-    // Sharing before any tip-off still opens the sheet, with the centre's own
-    // title and the application image.
+    // Sharing before any tip-off still opens the sheet, under the
+    // application's display name and with the application image.
     // (The fixture shows the navigation after the alert, so the alert lies
     // beneath it here and is closed by its own operation.)
     alert->hidden();
@@ -118,7 +119,7 @@ TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNo
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->shareButton()));
     auto centre = QVShareCenter::getInstance();
     EXPECT_EQ(centre->shareType(), 2);
-    EXPECT_EQ(centre->shareTitle(), "爆料社区");
+    EXPECT_EQ(centre->shareTitle(), fnd::Bundle::mainBundle()->displayName());
     EXPECT_EQ(centre->shareImage()->size(), ui::Image::imageNamed("Icon.png")->size());
     EXPECT_TRUE(ui::AlertDriver::tapButton(sdk::ShareClient::kSheetCancel));
 }

@@ -173,9 +173,44 @@ TEST_F(ShareCenterTest, AppTargetsGetTitlesTextsAndTheLinkByType) {
     auto game = share(3, "T", "X", "http://a.test/n", "wxtimeline");
     EXPECT_EQ(game.extConfig.wechatTimelineData, (sdk::TargetShareData{"X", "X", l}));
 
-    auto tipOff = share(2, "", "X", "http://a.test/n", "qzone");
-    EXPECT_EQ(tipOff.extConfig.qzoneData, (sdk::TargetShareData{"爆料社区", "X @QuviMarsk", l}));
+    auto tipOff = share(2, "T", "X", "http://a.test/n", "qzone");
+    EXPECT_EQ(tipOff.extConfig.qzoneData, (sdk::TargetShareData{"T", "X @QuviMarsk", l}));
     EXPECT_EQ(tipOff.extConfig.wechatSessionData, sdk::TargetShareData{});
+}
+
+TEST_F(ShareCenterTest, ATipOffWithoutTitleOpensUnderTheDisplayNameAndItsTextsFallBackToTheCommunity) {
+    const std::string l = "http://a.test/n?share=1";
+    // An empty title is the display name by the time the sheet opens.
+    auto opened = share(2, "", "X", "http://a.test/n", "wxtimeline");
+    EXPECT_EQ(sdk::ShareClient::shared().postedShares().back().data.title, "QuviMarsk");
+    EXPECT_EQ(opened.extConfig.wechatTimelineData, (sdk::TargetShareData{"QuviMarsk", "X", l}));
+
+    // A title emptied after the sheet opened: the tip-off texts name the
+    // community.
+    center->presentSnsIconSheetView(controller, 2, "T", "X", nullptr, "http://a.test/n");
+    center->setShareTitle(std::string());
+    ASSERT_TRUE(sdk::ShareClient::shared().chooseTarget("sina"));
+    const sdk::ShareData data = sdk::ShareClient::shared().postedShares().back().data;
+    EXPECT_EQ(data.title, "爆料社区");
+    EXPECT_EQ(data.extConfig.sinaData.shareText, "我正在用QuviMarskAPP看爆料:\n「爆料社区」\n" + l + "  @QuviMarsk");
+    EXPECT_EQ(center->shareTitle(), "爆料社区");
+}
+
+TEST_F(ShareCenterTest, MessagesWithoutALinkShowTheMarkedDownloadPageThenTheBareOne) {
+    const std::string d = kDownload;
+    struct Case {
+        std::int64_t type;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {4, "X \n" + d + "?share=1\n 来自QuviMarsk\n " + d},
+        {6, "X \n" + d + "?share=1\n 来自QuviMarsk\n " + d},
+        // The game centre's message carries only the bare page.
+        {3, "X\n 来自QuviMarsk\n " + d},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(share(c.type, "T", "X", std::nullopt, "sms").shareText, c.expect) << c.type;
+    }
 }
 
 TEST_F(ShareCenterTest, NewsLinksToTheContentPlatformAreSharedAsApplicationLinks) {
