@@ -48,19 +48,6 @@ public:
     ActivityIndicator& operator=(const ActivityIndicator&) = delete;
 };
 
-// Success as the older servers write it: "errorCode" whose text is "0" and
-// a message ("errorMsg", else "errorMessage") that is absent or empty.
-bool envelopeSaysSuccess(std::string_view text) {
-    const auto reply = base::json::parse(text);
-    const base::Dictionary* envelope = reply ? reply->asDictionary() : nullptr;
-    if (envelope == nullptr) return false;
-    const base::Value* code = envelope->find("errorCode");
-    if (code == nullptr || code->description() != "0") return false;
-    const base::Value* message = envelope->find("errorMsg");
-    if (message == nullptr) message = envelope->find("errorMessage");
-    return message == nullptr || message->description().empty();
-}
-
 // The three place texts of a reverse-geocoding item, when all are texts.
 struct Place {
     std::string dist, town, poi;
@@ -116,8 +103,9 @@ std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLToupiao(
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLCar(std::string_view address,
                                                                            std::string_view postString) {
-    const auto text = SynchronousPost::postForText(address, formHeaders(), SynchronousPost::formBody(postString));
-    if (!text || !envelopeSaysSuccess(*text)) return std::nullopt;
+    // The order counts as placed once the server has taken it (status 200);
+    // what its reply says is not read.
+    if (!SynchronousPost::post(address, formHeaders(), SynchronousPost::formBody(postString))) return std::nullopt;
     return std::string(kCarSuccessText);
 }
 

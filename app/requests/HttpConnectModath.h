@@ -17,7 +17,7 @@ public:
     // The text shown when the city-data server's reverse geocoding lacks a
     // place.
     static constexpr std::string_view kLocateFailedText = "抱歉！定位失败。";
-    // What the taxi-order member returns for a successful reply.
+    // What the taxi-order member returns once the server took the order.
     static constexpr std::string_view kCarSuccessText = "sucess";
     // The documents file whose "tag" 1 sends taxi calls to the service's IP
     // address instead of its host name.
@@ -33,8 +33,8 @@ public:
     std::optional<std::string> sendHttpPostRequestWithURL(std::string_view address, std::string_view postString);
     std::optional<std::string> sendHttpPostRequestWithURLSubWay(std::string_view address, std::string_view postString);
     std::optional<std::string> sendHttpPostRequestWithURLToupiao(std::string_view address, std::string_view postString);
-    // The taxi order: kCarSuccessText when the reply is an envelope that says
-    // success ("errorCode" 0 and no message text), nothing otherwise.
+    // The taxi order: kCarSuccessText on status 200 whatever the reply says,
+    // nothing otherwise.
     std::optional<std::string> sendHttpPostRequestWithURLCar(std::string_view address, std::string_view postString);
     // The taxi-calling service's "/Communicate.asmx/" + method; the raw reply.
     std::optional<base::Data> getResultData(std::string_view method, std::string_view postString);

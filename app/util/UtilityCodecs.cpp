@@ -86,25 +86,30 @@ std::optional<base::Data> deflateGrowing(std::string_view bytes, int windowBits)
     return out;
 }
 
-// Decompression into a buffer that starts at 1.5 × the input and 64 bytes
-// (so a tiny input still gets room), and doubles
-// whenever it is full, up to one byte past the reply limit: a stream that
-// fills that is too large. Only a stream read to its end counts: a cut-off,
-// damaged or too large stream gives nothing, never a partial result.
+// Decompression into a buffer that starts at 1.5 × the input and grows by
+// half the input whenever it is full, up to one byte past the reply limit:
+// a stream that fills that is too large. Only a stream read to its end
+// counts: a cut-off, damaged or too large stream gives nothing, never a
+// partial result.
 std::optional<base::Data> inflateWhole(std::string_view bytes, int windowBits) {
     if (bytes.empty()) return base::Data();
     if (!fitsZlib(bytes.size())) return std::nullopt;
     const std::uint64_t capacity = net::NetworkSettings::maximumReplySize() + 1;
+    const std::size_t half = bytes.size() / 2;
+    // A one-byte input has no half to grow by; it never fills its buffer
+    // either (no stream is that short), so one byte a step only keeps the
+    // loop finite.
+    const std::size_t step = std::max<std::size_t>(half, 1);
     z_stream stream{};
     stream.next_in = input(bytes);
     stream.avail_in = static_cast<uInt>(bytes.size());
     if (inflateInit2(&stream, windowBits) != Z_OK) return std::nullopt;
-    base::Data out(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() + bytes.size() / 2 + 64, capacity)));
+    base::Data out(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() + half, capacity)));
     int status = Z_OK;
     while (status == Z_OK) {
         if (stream.total_out >= out.size()) {
             if (out.size() >= capacity) break;
-            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size() * 2, capacity)));
+            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size() + step, capacity)));
         }
         stream.next_out = out.data() + stream.total_out;
         stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - stream.total_out, UINT_MAX));

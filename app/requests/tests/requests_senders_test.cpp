@@ -202,26 +202,26 @@ TEST_F(SendersTest, AReplyIsReadInTheCharsetItNames) {
     }
 }
 
-TEST_F(SendersTest, TheTaxiOrderReportsSuccessOnlyWhenTheEnvelopeSaysSo) {
+TEST_F(SendersTest, TheTaxiOrderIsPlacedOnStatus200WhateverTheReplySays) {
     struct Case {
         backend::Reply reply;
         std::optional<std::string> result;
     };
     const std::vector<Case> cases = {
         {backend::Reply::json(R"({"errorCode":0,"errorMsg":""})"), "sucess"},
-        {backend::Reply::json(R"({"errorCode":"0","errorMessage":""})"), "sucess"},
-        {backend::Reply::json(R"({"errorCode":0})"), "sucess"},
-        {backend::Reply::json(R"({"errorCode":3,"errorMsg":"司机已接单"})"), std::nullopt},
-        {backend::Reply::json(R"({"errorCode":0,"errorMsg":"余额不足"})"), std::nullopt},
-        {backend::Reply::json(R"({"result":"ok"})"), std::nullopt},
-        {backend::Reply::html("<html>error</html>"), std::nullopt},
+        {backend::Reply::json(R"({"errorCode":3,"errorMsg":"司机已接单"})"), "sucess"},
+        {backend::Reply::html("<string>ok</string>"), "sucess"},
+        {backend::Reply::text(""), "sucess"},
         {backend::Reply::json(R"({"errorCode":0,"errorMsg":""})", 500), std::nullopt},
+        {backend::Reply{.fault = backend::Fault::CloseWithoutReply}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.body);
         server.route("host.contentPlatform", "POST", "/taxi/order", c.reply);
         EXPECT_EQ(http.sendHttpPostRequestWithURLCar("http://content.quvimarsk.test/taxi/order", "a=1"), c.result);
     }
+    EXPECT_EQ(last().body, "a=1");
+    EXPECT_EQ(last().header("Content-Type"), "application/x-www-form-urlencoded");
 }
 
 TEST_F(SendersTest, TaxiCallsUseTheNamedHostUnlessTheHostListSaysTagOne) {

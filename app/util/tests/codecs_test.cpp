@@ -161,6 +161,37 @@ TEST(CodecsTest, DeflatersWriteTheirOwnHeadersAndInflatersReadThemBack) {
     }
 }
 
+// A stream of a few bytes starts with a buffer of a few bytes and grows by
+// a few at a time: it must still reach its end, however far it expands.
+TEST(CodecsTest, TinyStreamsInflateWholeHoweverFarTheyExpand) {
+    struct Case {
+        const char* name;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {"one byte", "a"},
+        {"hundreds of times its stream", std::string(12000, 'x')},
+        {"a short text", "中文 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string zl = str(*Utility::zlibDeflate(c.payload));
+        const std::string gz = str(*Utility::gzipData(c.payload));
+        EXPECT_EQ(str(*Utility::zlibInflate(zl)), c.payload);
+        EXPECT_EQ(str(*Utility::gzipInflate(zl)), c.payload);
+        EXPECT_EQ(str(*Utility::uncompressZippedData(gz)), c.payload);
+    }
+    // The zlib stream of no bytes (8 bytes long) inflates to an empty buffer.
+    const std::string emptyStream("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    const auto empty = Utility::zlibInflate(emptyStream);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    // Inputs too short to be a stream end without a result.
+    for (const std::string& junk : {std::string("\x78"), std::string("\x78\x9c"), std::string("\x1f\x8b\x08")}) {
+        EXPECT_EQ(Utility::uncompressZippedData(junk), std::nullopt) << junk.size();
+    }
+}
+
 TEST(CodecsTest, InflatingAnIncompleteOrDamagedStreamGivesNothingRatherThanPart) {
     const std::string text(2000, 'q');
     const std::string zipped = str(*Utility::gzipData(text + "tail"));
