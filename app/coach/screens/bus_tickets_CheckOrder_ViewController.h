@@ -98,7 +98,8 @@ private:
     void purchaseTokenFailed(const fnd::Error& error);
 
     std::optional<std::string> currentOrder_;
-    // Hears the cashier for this screen; the cashier holds it weakly.
+    // Hears the cashier for this screen (the cashier keeps it until it is
+    // freed) and passes the result on while the screen lives.
     std::shared_ptr<LMPayDelegate> payRelay_;
     std::shared_ptr<ui::ScrollView> srollViewContainer_;
     std::shared_ptr<ui::Label> lblRoute_;

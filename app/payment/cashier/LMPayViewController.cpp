@@ -127,6 +127,8 @@ void LMPayViewController::notified(const fnd::Notification& note) {
 // ---- the pay sources ----
 
 void LMPayViewController::paySourcesArrived(const base::Value& reply) {
+    // A cashier that has ended (its dismissal under way) lists nothing more.
+    if (ended_) return;
     if (!QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(reply)) {
         showListError(stringObjectForKey(reply, "errorMsg"));
         return;
@@ -223,6 +225,9 @@ void LMPayViewController::purchaseEnded() {
 }
 
 void LMPayViewController::purchaseArrived(const base::Value& reply) {
+    // The person has left (or a result has come) while the purchase ran: no
+    // payment is started for an order whose caller has heard its result.
+    if (ended_) return;
     if (!QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(reply, QVHTTPResponseProgress::Show::Yes)) return;
     const auto* data = findPath(reply, "data", "data");
     const auto* text = data ? data->asString() : nullptr;
@@ -251,6 +256,7 @@ void LMPayViewController::payWithAlipay(const std::string& orderText) {
 }
 
 void LMPayViewController::alipayResult(const base::Dictionary& result) {
+    if (ended_) return;
     if (stringObjectForKey(result, "resultStatus") == sdk::kAlipayResultSuccess) {
         lmpayResultSuccess();
         return;
@@ -288,6 +294,7 @@ void LMPayViewController::lmpay_WebPay(const std::string& address) {
 }
 
 void LMPayViewController::lmpayWebResult(long payResult) {
+    if (ended_) return;
     switch (payResult) {
     case LMPayWebViewController::kResultPaid:
         lmpayResultSuccess();

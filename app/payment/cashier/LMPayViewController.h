@@ -72,7 +72,9 @@ public:
     void getPurchaseInfo();
 
     // The endings: each dismisses the cashier and, once it has gone, tells
-    // the delegate 1, 2 or 3. Only the first ending counts.
+    // the delegate 1, 2 or 3. Only the first ending counts; a pay-source or
+    // purchase reply, an Alipay result or the payment page's result that
+    // comes after it (while the cashier goes away) is dropped.
     void lmpayResultSuccess();
     void lmpayResultFailure();
     void lmpayResultCancel();

@@ -103,6 +103,42 @@ TEST_F(CashierPurchaseTest, ARefusedOrFailedPurchaseKeepsTheCashierOpen) {
     EXPECT_TRUE(delegate->results.empty());
 }
 
+TEST_F(CashierPurchaseTest, APurchaseReplyAfterTheBackButtonStartsNoPayment) {
+    struct Case {
+        std::string payment;
+        std::string name;
+    };
+    const Case cases[] = {
+        {R"({"open_type":"SDK","pay_source":"2","created_data":"order"})", "Alipay"},
+        {R"({"open_type":"WEB","pay_source":"11","created_data":"http://pay.quvimarsk.test:8090/web/pay.html"})", "web"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerPaySources(banksReply(std::string(kAlipaySource) + "," + kBankSource));
+        answerPurchase(c.payment);
+        sdk::AlipayClient::defaultService().resetForTesting();
+        sdk::AlipayClient::defaultService().setAppInstalled(false);
+        sdk::AlipayClient::defaultService().setNextResult("9000");
+        auto payer = std::make_shared<RecordingPayDelegate>(presenter);
+        auto cashier = startCashier(orderToken(), payer);
+        ASSERT_TRUE(cashier);
+        const std::size_t seen = server.requests().size();
+        ASSERT_TRUE(ui::TouchDriver::tap(*cashier->confirmView()->confirmBtn()));
+        // The person leaves while the purchase runs; the reply comes while
+        // the cashier is still going away (the clock stands still).
+        ASSERT_TRUE(ui::TouchDriver::tap(*cashier->titleBarView()->backButton()));
+        ASSERT_TRUE(server.waitForRequests(seen + 1, std::chrono::seconds(10)));
+        ASSERT_TRUE(loop.runUntil([&] { return !cashier->isPurchasing(); }));
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(cashierNavigation()->viewControllers().size(), 1u) << "no payment page";
+        EXPECT_TRUE(sdk::AlipayClient::defaultService().orders().empty());
+        finishTransitions();
+        EXPECT_EQ(payer->results, (std::vector<long>{3}));
+        EXPECT_FALSE(presenter->presentedViewController());
+        EXPECT_FALSE(shownAlert());
+    }
+}
+
 TEST_F(CashierPurchaseTest, AlipaySuccessEndsWithSuccessOnceTheCashierHasGone) {
     answerPurchase(R"({"open_type":"sdk","pay_source":2,"created_data":"partner=\"2088\"&out_trade_no=\"P1\""})");
     sdk::AlipayClient::defaultService().setAppInstalled(false);
