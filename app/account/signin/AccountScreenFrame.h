@@ -142,8 +142,9 @@ void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, doubl
 // in the screen's root view; a screen that has no window yet covers its
 // root view. A screen that goes takes its panel with it.
 // A panel made with Cover::None lies in the root view itself and leaves the
-// screen beneath it answering touches: for a screen that can never show a
-// second panel, whose own controls (a close button) must stay reachable.
+// screen beneath it answering touches (a message that comes meanwhile
+// replaces it there too): for the pay-password screens, and for screens
+// whose own controls (a close button) must stay reachable.
 class ErrorPanel {
 public:
     enum class Cover { Window, None };

@@ -145,10 +145,11 @@ void ChangePayPasswordViewController::ok_action() {
     const std::string newPassword = newField_->text();
     const std::string repeated = repeatField_->text();
     auto user = InforResource::getPersonalInfo();
-    // Without a digest on this device (as after every new sign-in) the
-    // server alone can judge the current password.
+    // The current password must match the digest this device kept when the
+    // pay password was set, changed or recovered here; without one (as after
+    // every new sign-in) nothing matches, and the recovery writes it.
     const std::optional<std::string> kept = user ? user->payPassWord() : std::nullopt;
-    if (kept && !kept->empty() && pay_password::digestOf(oldPassword) != *kept) {
+    if (!kept || pay_password::digestOf(oldPassword) != *kept) {
         requestError(kWrongOldMessage);
         return;
     }

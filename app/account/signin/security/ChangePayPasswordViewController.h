@@ -22,10 +22,11 @@ class Label;
 // Changes the pay password, titled "修改支付密码": the current password, the
 // new one twice and an SMS code sent to the bound number the opener gives
 // (`str_mobilePhone`). "确 定" checks on the device, in this order: the
-// current password against the digest this device keeps (only when it
-// keeps one: after a new sign-in it has none and the server judges), the
-// new password against the login password's digest, and the two new
-// entries for equality; then it sends "updatepaypassword". On success the
+// current password against the digest this device keeps (after a new
+// sign-in it keeps none, so no current password passes until a setup,
+// change or recovery on this device), the new password against the login
+// password's digest, and the two new entries for equality; then it sends
+// "updatepaypassword". On success the
 // new digest is kept, "修改密码成功" is toasted and the screen returns two
 // places down its stack (to the root when fewer lie below).
 //
@@ -67,6 +68,8 @@ public:
     const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
     const std::shared_ptr<ui::Label>& message_vercode() const { return codeMessage_; }
     const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
+    // The serial queue (one operation at a time) of the code requests.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 
@@ -112,5 +115,6 @@ private:
     std::shared_ptr<ui::Button> codeButton_;
     std::shared_ptr<ui::Button> okButton_;
     std::shared_ptr<ui::Label> codeMessage_;
-    account_frame::ErrorPanel errorPanel_;
+    // The panel lies in the screen's view: the form beneath goes on answering.
+    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
 };

@@ -65,5 +65,6 @@ private:
     std::shared_ptr<ui::ScrollView> scrollViewN_;
     std::shared_ptr<ui::TextField> passwordField_;
     std::shared_ptr<ui::TextField> repeatPasswordField_;
-    account_frame::ErrorPanel errorPanel_;
+    // The panel lies in the screen's view: the form beneath goes on answering.
+    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
 };

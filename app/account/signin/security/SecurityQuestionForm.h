@@ -144,5 +144,6 @@ private:
     std::array<std::shared_ptr<ui::Button>, kRows> questionButtons_;
     std::shared_ptr<ui::Button> confirmButton_;
     std::shared_ptr<SecurityQuestionPanel> questionPanel_;
-    account_frame::ErrorPanel errorPanel_;
+    // The panel lies in the screen's view: the form beneath goes on answering.
+    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
 };

@@ -72,6 +72,8 @@ TEST_F(PayPasswordChangeTest, the_checks_on_the_device_come_in_their_order_and_s
         finish();
         EXPECT_EQ(screen->shownError(), c.message);
         EXPECT_EQ(screen->errorView()->title()->text(), "修改密码结果");
+        // In the screen's view: the form beside it goes on answering.
+        EXPECT_EQ(screen->errorView()->superview(), screen->view());
         dismissError(screen->errorView());
     }
     EXPECT_TRUE(requestsFor(kChangePath).empty());
@@ -103,17 +105,28 @@ TEST_F(PayPasswordChangeTest, updatepaypassword_is_signed_and_success_keeps_the_
     EXPECT_EQ(navigation->topViewController(), target);
 }
 
-TEST_F(PayPasswordChangeTest, with_no_digest_on_the_device_the_server_judges_the_old_password) {
+TEST_F(PayPasswordChangeTest, with_no_digest_on_the_device_no_current_password_passes_until_one_is_kept) {
     // As after every new sign-in: a login digest, no pay-password digest.
     signIn("10086");
     InforResource::setSecretValue(digest(kLoginPassword), "password");
     auto screen = showChange({plainScreen(), plainScreen()});
-    fill(*screen, "Whatever1", kNewPassword, kNewPassword);
+    for (const std::string old : {"Whatever1", ""}) {
+        SCOPED_TRACE(old);
+        fill(*screen, old, kNewPassword, kNewPassword);
+        tapOk(*screen);
+        finish();
+        EXPECT_EQ(screen->shownError(), "您原来的支付密码不正确");
+        dismissError(screen->errorView());
+    }
+    EXPECT_TRUE(requestsFor(kChangePath).empty());
+    EXPECT_EQ(keptPayDigest(), std::nullopt);
+
+    // A digest kept by a setup or recovery on this device lets the change through.
+    InforResource::setSecretValue(digest(kOldPassword), "payPassWord");
+    fill(*screen, kOldPassword, kNewPassword, kNewPassword);
     tapOk(*screen);
     finish();
-    const auto bodies = bodiesFor(kChangePath);
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(memberOf(bodies[0], "oldpwd"), S("Whatever1"));
+    EXPECT_EQ(requestsFor(kChangePath).size(), 1u);
     EXPECT_EQ(keptPayDigest(), digest(kNewPassword));
 }
 

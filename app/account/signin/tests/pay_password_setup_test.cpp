@@ -107,6 +107,35 @@ TEST_F(PayPasswordSetupTest, step_one_tests_the_rule_before_the_equality_and_han
     EXPECT_TRUE(requestsFor(kSetPath).empty());
 }
 
+TEST_F(PayPasswordSetupTest, the_form_answers_beside_the_panel_and_a_new_failure_takes_its_place) {
+    auto step = showStepOne();
+    step->passwordField()->setText("abc");
+    step->RepeatPasswordField()->setText("abc");
+    tapNamed(step->view(), "下一步");
+    finish();
+    EXPECT_EQ(step->shownError(), "密码不符合规范，请重新输入");
+    // The panel lies in the screen's view, not over the window.
+    EXPECT_EQ(step->errorView()->superview(), step->view());
+
+    // The entries are corrected with the panel still shown: "下一步" answers
+    // where the panel leaves it uncovered (its left end), and one panel at
+    // most is on show.
+    auto next = ui::query::find(step->view(), "下一步");
+    ASSERT_TRUE(next);
+    const ui::Point leftEnd = next->convertPointToView(ui::Point(20, 22), nullptr);
+    step->passwordField()->setText(kPayPassword);
+    step->RepeatPasswordField()->setText("Pay2024ab");
+    ASSERT_TRUE(ui::TouchDriver::tap(leftEnd));
+    finish();
+    EXPECT_EQ(step->shownError(), "两次密码输入不一致，请重新输入");
+    EXPECT_EQ(ui::query::findAll<ShowErrorView>(window).size(), 1u);
+
+    step->RepeatPasswordField()->setText(kPayPassword);
+    ASSERT_TRUE(ui::TouchDriver::tap(leftEnd));
+    finish();
+    EXPECT_TRUE(std::dynamic_pointer_cast<NextPasswordViewController>(navigation->topViewController()));
+}
+
 TEST_F(PayPasswordSetupTest, the_catalogue_comes_on_a_thread_of_its_own_without_a_user_id) {
     // Lets the held reply go, at the latest when the test ends.
     struct Release {
@@ -321,10 +350,9 @@ TEST_F(PayPasswordSetupTest, hasShowDialog_stops_a_second_submit_while_one_runs_
     EXPECT_EQ(step->questionId(2), "2");
     EXPECT_EQ(step->answerField(3)->text(), "张丽");
 
-    // The panel takes every touch; a submit that reaches the form all the
-    // same is refused while it shows.
-    EXPECT_FALSE(ui::TouchDriver::tap(*step->confirmButton()));
-    step->confirmButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    // The form beneath the panel still answers; its submit is refused
+    // while the panel shows.
+    ASSERT_TRUE(ui::TouchDriver::tap(*step->confirmButton()));
     finish();
     EXPECT_EQ(requestsFor(kSetPath).size(), 1u);
     dismissError(step->errorView());
