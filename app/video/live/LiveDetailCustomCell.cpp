@@ -4,6 +4,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Clock.h"
@@ -100,7 +101,9 @@ void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, lon
     const double now = rt::now().timeIntervalSince1970();
     dicT_ = entry;
     const std::string start = stringObjectForKey(entry, "start_time");
-    timeLabel_->setText(start.size() >= 16 ? start.substr(11, 5) : std::string());
+    // The "HH:mm" of "yyyy-MM-dd HH:mm:ss": 5 characters (not bytes) from 11.
+    timeLabel_->setText(base::text::utf16Length(start) >= 16 ? base::text::substring(start, base::Range{11, 5})
+                                                             : std::string());
     titleLabel_->setText(stringObjectForKey(entry, "name"));
     timing_ = timingOf(entry, now);
     const double width = kit::screenWidth();

@@ -1,12 +1,16 @@
 #include "app/video/live/LiveStreamAddress.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/Text.h"
 
 namespace live_address {
 
+// Positions and lengths count characters (UTF-16 units), not bytes, so an
+// address holding a non-ASCII character is cut where its characters are.
+
 std::optional<std::string> channelIdOf(const std::string& address) {
-    if (address.size() < kSpliceEnd) return std::nullopt;
-    return address.substr(kIdStart, kIdLength);
+    if (base::text::utf16Length(address) < kSpliceEnd) return std::nullopt;
+    return base::text::substring(address, base::Range{kIdStart, kIdLength});
 }
 
 std::string timeShiftName(std::int64_t start, std::int64_t end) {
@@ -14,18 +18,12 @@ std::string timeShiftName(std::int64_t start, std::int64_t end) {
 }
 
 std::string addressFor(const std::string& listAddress, const std::string& fileName, const std::string& tss) {
-    std::string address;
-    const std::string live = kLiveFile;
-    std::size_t from = 0;
-    for (std::size_t at = listAddress.find(live); at != std::string::npos; at = listAddress.find(live, from)) {
-        address += listAddress.substr(from, at - from) + fileName;
-        from = at + live.size();
-    }
-    address += listAddress.substr(from);
+    const std::string address = base::text::replaceOccurrences(listAddress, kLiveFile, fileName);
     // Only a list address long enough to hold the channel id has the
     // positions the tss value replaces.
-    if (fileName == live || tss.empty() || listAddress.size() < kSpliceEnd) return address;
-    return address.substr(0, kSpliceStart) + "/" + tss + address.substr(kSpliceEnd);
+    if (fileName == kLiveFile || tss.empty() || base::text::utf16Length(listAddress) < kSpliceEnd) return address;
+    return base::text::substringToIndex(address, kSpliceStart) + "/" + tss +
+           base::text::substringFromIndex(address, kSpliceEnd);
 }
 
 }  // namespace live_address

@@ -94,12 +94,15 @@ void QVHotLiveViewController::hotLiveListSortBtnClicked(ui::Button& sender) {
     for (const auto& button : {daySortBtn_, weekSortBtn_, monthSortBtn_}) button->setSelected(button.get() == &sender);
     sdk::ProgressHUD::showHUDAddedTo(view(), ui::Animated::Yes);
     std::weak_ptr<QVHotLiveViewController> weak = sharedFromThis<QVHotLiveViewController>();
+    // Only the order chosen last fills the ranking: the reply of an order
+    // chosen before it, arriving later, would show under the new button.
+    const long request = ++sortRequest_;
     QVHTTPRequestLive::getHotLiveListWithOrderType(
         sender.tag(),
-        base::guard(weak, [](QVHotLiveViewController& self, const QVHTTPRequestOperation::Pointer&,
-                             const QVHTTPRequestOperation::ResponseObject& reply) {
+        base::guard(weak, [request](QVHotLiveViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                    const QVHTTPRequestOperation::ResponseObject& reply) {
             sdk::ProgressHUD::hideHUDForView(self.view(), ui::Animated::Yes);
-            if (reply) self.loaded(*reply);
+            if (reply && request == self.sortRequest_) self.loaded(*reply);
         }),
         base::guard(weak, [](QVHotLiveViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {

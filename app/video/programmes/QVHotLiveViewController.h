@@ -59,6 +59,8 @@ public:
 
     const std::vector<QVLiveModelProgram>& programArray() const { return programArray_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    // The 38-point bar of the sort buttons under the table.
+    const std::shared_ptr<ui::View>& toolbarView() const { return toolbarView_; }
     const std::shared_ptr<ui::Button>& daySortBtn() const { return daySortBtn_; }
     const std::shared_ptr<ui::Button>& weekSortBtn() const { return weekSortBtn_; }
     const std::shared_ptr<ui::Button>& monthSortBtn() const { return monthSortBtn_; }
@@ -71,6 +73,8 @@ private:
     void loaded(const base::Value& reply);
 
     std::vector<QVLiveModelProgram> programArray_;
+    // The number of the ranking request sent last.
+    long sortRequest_ = 0;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> toolbarView_;
     std::shared_ptr<ui::Button> daySortBtn_, weekSortBtn_, monthSortBtn_;

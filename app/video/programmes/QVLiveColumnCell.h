@@ -22,6 +22,7 @@ class QVLiveColumnCell : public ui::TableViewCell {
 public:
     // The picture (placeholder "defaultList.png") and the title.
     void showColumn(const std::optional<std::string>& pictureURL, const std::optional<std::string>& title);
+    const std::shared_ptr<ui::ImageView>& logoImgView() const { return logoImgView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
 
 protected:

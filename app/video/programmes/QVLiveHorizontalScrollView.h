@@ -48,6 +48,7 @@ public:
     long index() const { return index_; }
     std::int64_t status() const { return status_; }
     const QVLiveModelProgram& program() const { return program_; }
+    const std::shared_ptr<ui::ImageView>& imgView() const { return imgView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
@@ -106,6 +107,10 @@ public:
     const Programs& programArray() const { return programArray_; }
     // The page views in the strip, in index order.
     std::vector<std::shared_ptr<QVZBLiveHorizontalItem>> pageViews() const;
+    // The page views out of the strip, waiting to be taken again.
+    const std::vector<std::shared_ptr<QVZBLiveHorizontalItem>>& reuseItemViewArray() const {
+        return reuseItemViewArray_;
+    }
     std::size_t reusableCount() const { return reuseItemViewArray_.size(); }
 
     // The page of the time of day among the programmes.

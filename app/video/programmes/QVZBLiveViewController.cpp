@@ -130,12 +130,15 @@ void QVZBLiveViewController::getZBLiveList() {
     sdk::ProgressHUD::showHUDAddedTo(view(), ui::Animated::Yes);
     const std::string day = fnd::DateFormatter("yyyy-MM-dd").stringFromDate(currentDate_);
     std::weak_ptr<QVZBLiveViewController> weak = sharedFromThis<QVZBLiveViewController>();
+    // Only the day asked for last fills the rows: the reply of a day chosen
+    // before it, arriving later, would show that day under the new one.
+    const long request = ++listRequest_;
     QVHTTPRequestLive::getZBLiveChannelListWithStartTime(
         base::format("%@ 00:00:00", day), base::format("%@ 23:59:59", day),
-        base::guard(weak, [](QVZBLiveViewController& self, const QVHTTPRequestOperation::Pointer&,
-                             const QVHTTPRequestOperation::ResponseObject& reply) {
+        base::guard(weak, [request](QVZBLiveViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                    const QVHTTPRequestOperation::ResponseObject& reply) {
             sdk::ProgressHUD::hideHUDForView(self.view(), ui::Animated::Yes);
-            if (reply) self.loaded(*reply);
+            if (reply && request == self.listRequest_) self.loaded(*reply);
         }),
         base::guard(weak, [](QVZBLiveViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {

@@ -92,6 +92,8 @@ private:
     std::string currentTime_;
     long weekIndex_ = 0;
     std::string clockDateBtnTitle_;
+    // The number of the day request sent last.
+    long listRequest_ = 0;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> toolbarView_;
     std::shared_ptr<ui::View> overlayView_;

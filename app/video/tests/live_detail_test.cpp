@@ -83,6 +83,13 @@ TEST(LiveStreamAddress, cuts_the_channel_id_and_splices_the_time_shift_only_wher
     EXPECT_EQ(live_address::addressFor(kTelevision, "live.m3u8", "shift/tv00001"), kTelevision);
     EXPECT_EQ(live_address::addressFor("http://a.test/live.m3u8", name, "tss"), "http://a.test/100000,200000.m3u8")
         << "no splice without the positions";
+
+    // Positions count characters, not bytes: a host of three Chinese
+    // characters (nine bytes) stands where "hls" does.
+    const std::string chinese = "http://直播台.bcs.test/tv00001/live.m3u8";
+    EXPECT_EQ(live_address::channelIdOf(chinese), "tv00001");
+    EXPECT_EQ(live_address::addressFor(chinese, name, "shift/tv00001"),
+              "http://直播台.bcs.test/shift/tv00001/100000,200000.m3u8");
 }
 
 TEST(LiveDetailDays, the_week_ends_with_yesterday_and_today) {
@@ -116,6 +123,12 @@ TEST_F(LiveDetailTest, guide_rows_show_on_air_past_and_upcoming_and_read_black_o
         EXPECT_EQ(!cell->playButton()->isHidden(), c.buttonShown) << c.start << " to " << c.end;
         EXPECT_EQ(cell->titleLabel()->textColor(), c.labels) << c.start << " to " << c.end;
     }
+
+    // The time is cut in characters: a year written in Chinese numerals
+    // (three bytes each) still shows "10:00".
+    auto numerals = LiveDetailCustomCell::create();
+    numerals->bulidCellContentWsModel(base::Dictionary{{"start_time", "二〇二六-03-05 10:00:00"}}, 0);
+    EXPECT_EQ(numerals->timeLabel()->text(), "10:00");
 
     // A new cell's button starts with the on-air look.
     const auto fresh = LiveDetailCustomCell::create()->playButton();

@@ -11,6 +11,7 @@
 #include "app/video/programmes/QVLiveMainViewController.h"
 #include "app/video/programmes/QVZBLiveViewController.h"
 #include "app/video/programmes/tests/programmes_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -270,6 +271,52 @@ TEST_F(ProgrammeTabsTest, ChoosingADayLoadsItAndAnEmptyDayHasNoRows) {
     EXPECT_TRUE(schedule()->channelList().empty()) << "the Sunday of the backend has no programmes";
     EXPECT_EQ(schedule()->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(schedule()->cellDic().empty());
+}
+
+TEST_F(ProgrammeTabsTest, ADayReplyOvertakenByANewerDayIsDropped) {
+    setNow("2024-02-28 10:00:00");  // a Wednesday
+    open();
+    ASSERT_EQ(schedule()->channelList().size(), 2u);
+    // Monday's programmes are held back until Sunday's (none) have come.
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", "/Json?method=GetProgramList&startTime=2024-02-26 00:00:00",
+                  gate.handler(backend::Reply{
+                      .status = 200,
+                      .body = R"({"errorCode":0,"errorMsg":"","list":[{"channelId":"9","title":"周一新闻"}]})"}));
+    for (const std::string title : {"星期一 ( 历史 )", "星期日 ( 预告 )"}) {
+        schedule()->clockDateBtnClicked(*schedule()->clockDateBtn());
+        auto item = std::dynamic_pointer_cast<ui::Button>(ui::query::findByText(schedule()->overlayView(), title));
+        ASSERT_TRUE(item) << title;
+        item->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return schedule()->channelList().empty(); })) << "Sunday's empty day has come";
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestedDays(), (std::vector<std::string>{"2024-02-28 00:00:00", "2024-02-26 00:00:00",
+                                                         "2024-03-03 00:00:00"}));
+    EXPECT_EQ(schedule()->clockDateBtn()->titleForState(ui::ControlState::Normal), "星期日 ( 预告 )");
+    EXPECT_TRUE(schedule()->channelList().empty()) << "Monday's late reply does not fill Sunday's rows";
+    EXPECT_EQ(schedule()->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(ProgrammeTabsTest, ARankingReplyOvertakenByANewerOrderIsDropped) {
+    open();
+    selectTab(1);
+    ASSERT_EQ(hot()->programArray().size(), 5u);
+    // The week's ranking is held back until the month's (a null list) has come.
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", "/Json?method=GetColumnListHot&orderType=2",
+                  gate.handler(backend::Reply{
+                      .status = 200,
+                      .body = R"({"errorCode":0,"errorMsg":"","list":[{"programId":"81","title":"一周回顾"}]})"}));
+    hot()->hotLiveListSortBtnClicked(*hot()->weekSortBtn());
+    hot()->hotLiveListSortBtnClicked(*hot()->monthSortBtn());
+    ASSERT_TRUE(loop.runUntil([&] { return hot()->programArray().empty(); })) << "the month's null list has come";
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(methodRequests("GetColumnListHot").size(), 3u);
+    EXPECT_TRUE(hot()->monthSortBtn()->isSelected());
+    EXPECT_TRUE(hot()->programArray().empty()) << "the week's late ranking does not show under the month";
 }
 
 TEST_F(ProgrammeTabsTest, TheHotTabRanksColumnsByDayWeekAndMonth) {
