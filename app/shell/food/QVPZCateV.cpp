@@ -64,16 +64,20 @@ void QVPZCateV::queryListData() {
                         if (generation != list.loadGeneration_) return;
                         list.takePage(page, reply ? *reply : base::Value());
                     }),
-        base::guard(weakSelf, [generation](QVPZCateV& list, const QVHTTPRequestOperation::Pointer&,
-                                           const fnd::Error&) {
+        base::guard(weakSelf, [page, generation](QVPZCateV& list, const QVHTTPRequestOperation::Pointer&,
+                                                 const fnd::Error&) {
             if (generation != list.loadGeneration_) return;
             list.publicProgress_->hide(ui::Animated::Yes);
             list.doneLoadingTableViewData(PageLoadOutcome::Failed);
+            // The rows still end with the last page taken; asking for page 1
+            // next would list its articles twice.
+            if (page == 0 && list.lastTakenPage_) list.setCurrentPage(*list.lastTakenPage_);
         }));
 }
 
 void QVPZCateV::takePage(std::int64_t page, const base::Value& reply) {
     publicProgress_->hide(ui::Animated::Yes);
+    lastTakenPage_ = page;
     if (page == 0) dataArry_.clear();
     if (const base::Array* items = reply.findArray("list")) {
         for (const auto& item : *items) {

@@ -6,10 +6,12 @@
 // appends the next page; a pull-down reloads the first page and replaces
 // the rows. A tap hands the article and every row to the selection
 // callback. A page that fails only hides the HUD and ends the load, so the
-// same page is asked for again by the next pull. Main thread only.
+// same page is asked for again by the next pull (after a failed pull-down,
+// the page after the rows shown). Main thread only.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/kit/lists/KTBaseRefreshView.h"
@@ -35,6 +37,7 @@ public:
     // "list_<n + 1>.shtml".
     static std::string pagePath(std::int64_t page);
 
+    const SelectRow& selectRow() const { return selectRow_; }
     void setSelectRow(SelectRow selectRow) { selectRow_ = std::move(selectRow); }
     const std::vector<std::shared_ptr<News>>& dataArry() const { return dataArry_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
@@ -63,4 +66,8 @@ private:
     SelectRow selectRow_;
     // Tells the replies of a page that was replaced by a newer load apart.
     std::uint64_t loadGeneration_ = 0;
+    // The page of the last reply taken into the rows: a failed reload of the
+    // first page leaves the rows as they are, so the next pull-up goes on
+    // after this page.
+    std::optional<std::int64_t> lastTakenPage_;
 };

@@ -92,8 +92,20 @@ public:
     const std::shared_ptr<SingleHomeModelView>& touchOtherImage() const { return touchOtherImage_; }
     const std::shared_ptr<ui::LongPressGestureRecognizer>& longPress() const { return longPress_; }
     std::shared_ptr<SingleHomeModelView> waiteImage() const { return waiteImage_.lock(); }
+    // The grabbed tile of the press in progress, if any.
+    std::shared_ptr<SingleHomeModelView> moveModelView() const { return moveModelView_.lock(); }
+    // The frame the view was made with; its width sets the gaps.
+    const ui::Rect& frameNow() const { return frameNow_; }
+    // Where the grabbed home tile lands on release (for a further tile, where
+    // the press began).
+    ui::Point currentPoint() const { return currentPoint_; }
+    // The moves of the current drag.
+    std::int32_t runNum() const { return runNum_; }
+    // The press in progress has grabbed a tile.
+    bool moveBool() const { return moveBool_; }
+    // A reorder animation is running.
+    bool moveBool_Son() const { return moveBool_Son_; }
     bool isShake() const { return isShake_; }
-    bool isReordering() const { return moveBool_Son_; }
 
 protected:
     HomeModelMovingView(const ui::Rect& frame, const base::Dictionary& lists);

@@ -9,13 +9,17 @@
 #include "platform/foundation/UserDefaults.h"
 
 std::string HomeModuleSave::icoDataOf(const base::Array& records) {
+    // The first id plain, each further one after a ",", so an empty id
+    // still keeps its place.
     std::string joined;
+    bool first = true;
     for (const auto& record : records) {
         const base::Dictionary* fields = record.asDictionary();
         const base::Value* id = fields ? fields->find("id") : nullptr;
         if (!id || id->isNull()) continue;
-        if (!joined.empty()) joined += ",";
+        if (!first) joined += ",";
         joined += id->description();
+        first = false;
     }
     return joined;
 }

@@ -229,11 +229,45 @@ TEST_F(ArrangementTest, scripted_drags_reorder_the_home_modules_and_trade_furthe
     }
 }
 
+TEST_F(ArrangementTest, a_drag_goes_from_grabbed_to_moving_to_released_and_idle) {
+    auto screen = openArrangement();
+    auto& view = *screen->modelView();
+    const auto tile = view.modelArray()[1];
+    // Grabbed: the tile hides under its floating copy, centred on the finger.
+    play(view, {press(120, 76), waitFor(0.6)});
+    EXPECT_TRUE(view.moveBool());
+    EXPECT_EQ(view.moveModelView(), tile);
+    EXPECT_TRUE(tile->isHidden());
+    EXPECT_FALSE(view.touchImage()->isHidden());
+    EXPECT_EQ(view.touchImage()->tag(), 1);
+    EXPECT_EQ(view.touchImage()->center(), ui::Point(120, 76));
+    EXPECT_EQ(view.currentPoint(), ui::Point(120, 76));
+    EXPECT_FALSE(view.getIsYesMovingBool());
+    // The first move only aims the landing at the tile's own slot.
+    play(view, {moveTo(124, 76)});
+    EXPECT_TRUE(view.getIsYesMovingBool());
+    EXPECT_EQ(view.runNum(), 1);
+    EXPECT_EQ(view.currentPoint(), homeSlot(1));
+    EXPECT_EQ(view.touchImage()->center(), ui::Point(120, 76));
+    // Later moves carry the copy and the hidden tile.
+    play(view, {moveTo(130, 90)});
+    EXPECT_EQ(view.runNum(), 2);
+    EXPECT_EQ(view.touchImage()->center(), ui::Point(130, 90));
+    EXPECT_EQ(tile->center(), ui::Point(130, 90));
+    // Released: the tile lands in its slot and the drag is idle again.
+    play(view, {lift(), waitFor(0.6)});
+    EXPECT_FALSE(view.moveBool());
+    EXPECT_FALSE(view.getIsYesMovingBool());
+    EXPECT_EQ(view.runNum(), 0);
+    EXPECT_FALSE(view.waiteImage());
+    expectTilesMatchTheLists(view);
+}
+
 TEST_F(ArrangementTest, a_reorder_takes_a_fifth_of_a_second_during_which_moves_only_carry_the_copy) {
     auto screen = openArrangement();
     auto& view = *screen->modelView();
     play(view, {press(46, 75), waitFor(0.6), moveTo(48, 75), moveTo(198, 75)});
-    EXPECT_TRUE(view.isReordering());
+    EXPECT_TRUE(view.moveBool_Son());
     EXPECT_EQ(namesOf(view.dataArray()), arrangedNames({1, 2, 0, 3, 4, 5, 6, 7}));
     // Onto slot 3 at once: only the floating copy follows.
     play(view, {moveTo(274, 75)});
@@ -241,7 +275,7 @@ TEST_F(ArrangementTest, a_reorder_takes_a_fifth_of_a_second_during_which_moves_o
     EXPECT_EQ(namesOf(view.dataArray()), arrangedNames({1, 2, 0, 3, 4, 5, 6, 7}));
     // After the guard the same move reorders again; tags follow the names.
     loop.advance(0.25);
-    EXPECT_FALSE(view.isReordering());
+    EXPECT_FALSE(view.moveBool_Son());
     EXPECT_EQ(view.modelArray()[2]->modelTitle(), "新闻");
     EXPECT_EQ(view.modelArray()[2]->tag(), 2);
     play(view, {moveTo(275, 75), waitFor(0.3), lift(), waitFor(0.6)});
@@ -365,6 +399,9 @@ TEST_F(ArrangementTest, ids_leave_out_records_without_one) {
     const base::Array records{base::Value(base::Dictionary{{"id", "3"}}), base::Value(base::Dictionary{{"name", "x"}}),
                               base::Value(base::Dictionary{{"id", 12}})};
     EXPECT_EQ(HomeModuleSave::icoDataOf(records), "3,12");
+    // An empty first id keeps its place before the others.
+    const base::Array emptyFirst{base::Value(base::Dictionary{{"id", ""}}), base::Value(base::Dictionary{{"id", "5"}})};
+    EXPECT_EQ(HomeModuleSave::icoDataOf(emptyFirst), ",5");
 }
 
 // The user's last arrangement over a module list from the server: the same

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/news/News.h"
 #include "app/shell/ShellScreens.h"
@@ -363,6 +365,24 @@ TEST_F(FoodGuideTest, ATapOpensTheNewsDetailOnThatArticleOfTheWholeList) {
     EXPECT_EQ(detail->properties().findArray("newsList")->size(), 6u);
     EXPECT_EQ(detail->properties().find("index")->intValue(), 2);
     EXPECT_EQ(detail->properties().findArray("newsList")->at(2).asObject<News>(), third);
+}
+
+TEST_F(FoodGuideTest, AFailedPullDownKeepsTheRowsAndTheNextPullUpGoesOnAfterThem) {
+    auto screen = openModule<QVCateVC>("QVCateVC");
+    auto list = screen->listView();
+    pullUp(list);  // list_2
+    ASSERT_EQ(list->dataArry().size(), 9u);
+    server.route("host.bcContent", "GET", "/app/nrzx/meishi/list.shtml",
+                 backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    pullDown(list);
+    EXPECT_EQ(list->dataArry().size(), 9u);
+    EXPECT_FALSE(list->isHeadLoading());
+    pullUp(list);  // list_3, not list_2 a second time
+    const auto pages = pagesAsked();  // the closed connection's retries of list.shtml between
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back(), "list_3.shtml");
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "list_2.shtml"), 1);
+    EXPECT_EQ(list->dataArry().size(), 9u);
 }
 
 TEST_F(FoodGuideTest, AFailedFirstPageDoesNotBlockTheNextPages) {
