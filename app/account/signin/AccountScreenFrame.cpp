@@ -238,56 +238,26 @@ void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, doubl
     ui::View::animateWithDuration(0.3, [scrollView, frame] { scrollView->setFrame(frame); });
 }
 
-ErrorPanel::~ErrorPanel() {
-    if (cover_) cover_->removeFromSuperview();
-}
+ErrorPanel::~ErrorPanel() = default;
 
 void ErrorPanel::show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,
                       std::weak_ptr<showErrorDelegate> delegate) {
-    if (cover_) cover_->removeFromSuperview();
-    cover_.reset();
     if (view_) view_->removeFromSuperview();
     view_ = ShowErrorView::create(frame);
     view_->title()->setText(std::string(title));
     view_->content()->setText(message);
     view_->setDelegate(std::move(delegate));
     view_->setAlpha(kErrorFadedAlpha);
-    if (coverKind_ == Cover::None) {
-        root.addSubview(view_);
-    } else {
-        cover_ = makeCover(root);
-        cover_->addSubview(view_);
-    }
+    root.addSubview(view_);
     ui::View::animateWithDuration(kErrorFadeSeconds, [panel = view_] { panel->setAlpha(1); });
-}
-
-std::shared_ptr<ui::View> ErrorPanel::makeCover(ui::View& root) {
-    const auto window = root.window();
-    ui::View& host = window ? static_cast<ui::View&>(*window) : root;
-    auto cover = ui::View::create(host.bounds());
-    // The cover's coordinates are the root view's, so the panel's frame is
-    // the one asked for wherever the root lies in the window.
-    const ui::Point rootOrigin = root.convertPointToView(ui::Point(0, 0), &host);
-    cover->setBounds(ui::Rect(-rootOrigin.x, -rootOrigin.y, host.bounds().size.width, host.bounds().size.height));
-    cover->setName("errorPanel.cover");
-    cover->setBackgroundColor(ui::Color::clearColor());
-    cover->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    host.addSubview(cover);
-    return cover;
 }
 
 void ErrorPanel::fadeOut() {
     auto panel = std::exchange(view_, nullptr);
-    auto cover = std::exchange(cover_, nullptr);
     if (!panel) return;
-    // The touches go back to the screen at once; the panel fades on its own.
-    if (cover) cover->setUserInteractionEnabled(false);
     ui::View::animateWithDuration(
         kErrorFadeSeconds, [panel] { panel->setAlpha(kErrorFadedAlpha); },
-        [panel, cover](bool) {
-            panel->removeFromSuperview();
-            if (cover) cover->removeFromSuperview();
-        });
+        [panel](bool) { panel->removeFromSuperview(); });
 }
 
 std::optional<std::string> ErrorPanel::shownMessage() const {

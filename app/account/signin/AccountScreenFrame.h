@@ -135,22 +135,14 @@ void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, doubl
 // The same to (0, top, screen width, height).
 void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top, double height);
 
-// The error panel of one screen: at most one on show. It is added at
-// alpha 0.1 and faded in over 0.3 s; fadeOut() fades it back and removes it.
-// Until then it takes every touch, as an alert does: it lies on a clear
-// cover over the whole window (the bars included), at the frame asked for
-// in the screen's root view; a screen that has no window yet covers its
-// root view. A screen that goes takes its panel with it.
-// A panel made with Cover::None lies in the root view itself and leaves the
-// screen beneath it answering touches (a message that comes meanwhile
-// replaces it there too): for the pay-password screens, and for screens
-// whose own controls (a close button) must stay reachable.
+// The error panel of one screen: at most one on show. It is added to the
+// screen's root view at the frame asked for, at alpha 0.1, and faded in over
+// 0.3 s; fadeOut() fades it back and removes it. The screen beside it goes on
+// answering touches, and a message that comes meanwhile replaces it. A screen
+// that goes takes its panel with it.
 class ErrorPanel {
 public:
-    enum class Cover { Window, None };
-
     ErrorPanel() = default;
-    explicit ErrorPanel(Cover cover) : coverKind_(cover) {}
     ErrorPanel(const ErrorPanel&) = delete;
     ErrorPanel& operator=(const ErrorPanel&) = delete;
     ~ErrorPanel();
@@ -166,13 +158,7 @@ public:
     std::optional<std::string> shownMessage() const;
 
 private:
-    // A clear view over the whole window (or the root view, without one),
-    // its coordinates the root view's.
-    static std::shared_ptr<ui::View> makeCover(ui::View& root);
-
-    Cover coverKind_ = Cover::Window;
     std::shared_ptr<ShowErrorView> view_;
-    std::shared_ptr<ui::View> cover_;
 };
 
 }  // namespace account_frame

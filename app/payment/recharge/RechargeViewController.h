@@ -154,5 +154,5 @@ private:
     std::shared_ptr<ui::Button> btn_showChooseMonery_;
     // In the screen's view, as the result panel of this screen is: the
     // screen beneath keeps its touches ("立即充值" waits for the panel).
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
 };

@@ -141,5 +141,5 @@ private:
     // In the screen's view, beside the close button, which still closes the
     // statement while the panel shows; the load runs once, so no second
     // panel can come.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
 };

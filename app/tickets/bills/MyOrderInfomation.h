@@ -180,5 +180,5 @@ private:
     std::shared_ptr<ui::PanGestureRecognizer> panGes_;
     // In the screen's view: the back button still answers while it shows;
     // a new panel takes the place of one still on show.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
 };

@@ -116,5 +116,5 @@ private:
     std::shared_ptr<ui::Button> okButton_;
     std::shared_ptr<ui::Label> codeMessage_;
     // The panel lies in the screen's view: the form beneath goes on answering.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
 };

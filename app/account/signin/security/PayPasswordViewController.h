@@ -66,5 +66,5 @@ private:
     std::shared_ptr<ui::TextField> passwordField_;
     std::shared_ptr<ui::TextField> repeatPasswordField_;
     // The panel lies in the screen's view: the form beneath goes on answering.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
 };

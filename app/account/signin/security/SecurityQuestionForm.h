@@ -145,5 +145,5 @@ private:
     std::shared_ptr<ui::Button> confirmButton_;
     std::shared_ptr<SecurityQuestionPanel> questionPanel_;
     // The panel lies in the screen's view: the form beneath goes on answering.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
 };

@@ -106,7 +106,7 @@ private:
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     // Added to the screen's own view: the timeline under it still answers.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
     std::shared_ptr<ui::ViewController> currentGarrey_;
     std::shared_ptr<base::Object> currentGalleryModel_;
 };

@@ -112,7 +112,7 @@ private:
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     // In the screen's view: its back button stays within reach.
-    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
+    account_frame::ErrorPanel errorPanel_;
     // Per page, its tiles in tile order.
     std::vector<std::vector<std::shared_ptr<ui::Button>>> tiles_ =
         std::vector<std::vector<std::shared_ptr<ui::Button>>>(kPages);
