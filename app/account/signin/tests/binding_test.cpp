@@ -172,7 +172,7 @@ TEST_F(BindingTest, the_code_needs_eleven_characters_and_colours_the_button_on_t
     EXPECT_EQ(shownMessage(*screen), BindingScreen::kBadNumberMessage);
     EXPECT_TRUE(requestsFor(kBindCodePath).empty());
 
-    // The panel takes every touch until it is answered.
+    // The panel is answered.
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorView()->btn_ok()));
     finish();
     ui::TextInputDriver::type(screen->moblieField(), "0");

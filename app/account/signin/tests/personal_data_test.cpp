@@ -251,7 +251,7 @@ TEST_F(PersonalDataTest, save_failures_show_the_reason) {
     EXPECT_FALSE(popped(*screen));
     EXPECT_EQ(screen->peoId()->text(), "123");
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
-    // The panel takes every touch until it is answered.
+    // The panel is answered.
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorView()->btn_ok()));
     finish();
 

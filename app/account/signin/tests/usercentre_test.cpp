@@ -110,7 +110,7 @@ TEST_F(UserCentreTest, no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
     EXPECT_EQ(topPlaceholder(*stack), "AccountSafety");
 }
 
-TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_told_and_the_panel_takes_every_touch) {
+TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_told_and_the_screen_answering_beside_the_panel) {
     // A user the service no longer knows, with what an earlier load left.
     signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
     fnd::UserDefaults::standardUserDefaults()->setObject(
@@ -130,26 +130,19 @@ TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_tol
               ui::Rect(50, 180, 220, 150));
     EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u) << "both loads of the first display ran; one panel";
 
-    // Until it is answered the panel takes every touch: a row beside it does
-    // nothing.
+    // The panel lies in the screen's view: a row beside it answers at once
+    // (signed out, it asks for a sign-in).
     const auto pushed = stack->viewControllers().size();
-    for (const char* row : {"安全中心", "我的账单"}) {
-        auto button = ui::query::find<ui::Button>(centre->view(), row);
-        ASSERT_TRUE(button) << row;
-        ui::TouchDriver::tap(button->convertPointToView(button->bounds().center(), nullptr));
-        loop.advance(0.5);
-        EXPECT_EQ(stack->viewControllers().size(), pushed) << row;
-    }
-    ASSERT_TRUE(ui::TouchDriver::tap(*centre->errorView()->btn_ok()));
-    loop.advance(0.3);
-    EXPECT_EQ(centre->errorView(), nullptr);
-
-    // Answered, the screen takes touches again; the next visit asks nothing
-    // and shows no panel.
     auto row = ui::query::find<ui::Button>(centre->view(), "安全中心");
-    ui::TouchDriver::tap(row->convertPointToView(row->bounds().center(), nullptr));
+    ASSERT_TRUE(row);
+    // The panel lies over the row's middle; its left end is beside it.
+    ASSERT_TRUE(ui::TouchDriver::tap(row->convertPointToView(ui::Point(20, row->bounds().size.height / 2), nullptr)));
     finish();
     EXPECT_EQ(stack->viewControllers().size(), pushed + 1) << "signed out, the row asks for a sign-in";
+    stack->popViewControllerAnimated(ui::Animated::No);
+    finish();
+
+    // The next visit asks nothing and shows no panel.
     feature->dismissViewControllerAnimated(ui::Animated::No);
     finish();
     auto again = presentCentre();
