@@ -1,6 +1,5 @@
 #include "app/account/signin/BirthdayPicker.h"
 
-#include <algorithm>
 #include <sstream>
 
 #include "app/kit/frame/FrameMetrics.h"
@@ -123,26 +122,15 @@ const std::vector<std::string>& BirthdayPicker::days() const {
 }
 
 void BirthdayPicker::chooseYear(std::size_t index) {
-    const std::string month = birthdayV_.month;
-    const std::size_t keptMonth = monthIndex_;
     yearIndex_ = index;
     birthdayV_.year = index < years_.size() ? years_[index].year : std::string();
-    // The same month by its text; a year listing fewer months keeps the
-    // nearest row.
-    const auto& list = months();
-    std::size_t monthIndex = list.empty() ? 0 : std::min(keptMonth, list.size() - 1);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].month == month) monthIndex = i;
-    }
-    chooseMonth(monthIndex, dayIndex_);
+    chooseMonth(0);
 }
 
-void BirthdayPicker::chooseMonth(std::size_t index, std::size_t dayIndex) {
+void BirthdayPicker::chooseMonth(std::size_t index) {
     monthIndex_ = index;
     birthdayV_.month = index < months().size() ? months()[index].month : std::string();
-    const std::size_t dayCount = days().size();
-    dayIndex_ = dayCount == 0 ? 0 : std::min(dayIndex, dayCount - 1);
-    birthdayV_.day = rowText(days(), dayIndex_);
+    birthdayV_.day = rowText(days(), 0);
 }
 
 long BirthdayPicker::numberOfRowsInComponent(ui::PickerView&, long component) {
@@ -179,18 +167,17 @@ void BirthdayPicker::didSelectRow(ui::PickerView& picker, long row, long compone
     switch (component) {
         case 0:
             chooseYear(index);
+            picker.selectRow(0, 1);
+            picker.selectRow(0, 2);
             picker.reloadComponent(1);
             picker.reloadComponent(2);
-            picker.selectRow(static_cast<long>(monthIndex_), 1);
-            picker.selectRow(static_cast<long>(dayIndex_), 2);
             break;
         case 1:
-            chooseMonth(index, dayIndex_);
+            chooseMonth(index);
+            picker.selectRow(0, 2);
             picker.reloadComponent(2);
-            picker.selectRow(static_cast<long>(dayIndex_), 2);
             break;
         case 2:
-            dayIndex_ = index;
             birthdayV_.day = rowText(days(), index);
             break;
         default:

@@ -33,10 +33,9 @@ public:
 // with one dictionary per year ("year" text, "month" array), each month a
 // dictionary ("month" text, "day" array of dictionaries with a "day" text).
 // Column 0 lists the years, column 1 the months of the chosen year, column 2
-// the days of the chosen month. Choosing a year keeps the chosen month
-// (by its text) and day, and choosing a month keeps the chosen day; a day
-// the new month lacks (29 February in a common year, the 31st of a
-// 30-day month) becomes that month's last day.
+// the days of the chosen month; choosing a year or a month sends the
+// columns right of it back to their first row (the value takes that year's
+// first month and that month's first day, or that month's first day).
 //
 // initWithTitle() loads it from its interface file "BirthdayPicker" (the
 // title label, the two buttons and the three-column picker), then wires it
@@ -102,14 +101,13 @@ private:
     const std::vector<Month>& months() const;
     const std::vector<std::string>& days() const;
     void chooseYear(std::size_t index);
-    // Chooses the month and, of its days, the one at `dayIndex` or its last.
-    void chooseMonth(std::size_t index, std::size_t dayIndex);
+    // Chooses the month and its first day.
+    void chooseMonth(std::size_t index);
     void leave(long buttonIndex);
 
     std::vector<Year> years_;
     std::size_t yearIndex_ = 0;
     std::size_t monthIndex_ = 0;
-    std::size_t dayIndex_ = 0;
     YearAndMonthAndDay birthdayV_;
     std::weak_ptr<cancelPickerDelegate> delegatee_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const char* kFormTitle = "设置密码";
+// The back button's picture, in both states.
+constexpr const char* kBackImage = "btn_back_white_on";
 constexpr const char* kPasswordHint = "注：请输入8-20位由数字、字符（字母或符号）混合而成的密码。";
 constexpr double kFormRowHeight = 45;
 constexpr double kEditingRepeatTop = -14;
@@ -51,7 +53,8 @@ void UserRegisterViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::grey255(239));
     buildForm();
     account_frame::addStatusBarStrip(*view());
-    auto backButton = account_frame::buildTitleBar(*view(), kFormTitle, "btn_back_white_on");
+    auto backButton = account_frame::buildTitleBar(*view(), kFormTitle, kBackImage);
+    backButton->setBackgroundImage(ui::Image::imageNamed(kBackImage), ui::ControlState::Highlighted);
     backButton->addTarget(sharedFromThis<UserRegisterViewController>(), &UserRegisterViewController::back,
                           ui::ControlEvent::TouchUpInside);
 }

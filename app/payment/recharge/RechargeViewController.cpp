@@ -35,9 +35,6 @@ constexpr double kRowHeight = 43;
 
 ui::Color pageGrey() { return ui::Color::rgb255(239, 239, 240); }
 ui::Color valueGrey() { return ui::Color::grey255(203); }
-// The amount is real text, to be sent as it reads: dark, so that it does
-// not pass for a placeholder.
-ui::Color amountText() { return ui::Color::grey255(51); }
 ui::Color buttonBlue() { return ui::Color::rgb255(17, 99, 141); }
 
 std::string signedInUserId() {
@@ -113,7 +110,7 @@ void RechargeViewController::initView() {
     rechargeNum_ = ui::TextField::create(ui::Rect(115, 3, 162, 37));
     rechargeNum_->setName("rechargeNum");
     rechargeNum_->setText(kDefaultAmount);
-    rechargeNum_->setTextColor(amountText());
+    rechargeNum_->setTextColor(valueGrey());
     rechargeNum_->setFont(ui::Font::systemFontOfSize(20));
     rechargeNum_->setReturnKeyType(ui::ReturnKeyType::Done);
     rechargeNum_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);

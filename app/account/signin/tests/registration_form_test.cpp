@@ -360,7 +360,7 @@ TEST_F(RegistrationFormTest, the_repeated_password_lifts_the_form_and_a_return_k
 
 // ---- the birthday picker ----
 
-TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_keep_the_month_and_day_when_the_year_turns) {
+TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_go_back_to_their_first_rows_when_a_column_left_turns) {
     auto form = pushForm();
     tapNamed(form->view(), "birthdayRow");
     auto picker = form->picker();
@@ -373,27 +373,22 @@ TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_keep_the_mon
     EXPECT_EQ(wheel.numberOfRowsInComponent(2), 31);
     EXPECT_EQ(picker->birthdayV(), (YearAndMonthAndDay{"1940", "01", "01"}));
 
-    // February of a leap year, its last day.
-    ASSERT_TRUE(wheel.userSelectRow(1, 1));
-    EXPECT_EQ(wheel.numberOfRowsInComponent(2), 29);
-    ASSERT_TRUE(wheel.userSelectRow(28, 2));
-    EXPECT_EQ(picker->birthdayV(), (YearAndMonthAndDay{"1940", "02", "29"}));
-
-    // Each step turns one column; the others keep their rows, a day the new
-    // month lacks becoming its last.
+    // Each step turns one column; the columns right of it go back to their
+    // first row and show the lists of the new choice.
     struct Step {
         long row, column;
         YearAndMonthAndDay shown;
         long dayRows;
     };
     const Step steps[] = {
-        {50, 0, {"1990", "02", "28"}, 28},  // a common year has no 29 February
-        {60, 0, {"2000", "02", "28"}, 29},  // a leap year keeps the 28th
-        {28, 2, {"2000", "02", "29"}, 29},
-        {0, 1, {"2000", "01", "29"}, 31},   // another month keeps the day
-        {30, 2, {"2000", "01", "31"}, 31},
-        {3, 1, {"2000", "04", "30"}, 30},   // April has no 31st
-        {51, 0, {"1991", "04", "30"}, 30},
+        {1, 1, {"1940", "02", "01"}, 29},   // February of a leap year
+        {28, 2, {"1940", "02", "29"}, 29},
+        {50, 0, {"1990", "01", "01"}, 31},  // a new year: its January in full
+        {3, 1, {"1990", "04", "01"}, 30},   // a shorter month
+        {29, 2, {"1990", "04", "30"}, 30},
+        {1, 1, {"1990", "02", "01"}, 28},   // a common year's February
+        {27, 2, {"1990", "02", "28"}, 28},
+        {60, 0, {"2000", "01", "01"}, 31},  // after a short month, the full January
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.shown.year + "-" + step.shown.month + "-" + step.shown.day);

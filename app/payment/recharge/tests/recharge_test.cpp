@@ -349,8 +349,6 @@ TEST_F(RechargeScreenTest, RechargeOpensThePaymentWhoseSettlementTheServersBalan
     sdk::UnionPayClient::shared().setGatewayAddress(ServerSettings::value(ServerSettings::kPaymentGatewayHost));
     leaveGuideSeen();
     auto screen = showRecharge();
-    EXPECT_NE(screen->rechargeNum()->textColor(), screen->photoNum()->textColor())
-        << "the amount is real text, not a placeholder's grey";
     tapRecharge(*screen);
     finish();
     auto confirmation = std::dynamic_pointer_cast<MakeSureRecharge>(navigation->topViewController());
