@@ -10,6 +10,7 @@
 // table is its top), while more pages exist and no page is loading; a page
 // that fails is asked for again by the next scroll.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,13 @@ public:
     int currentPage() const { return paging_.page(); }
     bool pageLoading() const { return paging_.loading(); }
     // Starts over at page 1 (the next page asked for replaces the list).
-    void restart() { paging_.restart(); }
+    void restart() {
+        paging_.restart();
+        ++restarts_;
+    }
+    // How often the list started over: a further page asked for under an
+    // earlier count belongs to a list that has gone and is not placed.
+    std::uint64_t restarts() const { return restarts_; }
     // Whether this scroll asks for the next page; when it does, the page
     // number grows and the page counts as loading.
     bool takeScrollForNextPage(const ui::ScrollView& table, bool morePages) {
@@ -68,4 +75,5 @@ private:
     Disclose_CommentSectionView::ButtonPlacement placement_;
     std::vector<Disclose_CommentRecord> comments_;
     kit::NextPagePaging paging_{kNextPageDistance};
+    std::uint64_t restarts_ = 0;
 };

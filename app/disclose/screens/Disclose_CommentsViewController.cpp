@@ -42,6 +42,9 @@ void Disclose_CommentsViewController::viewDidLoad() {
     commentTable_.comments().clear();
     reportImageV_.reset();
     commentTable_.restart();
+    // The sender made below is new: the old one's replies never come.
+    listRepliesDue_ = 0;
+    overtakenReplies_ = 0;
     buildHeading();
     buildTable();
     buildBottomView();
@@ -123,11 +126,20 @@ void Disclose_CommentsViewController::getDisclose_commentInfor() {
     // The sender appends each pair as "&key=value".
     request_->setHttpIP(ServerSettings::value(ServerSettings::kNewHost), std::string(disclose_comments::kListPath) + "?");
     request_->doGetAsyncConnnect_RequestWithType(disclose_comments::kListRequestType);
+    ++listRepliesDue_;
+}
+
+bool Disclose_CommentsViewController::listReplyOvertaken() {
+    if (listRepliesDue_ > 0) --listRepliesDue_;
+    if (overtakenReplies_ == 0) return false;
+    --overtakenReplies_;
+    return true;
 }
 
 void Disclose_CommentsViewController::otherRequestSucceeded(PublicHttpNetworkRequest& request,
                                                            const base::Value& info) {
     if (request.requestType() != disclose_comments::kListRequestType) return;
+    if (listReplyOvertaken()) return;
     publicProgress_->hide(ui::Animated::Yes);
     takeCommentPage(Disclose_CommentPage::withData(info.get("data")), diffInt_);
     diffInt_ = false;
@@ -137,6 +149,7 @@ void Disclose_CommentsViewController::otherRequestSucceeded(PublicHttpNetworkReq
 void Disclose_CommentsViewController::otherRequestFailed(PublicHttpNetworkRequest& request,
                                                         const std::optional<fnd::Error>&) {
     if (request.requestType() != disclose_comments::kListRequestType) return;
+    if (listReplyOvertaken()) return;
     commentTable_.pageFailed();
     publicProgress_->hide(ui::Animated::Yes);
     sdk::Toast::show(kListFailedToast);
@@ -157,6 +170,7 @@ void Disclose_CommentsViewController::showEmptyPicture(bool shown) {
 }
 
 void Disclose_CommentsViewController::commentWasSent(const base::Value&) {
+    overtakenReplies_ = listRepliesDue_;
     publicProgress_->hide(ui::Animated::Yes);
     diffInt_ = true;
     getDisclose_commentInfor();

@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +76,14 @@ private:
     std::shared_ptr<Disclose_listCellModel> detailCellModel_;
     // The next list reply replaces the list (after a sent comment).
     bool diffInt_ = false;
+    // List replies still to come, and how many of them were asked for
+    // before a sent comment started the list over. The queue answers in the
+    // order asked, so those come first; they belong to the list that has gone
+    // and are not placed.
+    std::size_t listRepliesDue_ = 0;
+    std::size_t overtakenReplies_ = 0;
+    // Counts a list reply in; true when it was overtaken.
+    bool listReplyOvertaken();
     std::shared_ptr<ui::ImageView> reportImageV_;
     std::shared_ptr<ui::View> bottomView_;
     std::shared_ptr<ui::Button> commentBarButton_;

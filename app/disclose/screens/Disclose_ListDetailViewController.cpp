@@ -430,13 +430,21 @@ void Disclose_ListDetailViewController::loadDiscloseCommentWithId(const std::str
     if (!detailCellModel_) return;
     const std::weak_ptr<Disclose_ListDetailViewController> weak = sharedFromThis<Disclose_ListDetailViewController>();
     commentTable_.pageRequested();
+    const int page = commentTable_.currentPage();
+    const std::uint64_t restarts = commentTable_.restarts();
+    // A further page asked for before the list started over (a comment sent
+    // meanwhile reloads page 1) belongs to the list that has gone: neither
+    // its rows nor its failure touch the list or its page number.
+    const auto overtaken = [page, restarts](const Disclose_ListDetailViewController& self) {
+        return page != 1 && restarts != self.commentTable().restarts();
+    };
     QVHTTPRequestEngine::getInstance()->GET(
         ServerSettings::value(ServerSettings::kNewHost) + disclose_comments::kListPath,
-        base::Dictionary{{"disclose_id", discloseId},
-                         {"page", std::to_string(commentTable_.currentPage())}},
+        base::Dictionary{{"disclose_id", discloseId}, {"page", std::to_string(page)}},
         base::guard(weak,
-                    [use](Disclose_ListDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                          const QVHTTPRequestOperation::ResponseObject& reply) {
+                    [use, overtaken](Disclose_ListDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                     const QVHTTPRequestOperation::ResponseObject& reply) {
+                        if (overtaken(self)) return;
                         const base::Value* data = reply ? reply->find("data") : nullptr;
                         if (!data || !data->asDictionary()) {
                             // A reply without a page (an empty body) is a failed page.
@@ -450,8 +458,10 @@ void Disclose_ListDetailViewController::loadDiscloseCommentWithId(const std::str
                             self.scrollToCommentsAfterPost();
                         }
                     }),
-        base::guard(weak, [use](Disclose_ListDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                const fnd::Error&) { self.commentPageFailed(use); }));
+        base::guard(weak, [use, overtaken](Disclose_ListDetailViewController& self,
+                                           const QVHTTPRequestOperation::Pointer&, const fnd::Error&) {
+            if (!overtaken(self)) self.commentPageFailed(use);
+        }));
 }
 
 void Disclose_ListDetailViewController::commentPageFailed(PageUse use) {

@@ -102,6 +102,40 @@ TEST_F(CommentsScreenTest, ASentCommentReloadsPageOneAlone) {
     EXPECT_FALSE(screen->publicProgress()->isShowing());
 }
 
+// A next page asked for while a comment is being sent: the queue answers it
+// after the send, once the list has started over, and before the reloaded
+// page 1. It is not placed: taken as the reload it would leave page 2 with
+// page 1 after it.
+TEST_F(CommentsScreenTest, APageAskedWhileACommentIsSentIsNotPlacedOverTheReloadedPageOne) {
+    signIn("801");
+    auto screen = openComments("201", "桥下积水");
+    ASSERT_EQ(screen->commentTable().comments().size(), 2u);
+    server.handle("host.new", "POST", kSendPath, [opened = gate.future()](const backend::RecordedRequest&) {
+        opened.wait();
+        return backend::Reply::passToFiles();
+    });
+    server.route("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=1",
+                 listReply("0", R"([{"cid":"15","uid":"801","uname":"我","message":"最新","topid":"0"}])"));
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->commentBarButton()));
+    const auto& panel = screen->input_textView();
+    ASSERT_TRUE(panel);
+    panel->contentView()->setText("最新");
+    panel->sendBtnClicked(*panel->sendBtn());
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kSendPath).size() == 1; }));
+    const auto& table = screen->commentTableView();
+    ui::ScrollDriver::drag(table, ui::Point(0, std::max(0.0, table->contentSize().height - table->bounds().size.height) + 10));
+    ASSERT_TRUE(screen->commentTable().pageLoading());
+
+    gate.open();
+    settleTransitions();
+    EXPECT_EQ(sdk::Toast::shownTexts(), (std::vector<std::string>{"评论成功。"}));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1"}));
+    ASSERT_EQ(screen->commentTable().comments().size(), 1u);
+    EXPECT_EQ(screen->commentTable().comments()[0].message, "最新");
+    EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_FALSE(screen->publicProgress()->isShowing());
+}
+
 TEST_F(CommentsScreenTest, AReplyToATopLevelCommentSendsItsIdAsThreadAndKeepsTheTag) {
     signIn("801");
     auto screen = openComments("201", "桥下积水");

@@ -431,6 +431,48 @@ TEST_F(TipOffDetailTest, CommentPagesLoadOnceAtOrPastTheMarkAndAFailedPageIsAske
     EXPECT_EQ(queriesFor(kCommentsPath).size(), 3u);
 }
 
+// Page 2 on its way when a sent comment reloads page 1, and coming after it:
+// it belongs to the list that went and is not placed (its rows would follow
+// the fresh page 1, and again with the new list's own page 2), nor does it
+// end the paging of the fresh list.
+TEST_F(TipOffDetailTest, ACommentPageAskedBeforeASentCommentReloadedPageOneIsNotPlaced) {
+    signIn("801");
+    auto screen = openDetail("201");
+    const auto& table = screen->commentTableView();
+    server.handle("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=2",
+                  [opened = gate.future()](const backend::RecordedRequest&) {
+                      opened.wait();
+                      return backend::Reply::passToFiles();
+                  });
+    ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->bounds().size.height + 10));
+    ASSERT_TRUE(loop.runUntil([&] { return queriesFor(kCommentsPath).size() == 2; }));
+    server.route("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=1",
+                 listReply("0", R"([{"cid":"15","uid":"801","uname":"我","message":"新评论","topid":"0"}])"));
+    screen->commentButtonPressed();
+    const auto& panel = screen->input_textView();
+    ASSERT_TRUE(panel);
+    panel->contentView()->setText("新评论");
+    panel->sendBtnClicked(*panel->sendBtn());
+    ASSERT_TRUE(loop.runUntil([&] {
+        const auto& comments = screen->commentTable().comments();
+        return !comments.empty() && comments[0].message == "新评论";
+    }));
+
+    // The post's scroll to the comments' end asks page 2 of the new list.
+    ASSERT_TRUE(loop.runUntil([&] { return queriesFor(kCommentsPath).size() == 4; }));
+
+    gate.open();
+    settle();
+    std::vector<std::string> cids;
+    for (const auto& comment : screen->commentTable().comments()) cids.push_back(comment.cid);
+    EXPECT_EQ(cids, (std::vector<std::string>{"15", "14"})) << "page 2 once, from the new list's request";
+    std::vector<std::string> pages;
+    for (const auto& query : queriesFor(kCommentsPath)) pages.push_back(query.get("page").description());
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "1", "2"}));
+    EXPECT_EQ(screen->currentPage(), 2);
+    EXPECT_FALSE(screen->commentTable().pageLoading());
+}
+
 TEST_F(TipOffDetailTest, ATipOffThatCannotBeLoadedSaysSoInsteadOfABlankScreen) {
     struct Case {
         const char* name;

@@ -72,11 +72,19 @@ void ShuiWuInforListView::starRequestData(const std::string& channelId) {
 
 void ShuiWuInforListView::requestPage() {
     const std::int64_t page = currentInt_;
+    const std::uint64_t pulls = pulls_;
     water_look::request(std::weak_ptr<ShuiWuInforListView>(sharedFromThis<ShuiWuInforListView>()),
                         [type = typeType_, channel = channelID_, pageText = std::to_string(page)] {
                             return reloadUpViewData(type, channel, pageText);
                         },
-                        [page](ShuiWuInforListView& list, const std::optional<base::Value>& reply) {
+                        [page, pulls](ShuiWuInforListView& list, const std::optional<base::Value>& reply) {
+                            // A further page asked for before the last pull
+                            // belongs to the list the pull replaces: it ends
+                            // its load and places nothing.
+                            if (page > 1 && pulls != list.pulls_) {
+                                list.pageLoading_ = false;
+                                return;
+                            }
                             list.finishRequestUpViewData(page, reply);
                         });
 }
@@ -168,6 +176,7 @@ void ShuiWuInforListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, b
     if (-y >= kRefreshPull) {
         sleepBool_ = true;
         header_->startLoadingAnimation(true, tableView_.get());
+        ++pulls_;
         currentInt_ = 1;
         requestPage();
     } else {

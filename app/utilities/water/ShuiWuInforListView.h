@@ -91,6 +91,9 @@ private:
     bool isEnd_ = true;
     bool sleepBool_ = false;
     bool pageLoading_ = false;
+    // Counts the pulls: a further page's reply is placed only when no pull
+    // has come since the page was asked for.
+    std::uint64_t pulls_ = 0;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<RefreshUpTableView> header_;
 };

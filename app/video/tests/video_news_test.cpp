@@ -20,6 +20,7 @@
 #include "app/video/videonews/VideoNewsViewController.h"
 #include "app/share/QVShareCenter.h"
 #include "backend/NewsCommunity.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/render/Renderer.h"
 #include "platform/runloop/Settle.h"
@@ -302,6 +303,41 @@ TEST_F(VideoNewsTest, AFailedChannelListToastsAndLeavesNoChannelBar) {
     EXPECT_TRUE(tab->buttonArray().empty());
     EXPECT_TRUE(tab->contentArray().empty());
     EXPECT_EQ(countOf("/news/main/videoNewsList"), 0u);
+}
+
+// The channel chosen again while its page 2 is on its way: that selection
+// asks nothing, and page 2 still lands after page 1 instead of replacing the
+// rows as if it were a fresh page 1.
+TEST_F(VideoNewsTest, AChannelChosenAgainWhileAPageIsOnItsWayLeavesThatPageToLandAfterTheRows) {
+    auto tab = openTab();
+    const auto list = tab->contentArray()[0];
+    auto table = list->videoTableView();
+    loop.runUntilIdle();
+    backend::testing::ReplyGate pageTwo;
+    server.handle("host.new", "GET", "/news/main/videoNewsList?page=2",
+                  [opened = pageTwo.future()](const backend::RecordedRequest&) {
+                      opened.wait();
+                      return backend::Reply::passToFiles();
+                  });
+    ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->frame().size.height + 20));
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/main/videoNewsList") == 2; }));
+    ASSERT_TRUE(list->isLoading());
+
+    ui::TouchDriver::tap(*tab->buttonArray()[1]);
+    ASSERT_TRUE(loop.runUntil([&] { return !tab->contentArray()[1]->videoNewsList().empty(); }));
+    ui::TouchDriver::tap(*tab->buttonArray()[0]);
+    pageTwo.open();
+    ASSERT_TRUE(loop.runUntil([&] { return !list->isLoading(); }));
+    loop.settle();
+    EXPECT_EQ(list->videoNewsList().size(), 48u);
+    EXPECT_EQ(list->videoNewsList().front()->newsId, "20101");
+    EXPECT_EQ(list->nowPage(), 3);
+    std::vector<std::string> ids;
+    for (const auto& item : list->videoNewsList()) ids.push_back(item->newsId.value_or(""));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no row twice";
+    // Pages 1 and 2 of channel 0, page 1 of channel 1.
+    EXPECT_EQ(countOf("/news/main/videoNewsList"), 3u);
 }
 
 TEST_F(VideoNewsTest, AFailedPageToastsKeepsTheRowsAndTheSamePageIsAskedNextTime) {

@@ -60,6 +60,10 @@ std::shared_ptr<CoverFlowView> VideoNewsListView::banner() const {
 // ---- loading ----
 
 void VideoNewsListView::startLoadeVideoNewsListWithChannel(const std::shared_ptr<Channel>& channel) {
+    // A first page is not asked while a page is on its way, so neither is
+    // the load type nor the page number touched: the page on its way is
+    // still placed as the page it was asked as, not read as a fresh page 1.
+    if (isLoading_) return;
     loadType_ = kFirstPage;
     nowPage_ = 1;
     currentChannel_ = channel;

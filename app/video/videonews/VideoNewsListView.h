@@ -67,7 +67,8 @@ public:
 
     void setDelegate(std::weak_ptr<ToVideoListViewOperationDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Asks for page 1 of the channel.
+    // Asks for page 1 of the channel; nothing at all while a page is on
+    // its way.
     void startLoadeVideoNewsListWithChannel(const std::shared_ptr<Channel>& channel);
     void getVideoNewsListWithChannel(const std::shared_ptr<Channel>& channel, std::int64_t page);
     void clickAtIndex(std::size_t index);

@@ -229,21 +229,24 @@ void PowerFailViewController::beginLoadingFlickrData() {
         requestError(kNoNetworkMessage);
         return;
     }
-    // The load takes the area and page in force now; its rows come back
-    // with them, so a reply for an area or page no longer shown is dropped.
+    // The load takes the area, page and pull count in force now; its rows
+    // come back with them, so a reply for an area or page no longer shown,
+    // or a further page of a list a pull-down has replaced, is dropped.
     std::weak_ptr<PowerFailViewController> weak = sharedFromThis<PowerFailViewController>();
     operationQueue_->addOperationWithBlock([weak, network = youhuiMessage_, areaId = areaId_, pageIndex = pageIndex_,
-                                            needAreas = areadData_.size() < 2] {
+                                            needAreas = areadData_.size() < 2, pulls = pulls_] {
         PowerFailPage page = synchronousLoadFlickrData(*network, areaId, pageIndex, needAreas);
-        rt::DispatchQueue::main()->async(base::guard(weak, [page = std::move(page)](PowerFailViewController& self) {
-            self.pageLoaded(page);
-        }));
+        rt::DispatchQueue::main()->async(
+            base::guard(weak, [page = std::move(page), pulls](PowerFailViewController& self) {
+                self.pageLoaded(page, pulls);
+            }));
     });
 }
 
-void PowerFailViewController::pageLoaded(PowerFailPage page) {
+void PowerFailViewController::pageLoaded(PowerFailPage page, std::uint64_t pulls) {
     if (page.areas) areadData_ = std::move(*page.areas);
     if (page.areaId != areaId_ || page.pageIndex != pageIndex_) return;
+    if (page.pageIndex > 1 && pulls != pulls_) return;
     if (!page.rows) {
         requestError(kRequestFailedMessage);
         return;
@@ -319,6 +322,7 @@ void PowerFailViewController::refresh() {
 
 void PowerFailViewController::startLoading() {
     refreshView_->startLoading();
+    ++pulls_;
     pageIndex_ = 1;
     std::weak_ptr<PowerFailViewController> weak = sharedFromThis<PowerFailViewController>();
     rt::Thread::detach([weak, areaId = areaId_] { refreshLoadData(weak, areaId); });

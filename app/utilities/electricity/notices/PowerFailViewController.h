@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -158,7 +159,8 @@ private:
     // was queued for, and the area list while the screen has fewer than two.
     static PowerFailPage synchronousLoadFlickrData(MoreDataGetNetWork& network, std::string areaId, long pageIndex,
                                                    bool needAreas);
-    void pageLoaded(PowerFailPage page);
+    // `pulls`: the pull-downs counted when the page was asked for.
+    void pageLoaded(PowerFailPage page, std::uint64_t pulls);
     void refreshLoaded(const std::string& areaId, std::optional<base::Value> reply);
     void didFinishLoadingFlickrDataWithResults();
     void refresh();
@@ -189,6 +191,10 @@ private:
     std::vector<base::Value> areadData_;
     std::string areaId_ = "0";
     long pageIndex_ = 1;
+    // Counts the pull-downs: a further page asked for before the last one
+    // belongs to the list it replaced and is dropped, even when the page
+    // number has come back to its own.
+    std::uint64_t pulls_ = 0;
     bool hasMore_ = false;
     LoadKind rsType_ = LoadKind::Ordinary;
     // Set when scrolling starts a load of the next page, cleared only by a

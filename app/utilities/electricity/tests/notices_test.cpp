@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/utilities/electricity/notices/PowerFailViewController.h"
 #include "app/utilities/electricity/notices/SearchResultCell.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -190,6 +192,44 @@ TEST_F(PowerFailTest, APullToRefreshAfterThreePagesKeepsPageOneAndTheNextLoadMor
     waitForRows(*screen, 20);
     EXPECT_EQ(noticeRequests().back(), "0 11-20");
     EXPECT_EQ(title(screen->datas()[10]), "second11");
+}
+
+// Page 2 held at the server while a pull-down brings a fresh page 1 and the
+// next load-more asks page 2 again, queued behind the held one: the held
+// page belongs to the list the pull replaced and is dropped, though the page
+// number is its own again, so rows 11 to 20 come once, from the new load.
+TEST_F(PowerFailTest, APageAskedBeforeAPullToRefreshIsDroppedWhenThePageNumberComesBackToIt) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    backend::testing::ReplyGate heldPageTwo;
+    auto pageTwos = std::make_shared<std::atomic<int>>(0);
+    server.handle("host.new", "POST", kNoticesPath,
+                  [opened = heldPageTwo.future(), pageTwos](const backend::RecordedRequest& request) {
+                      for (const auto& [name, value] : request.formPairs()) {
+                          if (name != "StartNum" || value != "11") continue;
+                          if (pageTwos->fetch_add(1) > 0) return backend::Reply::json(noticeReply("second", 11, 10, true));
+                          opened.wait();
+                          return backend::Reply::json(noticeReply("stale", 11, 10, true));
+                      }
+                      return backend::Reply::json(noticeReply("first", 1, 10, true));
+                  });
+    dragPastTheEnd(*screen);
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kNoticesPath).size() == 2; }));
+
+    ui::ScrollDriver::pull(screen->powerFailTableView(), -70);
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->refreshView()->isLoading(); }));
+    ASSERT_EQ(screen->datas().size(), 10u);
+    EXPECT_EQ(title(screen->datas()[0]), "first1");
+    dragPastTheEnd(*screen);
+    EXPECT_EQ(screen->pageIndex(), 2);
+
+    heldPageTwo.open();
+    waitForRows(*screen, 20);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(screen->datas().size(), 20u);
+    EXPECT_EQ(title(screen->datas()[9]), "first10");
+    EXPECT_EQ(title(screen->datas()[10]), "second11");
+    EXPECT_EQ(noticeRequests(), (std::vector<std::string>{"0 1-10", "0 11-20", "0 1-10", "0 11-20"}));
 }
 
 TEST_F(PowerFailTest, AFailedLoadMoreAsksForNothingMoreUntilAPullToRefreshStartsThePagesAgain) {

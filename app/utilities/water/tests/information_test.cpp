@@ -18,6 +18,7 @@
 #include "app/utilities/water/ShuiWuInforViewController.h"
 #include "app/utilities/water/WaterScreens.h"
 #include "app/utilities/water/tests/water_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/testing/FullDisk.h"
@@ -258,6 +259,39 @@ TEST_F(WaterInformationTest, A51PointPullOnlyTurnsTheArrowAnd52RefreshesHoldingM
     server.stop();
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(list->dataArray().size(), 20u);
+}
+
+// Page 2 on its way when a pull asks page 1 again, and coming after the
+// fresh page 1: it belongs to the list the pull replaced and is not placed
+// (the list would run from the fresh page 1 on into that page 2), and the
+// next bottom asks page 2 again.
+TEST_F(WaterInformationTest, APageTwoThatComesAfterAPulledPageOneIsNotPlaced) {
+    auto list = loadedList(20);
+    backend::testing::ReplyGate pageTwo;
+    server.handle("host.old", "POST", kNewsPath, [opened = pageTwo.future()](const backend::RecordedRequest& request) {
+        for (const auto& [name, value] : request.formPairs()) {
+            if (name == "page" && value == "2") {
+                opened.wait();
+                return backend::Reply::json(inforPage(21, 20));
+            }
+        }
+        return backend::Reply::json(inforPage(101, 20));
+    });
+    scrollToBottom(*list);
+    ASSERT_TRUE(loop.runUntil([&] { return askedPages(kNewsPath).size() == 2; }));
+    ui::ScrollDriver::pull(list->tableView(), -52);
+    ASSERT_TRUE(loop.runUntil([&] { return list->dataArray().front().get("newsId").stringValue() == "101"; }));
+    pageTwo.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(list->dataArray().size(), 20u);
+    EXPECT_EQ(list->dataArray().back().get("newsId").stringValue(), "120");
+    EXPECT_EQ(list->currentInt(), 1);
+
+    list->tableView()->setContentOffset({0, 0});
+    scrollToBottom(*list);
+    ASSERT_TRUE(loop.runUntil([&] { return list->dataArray().size() == 40; }));
+    EXPECT_EQ(askedPages(kNewsPath), (std::vector<std::string>{"1", "2", "1", "2"}));
+    EXPECT_EQ(list->dataArray()[20].get("newsId").stringValue(), "21");
 }
 
 TEST_F(WaterInformationTest, KindsOtherThanNewsAndNoticesAskNothingAndNoticesAskTheirPath) {
