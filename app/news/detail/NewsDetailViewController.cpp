@@ -361,6 +361,8 @@ void NewsDetailViewController::loadViewWithNewsList(std::vector<std::shared_ptr<
 }
 
 void NewsDetailViewController::startLoadViewWithNews(std::shared_ptr<News> news) {
+    // A single item: a list this screen showed before is no longer paged.
+    newsList_.clear();
     indexOfNewsList_ = 0;
     news_ = std::move(news);
     if (!isViewLoaded()) return;
@@ -509,9 +511,17 @@ void NewsDetailViewController::loadNextNews() {
 void NewsDetailViewController::GetComentCntByNewsId() {
     if (!news_) return;
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
-    auto arrived = base::guard(weak, [](NewsDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                        const std::optional<base::Value>& reply) {
+    // The count belongs to the item it was asked for: once the screen has
+    // paged on, it goes to that item's record and the button stays with the
+    // item shown.
+    auto arrived = base::guard(weak, [asked = news_](NewsDetailViewController& self,
+                                                     const QVHTTPRequestOperation::Pointer&,
+                                                     const std::optional<base::Value>& reply) {
         const std::string count = reply ? stringObjectForKey(dictionaryObjectForKey(*reply, "data"), "ct") : "";
+        if (self.news_ != asked) {
+            asked->commentCount = base::Value(count).intValue();
+            return;
+        }
         self.showCommentCount(count);
     });
     auto engine = QVHTTPRequestEngine::getInstance();

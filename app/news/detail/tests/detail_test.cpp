@@ -23,6 +23,7 @@
 #include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
@@ -161,6 +162,17 @@ TEST_F(NewsDetailTest, AKeptPageLoadsAFurtherItemThroughTheScreenTable) {
     // Another class's loader leaves the page as it is.
     EXPECT_FALSE(ScreenTableLoaders::loadScreen(*screen, "RichTextNewsViewController", further));
     EXPECT_EQ(screen->news(), list[2]);
+
+    // A page that was paging a list shows a further single item on its own:
+    // the list it left is paged no more.
+    auto paging = openList(list, 0);
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(*paging, "NewsDetailViewController", further));
+    if (paging->curWebView()) waitForPage(paging->curWebView());
+    EXPECT_TRUE(paging->newsList().empty());
+    sdk::Toast::clearRecord();
+    paging->loadNextNews();
+    EXPECT_EQ(paging->news(), list[2]);
+    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{NewsDetailViewController::kLastToast});
 }
 
 TEST_F(NewsDetailTest, PagingTakesTurnsInTheTwoWebViewsAndSaysWhenTheListEnds) {
@@ -214,6 +226,36 @@ TEST_F(NewsDetailTest, TheCommentButtonIsAnIconForNoCommentsAndCountsThemOtherwi
     EXPECT_EQ(frame.origin.y, 30);
     EXPECT_EQ(frame.maxX(), 315);
     EXPECT_EQ(twelve->news()->commentCount, 12);
+}
+
+TEST_F(NewsDetailTest, ACountArrivingAfterThePageMovedOnStaysWithItsOwnItem) {
+    // The first item's count is held on the server; the second's comes at once.
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", "/news/main/commentnum",
+                  [future = gate.future()](const backend::RecordedRequest& request) {
+                      for (const auto& [name, value] : request.queryPairs()) {
+                          if (name != "newsid") continue;
+                          if (value == "345") {
+                              future.wait();
+                              return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"ct":12}})");
+                          }
+                      }
+                      return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"ct":3}})");
+                  });
+    auto list = threeItems();
+    auto screen = openList(list, 1);
+    ASSERT_EQ(screen->commentsBtn()->titleForState(ui::ControlState::Normal), "3 评论");
+
+    screen->loadLastNews();  // the first item: its count is held
+    screen->loadNextNews();  // back to the second before it comes
+    // Everything else ends; the held count is its connection and its operation.
+    ASSERT_TRUE(loop.settleLeaving(2));
+    gate.open();
+    settleWithPictures();
+    EXPECT_EQ(screen->news(), list[1]);
+    EXPECT_EQ(screen->commentsBtn()->titleForState(ui::ControlState::Normal), "3 评论");
+    EXPECT_EQ(list[1]->commentCount, 3);
+    EXPECT_EQ(list[0]->commentCount, 12) << "the late count still reaches its own item";
 }
 
 TEST_F(NewsDetailTest, TheFavouriteTogglesTheDatabaseAndTheServersCopy) {
