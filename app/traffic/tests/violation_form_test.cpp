@@ -157,25 +157,36 @@ TEST_F(ViolationFormTest, AQuerySendsItsParametersAndPushesTheResults) {
     EXPECT_EQ(form->carNumberT()->text(), "12&city=SH");
 }
 
-TEST_F(ViolationFormTest, ANewProvinceWantsItsOwnCityAndAnEmptyAbbrSendsTheLetterAndTheRest) {
+TEST_F(ViolationFormTest, ANewProvinceWithoutACityQueriesTheCityChosenBeforeAndAnEmptyAbbrSendsTheLetter) {
     auto form = openForm();
     ASSERT_TRUE(form);
     choose(form->provinceV(), 2);  // 江苏
+    EXPECT_EQ(form->provinceV()->textField()->text(), "江苏");
     EXPECT_EQ(form->provinceJV()->textField()->text(), "苏");
     EXPECT_EQ(form->cityV()->tableArray().size(), 2u);
-    fill(*form, "12345", "", "654321");
+    // The city chosen before (宁波) stays, its name in the field, until a
+    // city of the new province is picked: its code and plate character go.
+    EXPECT_EQ(form->cityV()->textField()->text(), "宁波");
+    fill(*form, "12345", "LFV123", "654321");
     query(*form);
-    EXPECT_EQ(toasts(), std::string(QVIIIegalViewController::kNoCity) + "|");
-    EXPECT_TRUE(queries().empty());
+    EXPECT_EQ(toasts(), "");
+    auto sent = queries();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(*sent[0].findString("city"), "ZJ_NB");
+    EXPECT_EQ(*sent[0].findString("hphm"), "浙B12345");
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
 
     choose(form->cityV(), 1);  // 苏州: no frame number needed, no plate character
     EXPECT_EQ(form->cityV()->textField()->text(), "苏州");
+    EXPECT_EQ(form->provinceJV()->textField()->text(), "苏") << "a city leaves the plate character";
+    form->carFrameNoT()->setText("");
     query(*form);
-    const auto sent = queries();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(*sent[0].findString("city"), "JS_SZ");
-    EXPECT_EQ(*sent[0].findString("hphm"), "B12345");
-    EXPECT_EQ(*sent[0].findString("classno"), "");
+    sent = queries();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(*sent[1].findString("city"), "JS_SZ");
+    EXPECT_EQ(*sent[1].findString("hphm"), "B12345");
+    EXPECT_EQ(*sent[1].findString("classno"), "");
 }
 
 TEST_F(ViolationFormTest, AProvinceWithoutCitiesLeavesThePlateCharacter) {
@@ -184,7 +195,8 @@ TEST_F(ViolationFormTest, AProvinceWithoutCitiesLeavesThePlateCharacter) {
     choose(form->provinceV(), 3);  // 西藏
     EXPECT_TRUE(form->cityV()->tableArray().empty());
     EXPECT_EQ(form->provinceJV()->textField()->text(), "浙");
-    EXPECT_FALSE(form->selectCityModel());
+    ASSERT_TRUE(form->selectCityModel());
+    EXPECT_EQ(form->selectCityModel()->city_code, "ZJ_NB");
 }
 
 TEST_F(ViolationFormTest, EmptyOrNullResultsOpenTheResultsWithNoViolations) {
@@ -215,7 +227,7 @@ TEST_F(ViolationFormTest, ASignedInUserKeepsSixPlatesNewestFirstAndCanClearThem)
     }
     const std::vector<std::string> expected{"77777", "77777", "66666", "55555", "44444", "33333"};
     EXPECT_EQ(form->historyRecordArry(), expected);
-    EXPECT_EQ(QVIIIegalHistory::load("7"), expected);
+    EXPECT_EQ(QVIIIegalHistory::load(), expected);
     EXPECT_EQ(form->IIIegalT()->numberOfRowsInSection(0), 7);
 
     // The clear row is below the table's visible rows.
@@ -232,7 +244,7 @@ TEST_F(ViolationFormTest, ASignedInUserKeepsSixPlatesNewestFirstAndCanClearThem)
 }
 
 TEST_F(ViolationFormTest, NobodySignedInStoresNothingAndSeesTheHistoryAfterSigningInFromThePrompt) {
-    QVIIIegalHistory::add("8", "88888");  // another account's plate
+    QVIIIegalHistory::add("88888");  // stored while another account was signed in
     auto form = openForm();
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->loginV());
@@ -241,6 +253,7 @@ TEST_F(ViolationFormTest, NobodySignedInStoresNothingAndSeesTheHistoryAfterSigni
     query(*form);
     EXPECT_EQ(queries().size(), 1u);
     EXPECT_TRUE(form->historyRecordArry().empty());
+    EXPECT_EQ(QVIIIegalHistory::load(), std::vector<std::string>{"88888"}) << "nothing stored";
     navigation->popViewControllerAnimated(ui::Animated::No);
     ASSERT_TRUE(loop.settle());
 
@@ -259,13 +272,14 @@ TEST_F(ViolationFormTest, NobodySignedInStoresNothingAndSeesTheHistoryAfterSigni
     ASSERT_TRUE(form->IIIegalT());
     EXPECT_TRUE(form->IIIegalT()->superview());
     EXPECT_FALSE(form->loginV()->superview());
-    // Only the user's own history, none of the other account's.
-    EXPECT_TRUE(form->historyRecordArry().empty());
-    EXPECT_TRUE(ui::query::findByText(form->IIIegalT(), QVIIIegalViewController::kNoHistory));
+    // The device's history, whoever stored it.
+    EXPECT_EQ(form->historyRecordArry(), std::vector<std::string>{"88888"});
+    EXPECT_TRUE(ui::query::findByText(form->IIIegalT(), "88888"));
 }
 
 TEST_F(ViolationFormTest, SigningOutAndBackInWhileCoveredPutsTheKeptPanelBackUnderTheForm) {
     signIn("7");
+    QVIIIegalHistory::add("11111");
     auto form = openForm();
     ASSERT_TRUE(form);
     const auto table = form->IIIegalT();
@@ -285,10 +299,19 @@ TEST_F(ViolationFormTest, SigningOutAndBackInWhileCoveredPutsTheKeptPanelBackUnd
     EXPECT_EQ(prompt->superview(), form->view());
     EXPECT_FALSE(table->superview());
 
+    // A signed-out query empties the list in memory, and stores nothing.
+    fill(*form, "12345", "LFV123", "654321");
+    query(*form);
+    EXPECT_TRUE(form->historyRecordArry().empty());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+
     coverWhile("7");
     EXPECT_EQ(form->IIIegalT(), table) << "built once";
     EXPECT_EQ(table->superview(), form->view());
     EXPECT_FALSE(prompt->superview());
+    // The kept table shows the stored list again.
+    EXPECT_EQ(form->historyRecordArry(), std::vector<std::string>{"11111"});
 
     coverWhile("");
     EXPECT_EQ(form->loginV(), prompt) << "built once";
@@ -323,8 +346,8 @@ TEST_F(ViolationFormTest, TheProgressIndicatorCoversTheWholeFormWhileARequestRun
 
 TEST_F(ViolationFormTest, TheFormWithAHistoryLooksAsDrawn) {
     signIn("7");
-    QVIIIegalHistory::add("7", "12345");
-    QVIIIegalHistory::add("7", "A8B66");
+    QVIIIegalHistory::add("12345");
+    QVIIIegalHistory::add("A8B66");
     openForm();
     EXPECT_TRUE(render::snapshotScreen("violation_form_history", goldenOptions()));
 }

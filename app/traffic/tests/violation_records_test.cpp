@@ -113,40 +113,29 @@ TEST(ViolationRecordsTest, ASectionFlipsBetweenCollapsedAndExpanded) {
 
 TEST(ViolationHistoryTest, NewestFirstAtMostSixAndEqualPlatesKeptTwice) {
     fnd::testing::TempAppRoot root;
-    for (const char* plate : {"11111", "22222", "33333", "44444", "55555", "66666"}) QVIIIegalHistory::add("7", plate);
-    auto plates = QVIIIegalHistory::add("7", "77777");
+    for (const char* plate : {"11111", "22222", "33333", "44444", "55555", "66666"}) QVIIIegalHistory::add(plate);
+    auto plates = QVIIIegalHistory::add("77777");
     EXPECT_EQ(plates, (std::vector<std::string>{"77777", "66666", "55555", "44444", "33333", "22222"}));
-    plates = QVIIIegalHistory::add("7", "77777");
-    EXPECT_EQ(plates[0], "77777");
-    EXPECT_EQ(plates[1], "77777");
-    EXPECT_EQ(plates.size(), 6u);
-    // Kept across a restart.
+    plates = QVIIIegalHistory::add("77777");
+    EXPECT_EQ(plates, (std::vector<std::string>{"77777", "77777", "66666", "55555", "44444", "33333"}));
+    // One array of texts for the device, kept across a restart.
     fnd::UserDefaults::resetStandardUserDefaults();
-    EXPECT_EQ(QVIIIegalHistory::load("7"), plates);
+    const auto stored = fnd::UserDefaults::standardUserDefaults()->arrayForKey(QVIIIegalHistory::kDefaultsKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 6u);
+    EXPECT_EQ(QVIIIegalHistory::load(), plates);
 }
 
-TEST(ViolationHistoryTest, EachUserSeesOnlyTheirOwnAndNobodyStoresOrSeesNothing) {
-    fnd::testing::TempAppRoot root;
-    QVIIIegalHistory::add("7", "11111");
-    QVIIIegalHistory::add("8", "22222");
-    EXPECT_TRUE(QVIIIegalHistory::add("", "33333").empty());
-    EXPECT_EQ(QVIIIegalHistory::load("7"), std::vector<std::string>{"11111"});
-    EXPECT_EQ(QVIIIegalHistory::load("8"), std::vector<std::string>{"22222"});
-    EXPECT_TRUE(QVIIIegalHistory::load("").empty());
-    EXPECT_TRUE(QVIIIegalHistory::load("9").empty());
-}
-
-TEST(ViolationHistoryTest, ClearingForgetsTheUsersListAndTheKeyGoesWithTheLastList) {
+TEST(ViolationHistoryTest, ClearingRemovesTheKeyAndAKeyHoldingNoArrayReadsAsNoHistory) {
     fnd::testing::TempAppRoot root;
     auto defaults = fnd::UserDefaults::standardUserDefaults();
-    QVIIIegalHistory::add("7", "11111");
-    QVIIIegalHistory::add("8", "22222");
-    QVIIIegalHistory::clear("7");
-    EXPECT_TRUE(QVIIIegalHistory::load("7").empty());
-    EXPECT_EQ(QVIIIegalHistory::load("8"), std::vector<std::string>{"22222"});
-    QVIIIegalHistory::clear("8");
+    QVIIIegalHistory::add("11111");
+    QVIIIegalHistory::clear();
     EXPECT_FALSE(defaults->objectForKey(QVIIIegalHistory::kDefaultsKey));
-    // A key holding something else reads as no history.
-    defaults->setObject(base::Value(base::Array{base::Value("12345")}), QVIIIegalHistory::kDefaultsKey);
-    EXPECT_TRUE(QVIIIegalHistory::load("7").empty());
+    EXPECT_TRUE(QVIIIegalHistory::load().empty());
+
+    defaults->setObject(base::Value(base::Dictionary{{"7", base::Value(base::Array{base::Value("12345")})}}),
+                        QVIIIegalHistory::kDefaultsKey);
+    EXPECT_TRUE(QVIIIegalHistory::load().empty());
+    EXPECT_EQ(QVIIIegalHistory::add("22222"), std::vector<std::string>{"22222"});
 }

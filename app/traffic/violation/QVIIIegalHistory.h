@@ -1,9 +1,9 @@
 #pragma once
 
-// The violation query's history: the plates a signed-in user queried, newest
-// first, at most six, equal plates kept each time. The user defaults key
-// "IIIegalRecord" holds one list per user id, so each account sees only its
-// own queries and nobody signed in sees none. Main thread.
+// The violation query's history: the plates queried on this device while a
+// user was signed in, newest first, at most six, equal plates kept each
+// time. The user defaults key "IIIegalRecord" holds them as one array of
+// texts for the whole device, whichever account stored them. Main thread.
 
 #include <cstddef>
 #include <string>
@@ -15,12 +15,11 @@ public:
     static constexpr std::string_view kDefaultsKey = "IIIegalRecord";
     static constexpr std::size_t kMaxEntries = 6;
 
-    // The user's list; empty for an empty user id or when none is kept.
-    static std::vector<std::string> load(const std::string& userId);
-    // Puts the plate first (dropping the oldest beyond six), stores and
-    // returns the list; stores nothing and returns an empty list for an
-    // empty user id.
-    static std::vector<std::string> add(const std::string& userId, const std::string& plate);
-    // Forgets the user's list; the key goes when no user's list is left.
-    static void clear(const std::string& userId);
+    // The stored list; empty when the key is absent or holds no array.
+    static std::vector<std::string> load();
+    // A list of exactly six gives up its last plate; the plate goes first;
+    // the list is stored, the defaults synchronised, and the list returned.
+    static std::vector<std::string> add(const std::string& plate);
+    // Removes the key.
+    static void clear();
 };

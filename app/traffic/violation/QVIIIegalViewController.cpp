@@ -217,10 +217,8 @@ void QVIIIegalViewController::didChooseProvince(const base::Value& row) {
     cityV_->setTableArray(std::move(cities));
     cityV_->reloadTv();
     if (!province.citys.empty()) provinceJV_->textField()->setText(province.citys.front()->abbr);
-    // A city of the old province must not be queried under the new one:
-    // the user picks a city of this province first.
-    selectCityModel_.reset();
-    cityV_->textField()->setText("");
+    // The chosen city, and the city field's text, stay until the user picks
+    // one of this province's cities.
 }
 
 void QVIIIegalViewController::didChooseCity(const base::Value& row) {
@@ -252,7 +250,8 @@ void QVIIIegalViewController::searchRequest() {
         return;
     }
     const std::string plate = carNumberT_->text();
-    historyRecordArry_ = QVIIIegalHistory::add(signedInUserId(), plate);
+    // Only a signed-in user's queries are kept.
+    historyRecordArry_ = signedInUserId().empty() ? std::vector<std::string>() : QVIIIegalHistory::add(plate);
     if (IIIegalT_) IIIegalT_->reloadData();
     sendQuery(selectCityModel_->abbr + typeStr_ + plate);
 }
@@ -304,12 +303,13 @@ void QVIIIegalViewController::showHistoryOrLogin() {
     if (!signedInUserId().empty()) {
         if (loginV_) loginV_->removeFromSuperview();
         if (!IIIegalT_) createIIIegalT(panelBottom());
-        historyRecordArry_ = QVIIIegalHistory::load(signedInUserId());
+        // Read anew: a table kept from an earlier sign-in shows the stored
+        // list, not what a signed-out query left in memory.
+        historyRecordArry_ = QVIIIegalHistory::load();
         addUnderProgress(IIIegalT_);
         IIIegalT_->reloadData();
     } else {
         if (IIIegalT_) IIIegalT_->removeFromSuperview();
-        historyRecordArry_.clear();
         if (!loginV_) createLoginV(panelBottom());
         addUnderProgress(loginV_);
     }
@@ -354,7 +354,7 @@ void QVIIIegalViewController::loginClick() {
 }
 
 void QVIIIegalViewController::clearHistory() {
-    QVIIIegalHistory::clear(signedInUserId());
+    QVIIIegalHistory::clear();
     historyRecordArry_.clear();
     if (!IIIegalT_) return;
     // The one row left shows at the top, where the list began.

@@ -5,9 +5,10 @@
 // rest) and types the frame and engine numbers; the form asks the data
 // service and pushes the results. The city list comes from the same
 // service when the form opens and picks the service city by default.
-// Under the form a signed-in user sees the plates they queried (newest
-// first, at most six); anybody else sees a prompt that presents the
-// sign-in screen. The home page presents the form as the root of a
+// Under the form a signed-in user sees the plates queried on this device
+// (newest first, at most six); anybody else sees a prompt that presents the
+// sign-in screen. Choosing a province keeps the chosen city until one of
+// its cities is picked. The home page presents the form as the root of a
 // navigation controller with a hidden bar; back (tag 1) dismisses that.
 // Main thread only.
 

@@ -131,15 +131,22 @@ protected:
     explicit FirstShowView(const ui::Rect& frame) : ui::View(frame) {}
     void didCreate() override;
 
-private:
-    void initSubViews();
+    // The steps of setDatas, in its order.
+    // Removes every mark (the user's position is no mark of the map).
     void removeOldAnnotations();
+    // One mark per record, in list order.
     void addAnnotations();
     // The mark of the record at `index`: its position (network type 0
     // only), its index as tag, its name and address.
     void addShopAnnotation(std::size_t index);
+    // Fits the map to the marks, animated.
     void recenterMap();
+    // Scrolls the list to startingOffset, reloads it and flashes its
+    // scroll indicators.
     void setUpTableView();
+
+private:
+    void initSubViews();
     void moveList(double buttonY, double dividerY, double listY, double listHeight, bool hidden);
     void fillRow(ui::View& content, long row);
     void openDirections(const base::Value& record);

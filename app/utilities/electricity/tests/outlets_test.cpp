@@ -334,6 +334,33 @@ TEST_F(OutletsTest, TheListOpensToHalfTheViewWhenDraggedAndClosesWhenTheMapMoves
     EXPECT_EQ(view->stationTableView()->frame(), (ui::Rect{0, 329, 320, 109}));
 }
 
+TEST_F(OutletsTest, NewRecordsReplaceTheMarksAndARowTapClosesTheListOverItsOutlet) {
+    auto view = outletViewWith({outletRecord("甲", 10, 0, 29.87, 121.55), outletRecord("乙", 20, 0, 29.88, 121.56)});
+    auto record = outletRecord("丙", 30, 0, 30.1, 120.2);
+    record.asDictionary()->set("lat_google", base::Value(30.25));
+    record.asDictionary()->set("lon_google", base::Value(120.5));
+    view->setDatas({record});
+    ASSERT_TRUE(loop.settle());
+    const auto marks = view->mMapView()->annotations();
+    ASSERT_EQ(marks.size(), 1u);
+    auto mark = std::dynamic_pointer_cast<PNAnnotation>(marks[0]);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->tag(), 0);
+    EXPECT_EQ(mark->title(), "丙");
+    EXPECT_EQ(mark->subtitle(), "地址：丙路 1 号");
+    EXPECT_EQ(mark->coordinate(), (sdk::LocationCoordinate2D{30.1, 120.2}));
+    EXPECT_EQ(view->mMapView()->centerCoordinate(), (sdk::LocationCoordinate2D{30.1, 120.2}));
+    EXPECT_EQ(view->stationTableView()->numberOfRowsInSection(0), 1);
+
+    // The row's own point ("lat_google", "lon_google"), not its mark's.
+    view->scrollViewWillBeginDragging(*view->stationTableView());
+    ASSERT_FALSE(view->bottomHidden());
+    view->didSelectRowAtIndexPath(*view->stationTableView(), ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(view->bottomHidden());
+    EXPECT_EQ(view->mMapView()->centerCoordinate(), (sdk::LocationCoordinate2D{30.25, 120.5}));
+}
+
 TEST_F(OutletsTest, LocateWithoutAPositionDoesNothingAndWithOneCentresOnIt) {
     auto view = outletViewWith({outletRecord("甲", 10, 0, 29.87, 121.55)});
     const sdk::LocationCoordinate2D before = view->mMapView()->centerCoordinate();
