@@ -100,10 +100,13 @@ void ImageGaralleryToolbar::setCurrentGalleryModel(std::shared_ptr<ImageNewsDeta
 void ImageGaralleryToolbar::getNewsBudingWithData(const std::string& userId) {
     const base::Dictionary body = favouriteRequest(userId, currentGalleryModel_->newsID);
     std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
-    rt::Thread::detach([weak, body] {
+    // The answer marks the button only while its item is still the one
+    // shown: a kept gallery may have moved on to a further item, whose own
+    // state an earlier item's late answer would otherwise replace.
+    rt::Thread::detach([weak, body, asked = currentGalleryModel_] {
         std::optional<base::Value> reply = NewPublicNetWorkClass().isSaveNewsBudingData(body);
-        rt::performOnMainThread(base::guard(weak, [reply](ImageGaralleryToolbar& bar) {
-            if (!bar.deleteSelf()) bar.finishRequestNewsBudingData(reply);
+        rt::performOnMainThread(base::guard(weak, [reply, asked](ImageGaralleryToolbar& bar) {
+            if (!bar.deleteSelf() && asked == bar.currentGalleryModel_) bar.finishRequestNewsBudingData(reply);
         }));
     });
 }

@@ -15,6 +15,7 @@
 #include "app/news/imagenews/ImageNewsThumbnailsVC.h"
 #include "app/news/imagenews/tests/imagenews_fixture.h"
 #include "backend/Envelope.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
@@ -276,6 +277,39 @@ TEST_F(GalleryTest, a_signed_in_user_without_stored_favourites_asks_the_host) {
     EXPECT_EQ(*body.findString("newsid"), "i01");
     EXPECT_EQ(*body.findString("uid"), kUser);
     EXPECT_TRUE(toolbarOf(*gallery)->saveButton()->isSelected());
+}
+
+TEST_F(GalleryTest, a_favourite_answer_overtaken_by_a_further_item_is_dropped) {
+    signIn(kUser);
+    // The host keeps i01 and i77 as favourites, i02 not; i77's answer is
+    // held back until i02's has come.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", "/news/favs/isfav",
+                  [future = gate.future()](const backend::RecordedRequest& request) {
+        const base::Dictionary body = jsonBodyOf(request);
+        const std::string* item = body.findString("newsid");
+        if (item && *item == "i77") future.wait();
+        const std::string status = item && *item == "i02" ? "0" : "1";
+        return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"status":")" + status + R"("}})");
+    });
+    auto gallery = openTenPictures();
+    ASSERT_TRUE(gallery);
+    auto bar = toolbarOf(*gallery);
+    ASSERT_TRUE(bar->saveButton()->isSelected()) << "i01 is a favourite";
+    host->dismissViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(*gallery, "ImageGelleryController",
+                                               base::Dictionary{{"newsID", "i77"}, {"title", "湖光"}}));
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(
+        *gallery, "ImageGelleryController",
+        base::Dictionary{{"newsID", "i02"}, {"link", "http://api.quvimarsk.test/news/imagenews/i02.json"}}));
+    ASSERT_TRUE(loop.runUntil([&] { return !bar->saveButton()->isSelected(); })) << "i02's answer has come";
+    gate.open();
+    settleWithPictures();
+    EXPECT_EQ(requestsFor("/news/favs/isfav").size(), 3u);
+    EXPECT_EQ(bar->currentGalleryModel()->newsID, "i02");
+    EXPECT_FALSE(bar->saveButton()->isSelected()) << "i77's late answer does not mark i02";
 }
 
 TEST_F(GalleryTest, the_toggle_follows_the_hosts_answer_and_turns_back_on_failure_leaving_the_store_alone) {
