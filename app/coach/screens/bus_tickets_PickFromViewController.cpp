@@ -99,10 +99,16 @@ bool bus_tickets_PickFromViewController::textFieldShouldReturn(ui::TextField&) {
 void bus_tickets_PickFromViewController::textFieldDidEndEditing(ui::TextField&) { keyvalueEndEditing(); }
 
 void bus_tickets_PickFromViewController::keyvalueEndEditing() {
+    // Queries run side by side: the reply of a word typed before, coming
+    // after the newer query's, would list its stations under the new word.
+    const std::uint64_t serial = ++keywordSerial_;
     QVHTTPTicketEngine::getInstance()->getDestinationWithKeywords(
         searchText_->text(),
         base::guard(weak_from_this(),
-                    [](ui::Responder& responder, const auto&, const auto& reply) {
+                    [serial](ui::Responder& responder, const auto&, const auto& reply) {
+                        if (serial != static_cast<bus_tickets_PickFromViewController&>(responder).keywordSerial_) {
+                            return;
+                        }
                         const base::Array* stations = reply ? reply->findArray("data") : nullptr;
                         // An empty answer keeps the rows and the kept reply.
                         if (!stations || stations->empty()) return;

@@ -8,6 +8,7 @@
 // leaves the rows and the kept reply as they were. A tap tells the delegate
 // the station's code and name; the delegate closes the picker. Main thread.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,4 +105,7 @@ private:
     // After a keyword reply the rows' table is the core manager's own, which
     // the picker empties as it goes.
     bool sharesManagerTable_ = false;
+    // Raised at each keyword query: only the newest query's reply fills the
+    // rows and the kept list.
+    std::uint64_t keywordSerial_ = 0;
 };

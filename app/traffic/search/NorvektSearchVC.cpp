@@ -217,10 +217,16 @@ void NorvektSearchVC::confirmSearch() {
     }
     searchString_ = text;
     cancelSearch();
+    // Each search runs on a thread of its own, so an earlier text's answer
+    // may come after a later one: it is dropped, since it would show its
+    // streets under the text searched now.
+    const std::uint64_t serial = ++searchSerial_;
     startTrafficRequest<NorvektSearchVC>(
         sharedFromThis<NorvektSearchVC>(),
         [text](RankingPostData& client) { return client.getStreetSearch(text); },
-        [](NorvektSearchVC& self, const Reply& reply) { self.searchReplied(reply); });
+        [serial](NorvektSearchVC& self, const Reply& reply) {
+            if (serial == self.searchSerial_) self.searchReplied(reply);
+        });
 }
 
 void NorvektSearchVC::searchReplied(const Reply& reply) {

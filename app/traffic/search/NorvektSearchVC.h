@@ -19,6 +19,7 @@
 //
 // Main thread only; replies that come after the screen has gone are dropped.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,9 @@ private:
     std::shared_ptr<ui::Button> backButton_;
     base::Array array_;
     std::string searchString_;
+    // Raised at each search sent: only the newest search's answer fills the
+    // results, whatever order the answers come in.
+    std::uint64_t searchSerial_ = 0;
     // The screen's own progress HUD over the content area, without the
     // base's loading text.
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;

@@ -13,6 +13,7 @@
 #include "app/traffic/search/NorvektSearchVC.h"
 #include "app/traffic/tests/traffic_reports_fixture.h"
 #include "app/traffic/voice/RecognizerFactory.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/media/AudioSession.h"
 #include "platform/render/Snapshot.h"
@@ -155,6 +156,31 @@ TEST_F(TrafficSearchTest, SearchAnswersFillTheResultTableOrSayNothing) {
         }
         EXPECT_EQ(sdk::Toast::lastText(), c.toast);
     }
+}
+
+TEST_F(TrafficSearchTest, AnEarlierSearchAnsweringAfterALaterOneIsDropped) {
+    auto screen = openSearch();
+    // The first name's streets are held back until the second name's have come.
+    backend::testing::ReplyGate gate;
+    server.handle("host.traffic", "POST", kSearchPath, [held = gate.future()](const backend::RecordedRequest& request) {
+        const auto body = base::json::parse(request.body).value_or(base::Value());
+        if (body.get("street_name").description() == "阜成路") {
+            held.wait();
+            return backend::Reply::json(R"({"errorCode":"0","data":[{"id":"412","name":"阜成路"}]})");
+        }
+        return backend::Reply::json(R"({"errorCode":"0","data":[{"id":"501","name":"世纪大道"}]})");
+    });
+    for (const std::string text : {"阜成路", "世纪大道"}) {
+        screen->searchField()->setText(text);
+        screen->confirmSearch();
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->resultTable()->isHidden(); })) << "the second name's streets have come";
+    gate.open();
+    settleWithPictures();
+    EXPECT_EQ(bodiesFor(kSearchPath).size(), 2u);
+    EXPECT_EQ(screen->searchString(), "世纪大道");
+    EXPECT_EQ(rowNames(*screen, *screen->resultTable(), 0), std::vector<std::string>{"世纪大道"})
+        << "the first name's late streets do not replace the second's";
 }
 
 TEST_F(TrafficSearchTest, TheSearchKeySendsTheWholeTypedNameAndClosesTheKeyboard) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/storage/QVDataSingleton.h"
+#include "backend/Forms.h"
 #include "backend/Reply.h"
+#include "backend/testing/ReplyGate.h"
 #include "coach_screens_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -106,6 +108,36 @@ TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening)
     EXPECT_EQ(names(again->sitesArray()), std::vector<std::string>{"DD01 杭州"});
     EXPECT_EQ(again->tableView()->numberOfSections(), 1);
     EXPECT_EQ(requestsFor("/serviceapi/coach/getStations").size(), asked);
+}
+
+TEST_F(PickersTest, AKeywordsReplyOvertakenByANewerKeywordIsDropped) {
+    // The first keyword's stations are held back until the second's have come.
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", "/serviceapi/coach/getStations",
+                  [held = gate.future()](const backend::RecordedRequest& request) {
+                      if (backend::formValue(request.queryPairs(), "keywd") == "杭") {
+                          held.wait();
+                          return backend::Reply::json(
+                              R"({"errorCode":0,"errorMsg":"获取成功","data":[{"stationcode":"DD01","name":"杭州"}]})");
+                      }
+                      return backend::Reply::json(
+                          R"({"errorCode":0,"errorMsg":"获取成功","data":[{"stationcode":"DD09","name":"绍兴"}]})");
+                  });
+    auto picker = shownDestinations();
+    for (const std::string keyword : {"杭", "绍"}) {
+        ASSERT_TRUE(ui::TextInputDriver::focus(picker->searchText()));
+        picker->searchText()->setText(keyword);
+        ui::TextInputDriver::pressReturn();
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return !picker->sitesArray().empty(); })) << "the second keyword's stations came";
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor("/serviceapi/coach/getStations").size(), 2u);
+    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"DD09 绍兴"})
+        << "the first keyword's late stations do not replace the second's";
+    const auto kept = QVDataSingleton::getInstance().busTicketFrom();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->find("杭州"), std::string::npos) << "nor are they kept for the next opening";
 }
 
 TEST_F(PickersTest, DestinationNamesOfAnotherKindReadAsMissing) {
