@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/storage/WSOperation.h"
 #include "platform/base/Value.h"
@@ -177,6 +179,10 @@ private:
     std::shared_ptr<sdk::LocationManager> locationManager_;
     std::shared_ptr<QvbvLocalMagnder> locak_;
     base::Dictionary pushPayload_;
+    // Each push alert still on screen with the payload it was shown for, so
+    // that an answer opens that alert's item even after a later payload has
+    // replaced pushPayload_.
+    std::vector<std::pair<std::weak_ptr<ui::AlertView>, base::Dictionary>> pushAlertPayloads_;
     bool triggeredByPush_ = false;
     std::shared_ptr<ui::ViewController> deatilPushNewsViewController_;
     std::shared_ptr<ui::ViewController> richTextPushNewsViewController_;

@@ -136,6 +136,8 @@ void AppDelegate::didReceiveRemoteNotification(ui::Application& application, con
         auto alertView = ui::AlertView::create(*alert, std::nullopt, weak_from_this(), "取消", {"查看"});
         alertView->setTag(kPushAlertTag);
         pushPayload_ = payload;
+        std::erase_if(pushAlertPayloads_, [](const auto& entry) { return entry.first.expired(); });
+        pushAlertPayloads_.emplace_back(alertView, payload);
         alertView->show();
     }
     sdk::ChannelPushService::handleNotification(userInfo);
@@ -156,7 +158,17 @@ void AppDelegate::didReceiveLocalNotification(ui::Application&, const base::Valu
 }
 
 void AppDelegate::didDismissWithButtonIndex(ui::AlertView& alertView, long index) {
-    if (alertView.tag() == kPushAlertTag && index == 1 && marksPushedNews(pushPayload_)) showPushNews(pushPayload_);
+    if (alertView.tag() != kPushAlertTag) return;
+    // The payload this alert was shown for: a notification that came while
+    // it waited has replaced pushPayload_ with its own.
+    base::Dictionary payload = pushPayload_;
+    const auto found = std::find_if(pushAlertPayloads_.begin(), pushAlertPayloads_.end(),
+                                    [&alertView](const auto& entry) { return entry.first.lock().get() == &alertView; });
+    if (found != pushAlertPayloads_.end()) {
+        payload = std::move(found->second);
+        pushAlertPayloads_.erase(found);
+    }
+    if (index == 1 && marksPushedNews(payload)) showPushNews(payload);
 }
 
 // ---- pushed items ----

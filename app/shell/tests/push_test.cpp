@@ -185,6 +185,37 @@ TEST_F(PushTest, the_push_alert_cancel_opens_nothing) {
     EXPECT_FALSE(presentedScreen());
 }
 
+TEST_F(PushTest, each_push_alert_opens_the_item_it_was_shown_for) {
+    delegate = launch();
+    auto& app = ui::Application::shared();
+    app.receiveRemoteNotification(payloadOf(R"({"m":"1","t":1,"c":12,"id":345,"aps":{"alert":"第一条"}})"));
+    app.receiveRemoteNotification(payloadOf(R"({"m":"1","t":4,"id":"678","aps":{"alert":"第二条"}})"));
+    EXPECT_EQ(*delegate->pushPayload().find("id"), base::Value("678")) << "the last payload shown";
+
+    // The later alert lies on top; then the earlier one, whose payload has
+    // been replaced meanwhile, still opens its own news item.
+    const std::pair<const char*, const char*> answers[] = {{"第二条", "SubjectListViewController"},
+                                                           {"第一条", "NewsDetailViewController"}};
+    for (const auto& [title, opens] : answers) {
+        SCOPED_TRACE(title);
+        auto alert = ui::AlertDriver::top();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->tag, AppDelegate::kPushAlertTag);
+        EXPECT_EQ(alert->title, title);
+        ASSERT_TRUE(ui::AlertDriver::tapButton("查看"));
+        settle();
+        auto screen = presentedScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->screenClassName(), opens);
+        // Closed without clearing the alerts still waiting.
+        loop.advance(1);
+        delegate->rootNavigation()->dismissViewControllerAnimated(ui::Animated::No);
+        settle();
+        ASSERT_FALSE(presentedScreen());
+    }
+    EXPECT_FALSE(pushAlert());
+}
+
 TEST_F(PushTest, a_pushed_item_that_opens_nothing_re_enters_the_grid_channel_it_left) {
     delegate = launch();
     GlobalStatus::enterGridChannel();
