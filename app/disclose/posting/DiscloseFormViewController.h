@@ -96,6 +96,8 @@ public:
     const std::vector<std::shared_ptr<Disclose_CustomImage>>& imageArray() const { return imageArray_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     const std::shared_ptr<SendPublicNetworkRequest>& request() const { return request_; }
+    // The picked picture whose upload is under way (shown once it succeeds).
+    const ui::ImagePtr& uploadImage() const { return uploadImage_; }
     // Whether a photo upload is under way.
     bool photoUploading() const { return photoUploading_; }
     // The category button of index `index`; nothing outside the bar.

@@ -65,12 +65,6 @@ std::shared_ptr<SendDiscloseViewController> SendDiscloseViewController::create()
     return std::shared_ptr<SendDiscloseViewController>(new SendDiscloseViewController());
 }
 
-SendDiscloseViewController::~SendDiscloseViewController() {
-    // An upload under way goes on to the server (its body is in memory);
-    // its reply finds no screen.
-    if (!convertedPath_.empty()) fnd::FileManager::defaultManager().removeItemAtPath(convertedPath_);
-}
-
 void SendDiscloseViewController::viewWillAppear(bool animated) {
     DiscloseFormViewController::viewWillAppear(animated);
     sdk::AppAnalytics::beginLogPageView(className());
@@ -212,10 +206,7 @@ void SendDiscloseViewController::convert(const std::string& movieURL) {
         const bool completed = session->status() == media::AssetExportStatus::Completed;
         rt::DispatchQueue::main()->async([weak, completed, path] {
             auto screen = weak.lock();
-            if (!screen) {
-                if (completed) fnd::FileManager::defaultManager().removeItemAtPath(path);
-                return;
-            }
+            if (!screen) return;
             if (completed) {
                 screen->uploadVedio(path);
             } else {
@@ -226,7 +217,6 @@ void SendDiscloseViewController::convert(const std::string& movieURL) {
 }
 
 void SendDiscloseViewController::uploadVedio(const std::string& path) {
-    convertedPath_ = path;
     std::optional<PublicForm_SendImageRequest::FilePart> file;
     if (auto bytes = fnd::dataWithContentsOfFile(path)) {
         file = PublicForm_SendImageRequest::FilePart{"imgfile", "test2.mp4", "video/mp4",
@@ -251,18 +241,15 @@ void SendDiscloseViewController::videoProgress(std::int64_t sent, std::int64_t e
 }
 
 void SendDiscloseViewController::videoFinished(const base::Data& reply) {
+    // The reply's code is not looked at: its address, or none, is the video
+    // that goes with the tip-off (a later video replaces an earlier one).
     const auto parsed = base::json::parse(std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()));
-    const std::string address = parsed ? stringObjectForKey(parsed->get("data"), "imgfile") : std::string();
-    const bool accepted = parsed && stringObjectForKey(*parsed, "errorCode") == "0" &&
-                          stringObjectForKey(*parsed, "errorMsg").empty() && !address.empty();
-    if (!accepted) {
+    vedioUrl_ = parsed ? stringObjectForKey(parsed->get("data"), "imgfile") : std::string();
+    if (vedioUrl_.empty()) {
         videoFailed(kVideoFailedToast);
         return;
     }
-    vedioUrl_ = address;
     endVideoUpload();
-    // The form shows that a video goes with the tip-off; a tap replaces it.
-    videoButton_->setTitle(kVideoAttachedTitle, ui::ControlState::Normal);
 }
 
 void SendDiscloseViewController::videoFailed(const std::string& toast) {
@@ -274,8 +261,4 @@ void SendDiscloseViewController::endVideoUpload() {
     videoUnderway_ = false;
     videoConnection_.reset();
     publicProgress1_->hide(ui::Animated::Yes);
-    if (!convertedPath_.empty()) {
-        fnd::FileManager::defaultManager().removeItemAtPath(convertedPath_);
-        convertedPath_.clear();
-    }
 }

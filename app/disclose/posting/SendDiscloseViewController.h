@@ -9,8 +9,8 @@
 // screen under the alert "上传爆料成功！", a refusal keeps what was entered.
 //
 // The video steps say so when they fail (an export that does not complete,
-// a movie without the medium preset, a failed connection, a refused reply)
-// and hide their HUD; the converted file is deleted once its upload ends.
+// a movie without the medium preset, a failed connection, a reply without
+// an address) and hide their HUD. The converted files stay in Documents.
 //
 // Main thread only; the export completes on a worker and hands over to the
 // main queue, the upload's connection runs on the main loop.
@@ -34,8 +34,6 @@ public:
     static constexpr const char* kSendFailedToast = "爆料上传失败！";
     static constexpr const char* kVideoSheetTitle = "选择视频";
     static constexpr const char* kVideoTitle = "上传视频";
-    // The video button once a video has been uploaded.
-    static constexpr const char* kVideoAttachedTitle = "已添加视频（点击更换）";
     static constexpr const char* kLocalVideo = "本地视频";
     static constexpr const char* kCameraVideo = "摄像机";
     static constexpr long kVideoSheetTag = 1000;
@@ -48,7 +46,6 @@ public:
     static constexpr const char* kVideoFailedToast = "视频上传失败！";
 
     static std::shared_ptr<SendDiscloseViewController> create();
-    ~SendDiscloseViewController() override;
     std::string className() const override { return "SendDiscloseViewController"; }
     // The analytics page view under the class name lasts from will-appear
     // to will-disappear.
@@ -98,7 +95,6 @@ private:
     std::shared_ptr<sdk::ProgressHUD> publicProgress1_;
     std::shared_ptr<ui::Label> jinduL_;
     std::shared_ptr<net::URLConnection> videoConnection_;
-    std::string convertedPath_;
     std::string vedioUrl_;
     base::Data reciveData_;
     bool videoUnderway_ = false;

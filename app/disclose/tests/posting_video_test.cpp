@@ -1,6 +1,6 @@
 // The video of a tip-off: converted to MPEG-4, uploaded as its own
-// multipart post with a percentage, its address sent as "video", and every
-// way it can fail said and cleaned up.
+// multipart post with a percentage, its address sent as "video" (the last
+// video's, whatever the reply's code), and every way it can fail said.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         settleTransitions();
     }
 
-    // The converted files left in Documents.
+    // The converted files in Documents (they are kept there).
     static std::vector<std::string> convertedFiles() {
         std::vector<std::string> found;
         std::error_code ec;
@@ -95,10 +95,9 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     EXPECT_EQ(screen->vedioUrl(), kVideoAddress);
     const std::string gathered(screen->reciveData().begin(), screen->reciveData().end());
     EXPECT_NE(gathered.find(kVideoAddress), std::string::npos) << "the reply's bytes are the screen's";
-    EXPECT_TRUE(convertedFiles().empty());
+    EXPECT_EQ(convertedFiles().size(), 1u);
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
-    // The form shows that the video goes with the tip-off.
-    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoAttachedTitle);
+    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoTitle);
     EXPECT_TRUE(render::snapshotScreen("disclose_posting_video", goldenOptions()));
 
     screen->textView()->setText("视频");
@@ -110,7 +109,7 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     EXPECT_EQ(body.get("video").description(), kVideoAddress);
 }
 
-TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNothingBehind) {
+TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndSendsNoVideo) {
     struct Case {
         const char* name;
         bool noMediumPreset;
@@ -133,6 +132,7 @@ TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNot
         server.clearLog();
         sdk::Toast::clearRecord();
         media::AssetExportSession::resetForTesting();
+        for (const auto& name : convertedFiles()) std::filesystem::remove(fnd::documentsDirectory() + "/" + name);
         if (c.noMediumPreset) {
             media::AssetExportSession::setCompatiblePresets({std::string(media::kAssetExportPresetLowQuality)});
         }
@@ -145,8 +145,8 @@ TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNot
         EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{c.toast});
         EXPECT_FALSE(screen->publicProgress1()->isShowing());
         EXPECT_TRUE(screen->vedioUrl().empty());
-        EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoTitle);
-        EXPECT_TRUE(convertedFiles().empty());
+        // Only a movie that was converted leaves its file.
+        EXPECT_EQ(convertedFiles().size(), c.uploaded ? 1u : 0u);
 
         screen->textView()->setText("没有视频");
         screen->sureSendDislcosePressed();
@@ -158,6 +158,29 @@ TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNot
         settleTransitions();
         for (const auto& view : std::vector<std::shared_ptr<ui::View>>(window->subviews())) view->removeFromSuperview();
     }
+}
+
+TEST_F(PostingVideoTest, TheLastVideosAddressIsSentWhateverTheReplysCode) {
+    auto screen = openPosting();
+    // A reply with an error code that still names the stored file.
+    answerVideo(backend::Reply::json(R"({"errorCode":3,"errorMsg":"x","data":{"imgfile":"first.mp4"}})"));
+    pickMovie(*screen);
+    EXPECT_EQ(screen->vedioUrl(), "first.mp4");
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+
+    // A later video (converted a second later, to a file of its own)
+    // replaces it; one whose reply names no file leaves none.
+    loop.advance(1);
+    answerVideo(envelopeReply("{}"));
+    pickMovie(*screen);
+    EXPECT_TRUE(screen->vedioUrl().empty());
+    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{SendDiscloseViewController::kVideoFailedToast});
+
+    screen->textView()->setText("换了视频");
+    screen->sureSendDislcosePressed();
+    settleTransitions();
+    ASSERT_EQ(bodiesFor(kCreatePath).size(), 1u);
+    EXPECT_FALSE(bodiesFor(kCreatePath)[0].find("video"));
 }
 
 TEST_F(PostingVideoTest, SendingWhileTheVideoUploadsIsRefusedWithAMessage) {
