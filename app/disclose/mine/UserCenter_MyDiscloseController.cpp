@@ -75,6 +75,7 @@ void UserCenter_MyDiscloseController::viewWillDisappear(bool animated) {
 
 void UserCenter_MyDiscloseController::reloadTableViewDataSource() {
     publicProgress_->show(ui::Animated::Yes);
+    if (pageNum_ == 1) ++firstPagesOnTheirWay_;
     auto user = InforResource::getPersonalInfo();
     const std::string uid = user ? user->userId() : std::string();
     request_->add_PostData(base::Value(uid), "uid");
@@ -93,6 +94,10 @@ void UserCenter_MyDiscloseController::doneLoadingTableViewData() {
 
 void UserCenter_MyDiscloseController::withOpt(PublicHttpNetworkRequest& request, const base::Value& info) {
     if (request.requestType() != kListRequestType) return;
+    // While page 1 is on its way no other page is asked for (a pull waits
+    // for a load-more through the header's is-loading question), so this is
+    // the answer to one of them.
+    if (firstPagesOnTheirWay_ > 0) --firstPagesOnTheirWay_;
     doneLoadingTableViewData();
     publicProgress_->hide(ui::Animated::Yes);
     const base::Dictionary* data = info.findDictionary("data");
@@ -104,6 +109,10 @@ void UserCenter_MyDiscloseController::withOpt(PublicHttpNetworkRequest& request,
 
 void UserCenter_MyDiscloseController::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
     if (request.requestType() != kListRequestType) return;
+    // While page 1 is on its way no other page is asked for (a pull waits
+    // for a load-more through the header's is-loading question), so this is
+    // the answer to one of them.
+    if (firstPagesOnTheirWay_ > 0) --firstPagesOnTheirWay_;
     // The page that failed is asked for again by the next load.
     if (reloading_ && pageNum_ > 1) {
         --pageNum_;
@@ -159,7 +168,7 @@ void UserCenter_MyDiscloseController::didSelectRowAtIndexPath(ui::TableView& tab
 
 void UserCenter_MyDiscloseController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (nextPageGate_.opens(scrollView, showsLoadMoreRow(), reloading_)) loadMore();
+    if (nextPageGate_.opens(scrollView, showsLoadMoreRow(), reloading_ || firstPagesOnTheirWay_ > 0)) loadMore();
 }
 
 void UserCenter_MyDiscloseController::scrollViewWillBeginDragging(ui::ScrollView&) { nextPageGate_.dragBegan(); }

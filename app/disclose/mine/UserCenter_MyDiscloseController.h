@@ -6,7 +6,8 @@
 // A page without tip-offs says "暂无爆料！"; a failed page says
 // "网络请求失败！", keeps the rows and is asked for again by the next load.
 // Load-more starts once the list is pulled 5 points past its end or
-// further, once per load.
+// further, once per load, and not while page 1 (the first load or a pull
+// to refresh) is on its way.
 //
 // Main thread only; replies for a screen that has gone are dropped.
 
@@ -93,5 +94,10 @@ private:
     std::optional<ui::IndexPath> currentIndexPath_;
     std::uint64_t pageNum_ = 1;
     bool reloading_ = false;
+    // Requests for page 1 (the first load, a pull to refresh) whose reply or
+    // failure has not come yet. Load-more waits for them: a page asked
+    // meanwhile would raise pageNum, and page 1 would then be appended to
+    // the old rows instead of replacing them.
+    int firstPagesOnTheirWay_ = 0;
     disclose_list::NextPageGate nextPageGate_;
 };

@@ -67,6 +67,7 @@ void DiscloseInforListView::didCreate() {
 
 void DiscloseInforListView::reloadTableViewDataSource() {
     publicProgress_->show(ui::Animated::Yes);
+    if (pageNum_ == 1) ++firstPagesOnTheirWay_;
     request_->add_PostData(base::Value(std::to_string(pageNum_)), "page");
     const base::Value* categoryId = currentDic_.find("id");
     request_->add_PostData(categoryId ? std::optional<base::Value>(*categoryId) : std::nullopt, "cateid");
@@ -83,6 +84,10 @@ void DiscloseInforListView::doneLoadingTableViewData() {
 
 void DiscloseInforListView::withOpt(PublicHttpNetworkRequest& request, const base::Value& info) {
     if (request.requestType() != kListRequestType) return;
+    // While page 1 is on its way no other page is asked for (a pull waits
+    // for a load-more through the header's is-loading question), so this is
+    // the answer to one of them.
+    if (firstPagesOnTheirWay_ > 0) --firstPagesOnTheirWay_;
     publicProgress_->hide(ui::Animated::Yes);
     doneLoadingTableViewData();
     const base::Dictionary* data = info.findDictionary("data");
@@ -92,6 +97,10 @@ void DiscloseInforListView::withOpt(PublicHttpNetworkRequest& request, const bas
 
 void DiscloseInforListView::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
     if (request.requestType() != kListRequestType) return;
+    // While page 1 is on its way no other page is asked for (a pull waits
+    // for a load-more through the header's is-loading question), so this is
+    // the answer to one of them.
+    if (firstPagesOnTheirWay_ > 0) --firstPagesOnTheirWay_;
     // The page that failed is asked for again by the next load.
     if (reloading_ && pageNum_ > 1) {
         --pageNum_;
@@ -156,7 +165,7 @@ void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellMo
 
 void DiscloseInforListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (nextPageGate_.opens(scrollView, showsLoadMoreRow(), reloading_)) loadMore();
+    if (nextPageGate_.opens(scrollView, showsLoadMoreRow(), reloading_ || firstPagesOnTheirWay_ > 0)) loadMore();
 }
 
 void DiscloseInforListView::scrollViewWillBeginDragging(ui::ScrollView&) { nextPageGate_.dragBegan(); }

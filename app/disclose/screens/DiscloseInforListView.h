@@ -8,7 +8,8 @@
 //
 // A page that fails puts the page counter and the load-more row back, so
 // the next try asks for the same page. Load-more fires once the list is
-// pulled 5 points past its end (or further), once per load.
+// pulled 5 points past its end (or further), once per load, and not while
+// page 1 (the first load or a pull to refresh) is on its way.
 //
 // Main thread only. The page is the weakly held delegate of its table, its
 // refresh header and its request sender; replies for a page that has gone
@@ -113,5 +114,10 @@ private:
     std::weak_ptr<ui::ViewController> superControll_;
     std::uint64_t pageNum_ = 1;
     bool reloading_ = false;
+    // Requests for page 1 (the first load, a pull to refresh) whose reply or
+    // failure has not come yet. Load-more waits for them: a page asked
+    // meanwhile would raise pageNum, and page 1 would then be appended to
+    // the old rows instead of replacing them.
+    int firstPagesOnTheirWay_ = 0;
     disclose_list::NextPageGate nextPageGate_;
 };

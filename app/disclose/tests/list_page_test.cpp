@@ -302,3 +302,51 @@ TEST_F(TipOffPageTest, APageThatGoesAwayBeforeItsRequestRunsSendsNothing) {
     EXPECT_EQ(listRequests(), std::vector<std::string>{"9/1"});
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
 }
+
+// A load-more tried while a pull's page 1 is on its way waits for it: the
+// reply replaces the list (or, failed, leaves it as it was), and paging
+// goes on from page 1 afterwards.
+TEST_F(TipOffPageTest, ALoadMoreDuringAPullToRefreshWaitsForThePullsPageOne) {
+    struct Case {
+        const char* name;
+        backend::Reply pageOne;
+        std::vector<std::string> shown;  // the ids once the pull's answer is in
+    };
+    const Case cases[] = {
+        {"fresh page 1",
+         listReply("0", "[" + recordJson("109", "0") + "," + recordJson("101", "0") + "," + recordJson("102", "1") + "]"),
+         {"109", "101", "102"}},
+        {"failed page 1", backend::Reply::json("{}", 500), {"101", "102", "103", "104", "105", "106"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRoutes();
+        server.clearLog();
+        sdk::Toast::clearRecord();
+        auto page = openPage("1");
+        ASSERT_EQ(ids(*page).size(), 6u);
+
+        backend::testing::ReplyGate hold;
+        server.handle("host.new", "GET", "/disclosure/main/list?cateid=1&page=1", hold.handler(c.pageOne));
+        const auto& table = page->listTableView();
+        table->setContentOffset(ui::Point(0, 0));
+        ui::ScrollDriver::pull(table, -80);
+        ASSERT_EQ(page->refreshHeaderView()->state(), glim_state::kLoading);
+        pullPastEnd(*page, 8);
+        EXPECT_FALSE(page->reloading());
+        EXPECT_EQ(page->pageNum(), 1u) << "no page is asked for while page 1 is on its way";
+        hold.open();
+        settle();
+
+        EXPECT_EQ(listRequests(), (std::vector<std::string>{"1/1", "1/1"}));
+        EXPECT_EQ(ids(*page), c.shown);
+        EXPECT_EQ(rows(*page), static_cast<long>(c.shown.size()) + 1) << "the load-more row stays";
+        EXPECT_EQ(page->pageNum(), 1u);
+
+        loop.advance(1);
+        pullPastEnd(*page, 8);
+        settle();
+        EXPECT_EQ(listRequests(), (std::vector<std::string>{"1/1", "1/1", "1/2"})) << "paging goes on";
+        page->removeFromSuperview();
+    }
+}

@@ -154,6 +154,54 @@ TEST_F(MyTipOffsTest, AFailedPageWaitsForTheNextDragNotTheScrollingOfTheOneThatA
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"})) << "a new drag asks again";
 }
 
+// A load-more tried while a pull's page 1 is on its way waits for it: the
+// reply replaces the list (or, failed, leaves it as it was), and paging
+// goes on from page 1 afterwards.
+TEST_F(MyTipOffsTest, ALoadMoreDuringAPullToRefreshWaitsForThePullsPageOne) {
+    struct Case {
+        const char* name;
+        backend::Reply pageOne;
+        std::vector<std::string> shown;  // the ids once the pull's answer is in
+    };
+    const Case cases[] = {
+        {"fresh page 1",
+         listReply("0", "[" + recordJson("304", "0") + "," + recordJson("301", "0") + "," + recordJson("302", "0") + "]"),
+         {"304", "301", "302"}},
+        {"failed page 1", backend::Reply::text("", 500), {"301", "302"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRoutes();
+        server.clearLog();
+        auto screen = openList();
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(rows(*screen), 3);
+
+        backend::testing::ReplyGate hold;
+        server.handle("host.new", "POST", std::string(kOwnListPath) + "?page=1", hold.handler(c.pageOne));
+        const auto& table = screen->discloseTableView();
+        table->setContentOffset(ui::Point(0, 0));
+        ui::ScrollDriver::pull(table, -80);
+        ASSERT_EQ(screen->refreshHeaderView()->state(), glim_state::kLoading);
+        const double end = std::max(0.0, table->contentSize().height - table->bounds().size.height);
+        ui::ScrollDriver::drag(table, ui::Point(0, end + 8));
+        loop.advance(1);
+        EXPECT_FALSE(screen->reloading());
+        EXPECT_EQ(screen->pageNum(), 1u) << "no page is asked for while page 1 is on its way";
+        hold.open();
+        settle();
+
+        EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
+        std::vector<std::string> shown;
+        for (const auto& record : screen->listMainModel()->listArray) shown.push_back(record->disclose_id);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(rows(*screen), static_cast<long>(c.shown.size()) + 1) << "the load-more row stays";
+
+        pullPastEnd(*screen, 8);
+        EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2"})) << "paging goes on";
+    }
+}
+
 TEST_F(MyTipOffsTest, TheStateIsReadAsANumber) {
     struct Case {
         const char* status;  // as it stands in the reply
