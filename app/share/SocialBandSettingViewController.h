@@ -59,6 +59,12 @@ public:
     const std::shared_ptr<ui::ImageView>& userImage() const { return userImage_; }
     const std::shared_ptr<ui::Button>& logoutBtn() const { return logoutBtn_; }
     const std::shared_ptr<ui::ImageView>& userbg() const { return userbg_; }
+    // The network buttons (tags 1 to 5: sina, tencent, kaixin, renren, douban).
+    const std::shared_ptr<ui::Button>& sinaBtn() const { return sinaBtn_; }
+    const std::shared_ptr<ui::Button>& tencentBtn() const { return tencentBtn_; }
+    const std::shared_ptr<ui::Button>& kaixinBtn() const { return kaixinBtn_; }
+    const std::shared_ptr<ui::Button>& renrenBtn() const { return renrenBtn_; }
+    const std::shared_ptr<ui::Button>& doubanBtn() const { return doubanBtn_; }
     // The network button of a tag; nullptr for none.
     std::shared_ptr<ui::Button> networkButton(long tag) const;
 

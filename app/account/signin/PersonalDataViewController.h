@@ -92,6 +92,10 @@ public:
     const std::shared_ptr<ui::ScrollView>& mainView() const { return mainView_; }
     const std::shared_ptr<ui::ImageView>& headI() const { return headI_; }
     const std::shared_ptr<ui::TextField>& userNie() const { return userNie_; }
+    // The nickname's background: the middle piece and its two end caps.
+    const std::shared_ptr<ui::ImageView>& userNieBg() const { return userNieBg_; }
+    const std::shared_ptr<ui::ImageView>& userNieBgLeft() const { return userNieBgLeft_; }
+    const std::shared_ptr<ui::ImageView>& userNieBgRight() const { return userNieBgRight_; }
     const std::shared_ptr<ui::Button>& change_userName() const { return changeUserName_; }
     const std::shared_ptr<ui::TextField>& tureName() const { return tureName_; }
     const std::shared_ptr<ui::Button>& sureBtn() const { return sureBtn_; }
