@@ -54,9 +54,8 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
-    // The selected bottom button (selectBut() is the older spelling).
+    // The selected bottom button.
     const std::shared_ptr<ui::Button>& select_but() const { return select_but_; }
-    const std::shared_ptr<ui::Button>& selectBut() const { return select_but_; }
     const std::vector<std::shared_ptr<ui::Button>>& bottomButtons() const { return bottomButtons_; }
 
 protected:

@@ -101,7 +101,7 @@ TEST_F(NewsSectionTest, the_section_opens_on_the_channel_home_over_a_bottom_bar_
     EXPECT_EQ(tabs->bottomView()->frame(), ui::Rect(0, 568 - 49, 320, 49));
     ASSERT_EQ(tabs->bottomButtons().size(), 5u);
     EXPECT_EQ(tabs->bottomButtons()[3]->frame(), ui::Rect(192, 0, 64, 49));
-    EXPECT_EQ(tabs->selectBut(), tabs->bottomButtons()[0]);
+    EXPECT_EQ(tabs->select_but(), tabs->bottomButtons()[0]);
     EXPECT_TRUE(tabs->bottomButtons()[0]->isSelected());
 
     // A press on another button shows its tab; the selected one does nothing.
@@ -128,7 +128,7 @@ TEST_F(NewsSectionTest, a_section_loaded_again_has_one_bottom_bar_with_its_first
     ASSERT_TRUE(tabs->isViewLoaded());
     ASSERT_EQ(tabs->bottomButtons().size(), 5u);
     EXPECT_EQ(tabs->bottomButtons()[0]->superview(), tabs->bottomView());
-    EXPECT_EQ(tabs->selectBut(), tabs->bottomButtons()[0]);
+    EXPECT_EQ(tabs->select_but(), tabs->bottomButtons()[0]);
     EXPECT_TRUE(tabs->bottomButtons()[0]->isSelected());
     ASSERT_TRUE(ui::TouchDriver::tap(*tabs->bottomButtons()[2]));
     EXPECT_EQ(tabs->selectedIndex(), 2u);
