@@ -49,6 +49,8 @@ public:
     void setDelegate(std::weak_ptr<DisplayContextViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<ui::ScrollView>& contentScrollView() const { return contentScrollView_; }
+    // The page's frame, kept from creation.
+    const ui::Rect& currentRect() const { return currentRect_; }
     // Whether the photo is at full size.
     bool changeBool() const { return changeBool_; }
     bool finishLoad() const { return finishLoad_; }

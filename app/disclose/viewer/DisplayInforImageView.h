@@ -50,6 +50,11 @@ public:
     const std::shared_ptr<ui::ScrollView>& displayScrollView() const { return displayScrollView_; }
     std::uint64_t objectNumber() const { return objectNumber_; }
     int currentPage() const { return currentPage_; }
+    // The pager's frame, kept from creation.
+    const ui::Rect& currentRect() const { return currentRect_; }
+    // The page last switched to full size or back, and whether it is at full size.
+    std::shared_ptr<DisplayContextView> currentContentV() const { return currentContentV_.lock(); }
+    bool currentOperation() const { return currentOperation_; }
 
 protected:
     DisplayInforImageView(const ui::Rect& frame, std::weak_ptr<DisplayImageViewDelegate> delegate)

@@ -52,6 +52,9 @@ public:
     // The index in the current segment's points of the next sub-stroke; 0
     // when no segment is being painted.
     int currentTimes() const { return currentTimes_; }
+    // The start, the eight intermediate points and the end of the segment
+    // being painted; empty between segments.
+    const std::vector<ui::Point>& moveArray() const { return moveArray_; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
 
 protected:

@@ -65,6 +65,8 @@ public:
     const std::shared_ptr<ui::Button>& btn_yinlian_ok() const { return btnYinlianOk_; }
     const std::shared_ptr<ui::Button>& payButton() const { return payButton_; }
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
+    // The bytes of the purchase reply received so far.
+    const base::Data& mData() const { return mData_; }
     // The purchase address for the order as it stands.
     std::string purchaseAddress() const;
     // Whether a purchase request is under way (from a tap until its reply

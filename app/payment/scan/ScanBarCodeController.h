@@ -62,6 +62,13 @@ public:
     const std::shared_ptr<ui::Label>& scanText() const { return scanText_; }
     const std::shared_ptr<ui::ImageView>& scanImage() const { return scanImage_; }
     bool nowBool() const { return nowBool_; }
+    // The address books and contacts kept for the new-contact screen's end:
+    // the one made from a number of the action sheet (…1), and the one
+    // handed over by the result list.
+    const std::shared_ptr<sdk::AddressBook>& iPhoneAddressBook1() const { return iPhoneAddressBook1_; }
+    const std::shared_ptr<sdk::Person>& newPerson1() const { return newPerson1_; }
+    const std::shared_ptr<sdk::AddressBook>& iPhoneAddressBook() const { return iPhoneAddressBook_; }
+    const std::shared_ptr<sdk::Person>& newPerson() const { return newPerson_; }
     // The number and body of the SMS composer, the mail composer's recipient.
     const std::string& phoneNum() const { return phoneNum_; }
     void setPhoneNum(std::string value) { phoneNum_ = std::move(value); }

@@ -48,6 +48,12 @@ public:
     void setContextArray(base::Array rows) { rows_ = std::move(rows); }
 
     const std::shared_ptr<ui::TableView>& scanTableView() const { return table_; }
+    // The last footer made and its button.
+    const std::shared_ptr<ui::View>& myView() const { return myView_; }
+    const std::shared_ptr<ui::Button>& cardButton() const { return cardButton_; }
+    // The address book and contact of the last card saved.
+    const std::shared_ptr<sdk::AddressBook>& iPhoneAddressBook() const { return iPhoneAddressBook_; }
+    const std::shared_ptr<sdk::Person>& newPerson() const { return newPerson_; }
 
     // The footer's actions.
     void storeScanInfor(ui::Control& sender);

@@ -54,6 +54,12 @@ public:
     void setDefaultSuffix(std::optional<std::string> suffix) { defaultSuffix_ = std::move(suffix); }
     // The networks of the last sheet's buttons, in order.
     const std::vector<int>& shareMessageShowedIndexs() const { return shareMessageShowedIndexs_; }
+    // The callbacks of the last menu shown.
+    const Callback& shareMessageSucceedBlock() const { return shareMessageSucceedBlock_; }
+    const Callback& shareMessageFailedBlock() const { return shareMessageFailedBlock_; }
+    const Callback& noAuthorizedBlock() const { return noAuthorizedBlock_; }
+    // The suffixes set per network, by network bit.
+    const std::map<std::int64_t, std::string>& clientSuffixs() const { return clientSuffixs_; }
 
     // Select mode: `succeed` hears the chosen network's bit.
     void showShareMessageMenu(Callback succeed);

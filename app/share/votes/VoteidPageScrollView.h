@@ -32,6 +32,9 @@ public:
     const std::vector<std::shared_ptr<ui::View>>& pages() const { return pages_; }
     void setShowsPageControl(bool shows);
     bool getShowsPageControl() const { return showsPageControl_; }
+    bool showsPageControl() const { return showsPageControl_; }
+    // The page area: the pager's frame once the page control setting is made.
+    const ui::Rect& pageRegion() const { return pageRegion_; }
     void setDelegate(std::weak_ptr<PageScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::weak_ptr<PageScrollViewDelegate> getDelegate() const { return delegate_; }
     std::shared_ptr<PageScrollViewDelegate> delegate() const { return delegate_.lock(); }

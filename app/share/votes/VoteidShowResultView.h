@@ -86,6 +86,8 @@ public:
     const std::shared_ptr<ui::View>& postView() const { return postView_; }
     const std::shared_ptr<ui::View>& showView() const { return showView_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<ui::Label>& questLable() const { return questLable_; }
+    const std::shared_ptr<ui::Label>& dateLable() const { return dateLable_; }
     const std::shared_ptr<ui::Label>& numLable() const { return numLable_; }
     const std::shared_ptr<ui::Label>& sateLable() const { return sateLable_; }
     // The percentage label and bar of a result row (0, 1, 2); nullptr when

@@ -56,6 +56,9 @@ public:
     const std::shared_ptr<ui::Button>& showViewBtn() const { return showViewBtn_; }
     const std::shared_ptr<ui::Label>& resultLable() const { return resultLable_; }
     const std::shared_ptr<ui::Label>& questionLable() const { return questionLable_; }
+    const std::shared_ptr<ui::View>& decBackImage() const { return decBackImage_; }
+    const std::shared_ptr<ui::Label>& decLable() const { return decLable_; }
+    const std::shared_ptr<ui::Label>& dateLable() const { return dateLable_; }
     const std::shared_ptr<RBImageView>& imageView() const { return imageView_; }
 
 protected:

@@ -71,6 +71,7 @@ public:
     const std::shared_ptr<VoteidPageScrollView>& scrollView() const { return scrollView_; }
     const std::vector<std::shared_ptr<VoteidShowView>>& pages() const { return pages_; }
     const std::shared_ptr<VoteidShowResultView>& resultView() const { return voteidShowResultView_; }
+    const std::shared_ptr<VoteidShowResultView>& voteidShowResultView() const { return voteidShowResultView_; }
     const std::shared_ptr<ui::Button>& errorImageView() const { return errorImageView_; }
     const base::Value& firstPageDic() const { return firstPageDic_; }
     std::int32_t currTag() const { return currTag_; }

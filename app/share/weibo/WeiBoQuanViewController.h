@@ -105,6 +105,7 @@ public:
     const std::shared_ptr<WBQDetailWebViewController>& detailWebViewController() const { return detailPage_; }
     const std::shared_ptr<ui::Control>& weiBoTypeView() const { return weiBoTypeView_; }
     const std::shared_ptr<ui::TableView>& weiBoTypeTableView() const { return weiBoTypeTableView_; }
+    const std::shared_ptr<ui::View>& webLoadView() const { return webLoadView_; }
 
 private:
     explicit WeiBoQuanViewController(std::string nibName);

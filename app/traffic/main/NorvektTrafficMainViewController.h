@@ -98,6 +98,11 @@ public:
     const std::vector<TrafficReport>& trafficArray() const { return trafficArray_; }
     const std::vector<TrafficReport>& trafficArray_D() const { return trafficArray_D_; }
     const std::vector<std::string>& readIds() const { return alreadyArrayC_.ids(); }
+    const NorvektTrafficAlreader& alreadyArrayC() const { return alreadyArrayC_; }
+    // "data" of the last successful nearby reply.
+    const base::Dictionary& resultDic_D() const { return resultDic_D_; }
+    bool refreshStatusBool() const { return refreshStatusBool_; }
+    bool firstRunBool() const { return firstRunBool_; }
     std::int32_t currentPlayNum() const { return currentPlayNum_; }
     const std::string& fiveLat() const { return fiveLat_; }
     const std::string& fiveLng() const { return fiveLng_; }

@@ -115,6 +115,12 @@ public:
     const std::shared_ptr<sdk::MarqueeLabel>& rateLabelOne() const { return rateLabelOne_; }
     const std::shared_ptr<ui::AlertView>& alterReport() const { return alterReport_; }
     const std::shared_ptr<ui::PanGestureRecognizer>& panGes() const { return panGes_; }
+    // The callout play button pressed last.
+    std::shared_ptr<ui::Button> selectVoiceBt() const { return selectVoiceBt_.lock(); }
+    const std::shared_ptr<rt::Timer>& keepTimer() const { return keepTimer_; }
+    const std::shared_ptr<rt::Timer>& locationTimer() const { return locationTimer_; }
+    bool runBool() const { return runBool_; }
+    bool mapMoveBool() const { return mapMoveBool_; }
     bool isHeld() const;
     bool isRecentring() const { return locationTimer_ != nullptr; }
 

@@ -35,6 +35,7 @@ public:
     std::optional<double> heightForFooterInSection(ui::TableView& table, long section) override;
 
     const base::Dictionary& norvektDic() const { return norvektDic_; }
+    const std::string& thePath() const { return thePath_; }
     const std::vector<std::string>& arr() const { return arr_; }
     const std::shared_ptr<ui::TableView>& listTable() const { return listTable_; }
     // The row switches, in the order the rows were built.

@@ -64,6 +64,8 @@ public:
     const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
     const std::shared_ptr<ui::TextField>& contentField() const { return contentField_; }
     const std::vector<std::shared_ptr<POI>>& POIList() const { return POIList_; }
+    ParkingAddressSearch* addressCach() const { return addressCach_.get(); }
+    const std::shared_ptr<sdk::PoiSearch>& poisearch() const { return poisearch_; }
     ui::Size keyboardSizeShow() const { return keyboardSizeShow_; }
     ui::Size keyboardSizeH() const { return keyboardSizeH_; }
 
