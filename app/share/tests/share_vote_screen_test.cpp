@@ -116,7 +116,7 @@ TEST_F(VoteScreenTest, AVoteFromTheCardsPanelShowsTheResultsAndClosingMarksTheCa
     ASSERT_FALSE(screen->pages().empty());
     screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.settle());
-    auto panel = screen->resultView();
+    auto panel = screen->voteidShowResultView();
     ASSERT_NE(panel, nullptr);
     auto option = ui::query::find<ui::Button>(panel, "pollOption:1");
     ASSERT_NE(option, nullptr);
@@ -146,7 +146,7 @@ TEST_F(VoteScreenTest, LeavingForgetsTheCountedVoteSoTheNextCloseMarksNoCard) {
     EXPECT_EQ(screen->subView(), screen->pages().back());
     screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.settle());
-    auto panel = screen->resultView();
+    auto panel = screen->voteidShowResultView();
     ASSERT_NE(panel, nullptr);
     auto option = ui::query::find<ui::Button>(panel, "pollOption:1");
     ASSERT_NE(option, nullptr);
@@ -166,14 +166,14 @@ TEST_F(VoteScreenTest, LeavingSlidesThePanelOutAndComingBackLoadsThePollsAfresh)
     ASSERT_FALSE(screen->pages().empty());
     screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.settle());
-    ASSERT_NE(screen->resultView(), nullptr);
-    EXPECT_LT(screen->resultView()->frame().origin.y, 100);
+    ASSERT_NE(screen->voteidShowResultView(), nullptr);
+    EXPECT_LT(screen->voteidShowResultView()->frame().origin.y, 100);
 
     auto wrapper = screen->navigationController();
     ASSERT_NE(wrapper, nullptr);
     wrapper->pushViewController(ui::ViewController::create(), ui::Animated::No);
     ASSERT_TRUE(loop.settle());
-    EXPECT_DOUBLE_EQ(screen->resultView()->frame().origin.y, kit::screenHeight());
+    EXPECT_DOUBLE_EQ(screen->voteidShowResultView()->frame().origin.y, kit::screenHeight());
     EXPECT_TRUE(screen->pages().empty());
 
     wrapper->popViewControllerAnimated(ui::Animated::No);

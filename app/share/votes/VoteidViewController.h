@@ -70,7 +70,6 @@ public:
 
     const std::shared_ptr<VoteidPageScrollView>& scrollView() const { return scrollView_; }
     const std::vector<std::shared_ptr<VoteidShowView>>& pages() const { return pages_; }
-    const std::shared_ptr<VoteidShowResultView>& resultView() const { return voteidShowResultView_; }
     const std::shared_ptr<VoteidShowResultView>& voteidShowResultView() const { return voteidShowResultView_; }
     const std::shared_ptr<ui::Button>& errorImageView() const { return errorImageView_; }
     const base::Value& firstPageDic() const { return firstPageDic_; }

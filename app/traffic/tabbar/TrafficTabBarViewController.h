@@ -41,7 +41,6 @@ public:
 
     const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
     // The button of the page shown now.
-    std::shared_ptr<ui::Button> selectButton() const { return select_but_.lock(); }
     std::shared_ptr<ui::Button> select_but() const { return select_but_.lock(); }
     // The bar's buttons by tag.
     const std::vector<std::shared_ptr<ui::Button>>& barButtons() const { return buttons_; }

@@ -75,7 +75,7 @@ TEST_F(TrafficTabBarTest, TheModuleZhjtPresentsTheTabControllerOnItsFirstPageWit
     EXPECT_EQ(pages, (std::vector<std::string>{"NorvektTrafficMainViewController", "ScreeningMainViewController",
                                                "AccidentMainViewController"}));
     EXPECT_EQ(module->selectedIndex(), 0u);
-    EXPECT_EQ(module->selectButton(), module->barButtons()[0]);
+    EXPECT_EQ(module->select_but(), module->barButtons()[0]);
     EXPECT_TRUE(module->barButtons()[0]->isSelected());
     EXPECT_TRUE(module->tabBar()->isHidden());
     EXPECT_EQ(module->bottomView()->frame(), ui::Rect(0, 568 - 49, 320, 49));
@@ -110,7 +110,7 @@ TEST_F(TrafficTabBarTest, ThePageFollowsTheButtonAndTheCurrentButtonOnlyHidesThe
         loop.settle();
         EXPECT_TRUE(presented->isNavigationBarHidden());
         EXPECT_EQ(module->selectedIndex(), step.page);
-        EXPECT_EQ(module->selectButton(), buttons[step.page]);
+        EXPECT_EQ(module->select_but(), buttons[step.page]);
         for (std::size_t b = 0; b < buttons.size(); ++b) EXPECT_EQ(buttons[b]->isSelected(), b == step.page) << b;
     }
     // Back on the first page, the page is the one that was left.
@@ -136,7 +136,7 @@ TEST_F(TrafficTabBarTest, ABarBuiltAgainMarksThePageStillShown) {
     const auto buttons = module->barButtons();
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(module->selectedIndex(), 1u);
-    EXPECT_EQ(module->selectButton(), buttons[1]);
+    EXPECT_EQ(module->select_but(), buttons[1]);
     for (std::size_t b = 0; b < buttons.size(); ++b) EXPECT_EQ(buttons[b]->isSelected(), b == 1) << b;
     ASSERT_TRUE(ui::TouchDriver::tap(*buttons[0]));
     ASSERT_TRUE(loop.settle());
