@@ -1365,7 +1365,7 @@ protected:
         press(polls->pages().front()->showViewBtn(), "the first card's button");
         loop.advance(1);
         finishTransitions();
-        ASSERT_TRUE(polls->resultView() && ui::query::isShowing(*polls->resultView())) << "the poll panel stays down";
+        ASSERT_TRUE(polls->voteidShowResultView() && ui::query::isShowing(*polls->voteidShowResultView())) << "the poll panel stays down";
         recordErrand("polls: the first card's button", "the poll panel");
         leaveByTheBackButtons("the polls");
     }
