@@ -154,6 +154,48 @@ TEST_F(TabsTest, SwipesCanBeTurnedOffWhileTabsStillWork) {
     EXPECT_EQ(pages[2]->superview(), container->scrollView());
 }
 
+// A delegate of the tab row alone.
+class RowListener : public QVTabBarViewDelegate {
+public:
+    void tabBarSelectedIndexChanged(long index) override { told.push_back(index); }
+    std::vector<long> told;
+};
+
+TEST_F(TabsTest, TheRowIsStyledForEveryStateAndTellsEachSelection) {
+    auto bar = QVTabBarView::initWithItems({{"新闻", "n1"}, {"直播", "n2"}});
+    auto segment = bar->segment();
+    EXPECT_EQ(segment->frame(), bar->bounds());
+    EXPECT_EQ(segment->segmentedControlStyle(), 2);  // the bar style
+    for (ui::ControlState state : {ui::ControlState::Normal, ui::ControlState::Selected, ui::ControlState::Highlighted}) {
+        const auto background = segment->backgroundImage(state, ui::BarMetrics::Default);
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->name(), ui::Image::imageNamed("tabBar_background")->name());
+    }
+    const auto normal = segment->titleTextAttributes(ui::ControlState::Normal);
+    ASSERT_TRUE(normal.has_value());
+    EXPECT_EQ(normal->font->pointSize(), 14);
+    EXPECT_EQ(normal->textColor, ui::Color::blackColor());
+    EXPECT_EQ(normal->shadowColor, ui::Color::whiteColor());
+    EXPECT_EQ(normal->shadowOffset, ui::Size(0, 0));
+    for (ui::ControlState state : {ui::ControlState::Selected, ui::ControlState::Highlighted}) {
+        const auto lit = segment->titleTextAttributes(state);
+        ASSERT_TRUE(lit.has_value());
+        EXPECT_EQ(lit->textColor, ui::Color::rgb255(92, 190, 233));
+    }
+    // The marker waits for the first selection.
+    EXPECT_TRUE(bar->bottomImgView()->isHidden());
+    EXPECT_EQ(bar->bottomImgView()->frame(), ui::Rect(0, 34, 160, 1));
+
+    // A selection in code is told like a tap, the one already selected too.
+    auto listener = std::make_shared<RowListener>();
+    bar->setDelegate(listener);
+    bar->setSelectedIndex(1);
+    bar->setSelectedIndex(1);
+    segment->userSelectSegment(0);
+    EXPECT_EQ(listener->told, (std::vector<long>{1, 1, 0}));
+    EXPECT_EQ(bar->getCurrentChannel()->channelId, "n1");
+}
+
 TEST_F(TabsTest, ARowWithoutChannelsHasNothingToMark) {
     auto bar = QVTabBarView::initWithItems({});
     EXPECT_EQ(bar->segment()->numberOfSegments(), 0);
