@@ -58,6 +58,10 @@ TEST_F(DataBaseTest, VideoReadMarksAreAddedOnceAndAnsweredFromTheFirstRow) {
     EXPECT_FALSE(db.isReadDianboT("v2"));
     db.addDianboToRead("v2");
     EXPECT_TRUE(db.isReadDianboT("v2"));
+    // Rows are not unique by video: the answer is the first row's mark.
+    db.insertRecordIntoTableName("", "v3", "0");
+    db.insertRecordIntoTableName("", "v3", "1");
+    EXPECT_FALSE(db.isReadDianboT("v3"));
 }
 
 // Ids come from servers and users: quotes and SQL text are stored as they are
