@@ -105,12 +105,9 @@ void TrafficVoiceListView::setReportViewInfor(std::int64_t unreadCount) {
     const bool shown = unreadCount != 0;
     if (shown) reportLabel_->setText(base::format(kUnreadFormat, unreadCount));
     reportView_->setHidden(!shown);
+    // The translucent bar lies over the top of the list until it is tapped
+    // or cleared.
     if (shown) bringSubviewToFront(reportView_);
-    // The list starts below the bar while it shows, so the bar covers
-    // neither the notice strip at the list's top nor its first row.
-    const ui::Size size = bounds().size;
-    const double top = shown ? kBannerHeight : 0;
-    listTableView_->setFrame(ui::Rect(0, top, size.width, size.height - top));
 }
 
 void TrafficVoiceListView::bulidListAdViewWsContent(const std::string& text) {
@@ -199,9 +196,10 @@ std::optional<double> TrafficVoiceListView::heightForRowAtIndexPath(ui::TableVie
 }
 
 void TrafficVoiceListView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    // A copy: the owner may replace the list from inside the call.
     const TrafficReport report = listArray_[static_cast<std::size_t>(indexPath.row)];
-    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
     if (auto owner = delegate_.lock()) owner->pushTrafficDetailView(report);
+    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
 }
 
 // ---- playing one report ----
