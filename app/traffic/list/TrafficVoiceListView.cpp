@@ -105,9 +105,12 @@ void TrafficVoiceListView::setReportViewInfor(std::int64_t unreadCount) {
     const bool shown = unreadCount != 0;
     if (shown) reportLabel_->setText(base::format(kUnreadFormat, unreadCount));
     reportView_->setHidden(!shown);
-    // The translucent bar lies over the top of the list until it is tapped
-    // or cleared.
     if (shown) bringSubviewToFront(reportView_);
+    // The list starts below the bar while it shows, so the bar covers
+    // neither the notice strip at the list's top nor its first row.
+    const ui::Size size = bounds().size;
+    const double top = shown ? kBannerHeight : 0;
+    listTableView_->setFrame(ui::Rect(0, top, size.width, size.height - top));
 }
 
 void TrafficVoiceListView::bulidListAdViewWsContent(const std::string& text) {

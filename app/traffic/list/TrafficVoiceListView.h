@@ -67,7 +67,7 @@ public:
     void setListArrayData(std::vector<TrafficReport> reports, std::vector<std::string> readIds);
     void setIsReaderList(std::vector<std::string> readIds);
     // 0 hides the banner; any other count shows it in front, over the top
-    // of the list.
+    // of the view, with the list moved down below it.
     void setReportViewInfor(std::int64_t unreadCount);
     // The notice strip: built (replacing any earlier one), removed, and
     // its text restarted when the screen reappears.

@@ -202,6 +202,7 @@ TEST_F(VoiceListTest, TheUnreadBannerCountsAndItsTapAsksForTheNewReports) {
     EXPECT_TRUE(TrafficByLocationParameter::getInstance().refreshBool());
     EXPECT_EQ(owner->reloads, 1);
     EXPECT_TRUE(list->reportView()->isHidden());
+    EXPECT_EQ(list->listTableView()->frame().origin.y, 0) << "the list moves back up";
 }
 
 TEST_F(VoiceListTest, APullDownAsksForFreshDataAndStopsTheListsPlayback) {
@@ -249,26 +250,18 @@ TEST_F(VoiceListTest, BuildingTheStripTwiceLeavesOneStripAndOneTapArea) {
     EXPECT_FALSE(label->isStepping());
 }
 
-TEST_F(VoiceListTest, TheUnreadBannerLiesOverTheTopOfTheListUntilTapped) {
+TEST_F(VoiceListTest, TheUnreadBannerLeavesTheNoticeStripAndTheFirstRowInView) {
     fill({listReport("1207", "12", "中山东路往东方向车多拥堵", "")});
     list->bulidListAdViewWsContent("中山东路今晚施工，请绕行");
-    const ui::Rect before = list->listTableView()->frame();
     list->setReportViewInfor(3);
     list->layoutIfNeeded();
     loop.settle();
-    EXPECT_EQ(list->listTableView()->frame(), before) << "the list stays where it is under the banner";
-    EXPECT_EQ(list->reportView()->frame().origin, ui::Point(0, 0));
-    EXPECT_EQ(list->reportView()->frame().size.height, 40);
+    const ui::Rect banner = ui::query::screenFrame(*list->reportView());
     const ui::Rect strip = ui::query::screenFrame(*list->adView());
-    const ui::Point stripMiddle(160, strip.origin.y + strip.size.height / 2);
-    EXPECT_EQ(ui::TouchDriver::hitTest(stripMiddle)->name(), "unreadButton");
-
-    // The banner's tap asks for the new reports and uncovers the strip.
-    ASSERT_TRUE(ui::TouchDriver::tap(stripMiddle));
-    EXPECT_EQ(owner->reloads, 1);
-    EXPECT_EQ(owner->stripTaps, 0);
-    ASSERT_TRUE(ui::TouchDriver::tap(stripMiddle));
-    EXPECT_EQ(owner->stripTaps, 1);
+    EXPECT_GE(strip.origin.y, banner.maxY()) << "the strip is below the banner, not under it";
+    EXPECT_EQ(ui::TouchDriver::hitTest(ui::Point(160, strip.origin.y + strip.size.height / 2))->name(), "noticeButton");
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, strip.origin.y + strip.size.height / 2)));
+    EXPECT_EQ(owner->stripTaps, 1) << "the strip still takes its taps";
 }
 
 TEST_F(VoiceListTest, TheFaceWithBannerAndStripLooksAsDrawn) {
