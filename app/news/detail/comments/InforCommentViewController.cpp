@@ -249,6 +249,8 @@ void InforCommentViewController::finishRequestUpViewData(const std::optional<bas
     for (auto& record : arrayObjectForKey(data, "list")) listArray_.push_back(std::move(record));
     isEnd_ = base::Value(stringObjectForKey(data, "isend")).intValue();
     showEmptyPicture(listArray_.empty());
+    // Also when the list came back empty: a restarted list that is now empty
+    // must not keep showing the sections of the records it dropped.
     myTableView_->reloadData();
 }
 

@@ -119,6 +119,8 @@ public:
     bool isLoading() const { return paging_.loading(); }
     int currentMark() const { return currentMark_; }
     long currentTag() const { return currentTag_; }
+    // The status bar's room above the bar: 20 from system 7, else 0.
+    double ios7Hight() const { return ios7Hight_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
     const std::shared_ptr<ui::ImageView>& reportImageV() const { return reportImageV_; }

@@ -185,6 +185,24 @@ TEST_F(CommentListTest, AnEmptyListShowsItsPictureUntilAPageBringsComments) {
     EXPECT_EQ(comments::textOf(screen->listArray()[0], "message"), "沙发");
 }
 
+TEST_F(CommentListTest, AListRestartedEmptyAfterASendDropsItsSectionsAndShowsThePicture) {
+    signIn("123");
+    server.route("host.new", "GET", "/news/main/commentlist?newsid=901&page=1",
+                 backend::Reply::json(commentPage(1, 2, 1)));
+    auto screen = presentList("1", "1", false, "901");
+    ASSERT_EQ(screen->myTableView()->numberOfSections(), 2);
+    ASSERT_FALSE(screen->reportImageV());
+
+    server.route("host.new", "GET", "/news/main/commentlist?newsid=901&page=1",
+                 backend::Reply::json(commentPage(1, 0, 1)));
+    screen->locationCommentButtonPressed(*screen->commentView()->sendBtn());
+    typeAndSend(screen, "新评论");
+    ASSERT_EQ(queriesFor("/news/main/commentlist").size(), 2u);
+    EXPECT_TRUE(screen->listArray().empty());
+    EXPECT_EQ(screen->myTableView()->numberOfSections(), 0);
+    EXPECT_TRUE(screen->reportImageV());
+}
+
 TEST_F(CommentListTest, PullingTenPointsOrMorePastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
     signIn("123");
     server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=1",
