@@ -39,10 +39,12 @@ void SeekBackPassWord::viewDidLoad() {
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
 
+    // The form spans the screen's width, as the later steps' forms do.
+    const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;
-    auto form = ui::ScrollView::create(ui::Rect(0, kSeekFormTop, 320, height - kSeekFormTop));
+    auto form = ui::ScrollView::create(ui::Rect(0, kSeekFormTop, width, height - kSeekFormTop));
     form->setName("scrollView");
-    form->setContentSize(ui::Size(320, height - 43));
+    form->setContentSize(ui::Size(width, height - 43));
     view()->insertSubviewAtIndex(form, 0);
     buildForm(*form);
 }

@@ -13,6 +13,7 @@
 #include "app/account/signin/security/SeekBackQuesViewController.h"
 #include "app/account/signin/tests/security_fixture.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/ui/app/DeviceProfile.h"
 
 using namespace security_test;
 
@@ -292,6 +293,23 @@ TEST_F(PayPasswordRecoveryTest, the_new_password_follows_the_rule_and_a_refused_
     EXPECT_EQ(last->shownError(), "验证码已失效");
     EXPECT_EQ(keptPayDigest(), digest("Old2024pay"));
     EXPECT_EQ(navigation->topViewController(), last);
+}
+
+TEST_F(PayPasswordRecoveryTest, every_step_s_form_spans_a_screen_wider_than_320_points) {
+    ui::ScopedDeviceProfile wide(ui::DeviceProfile::iPhone47Inch());
+    auto formWidth = [](ui::ViewController& screen) {
+        for (const auto& view : screen.view()->subviews()) {
+            if (view->name() == "scrollView") return view->frame().size.width;
+        }
+        return 0.0;
+    };
+    auto first = showFirstStep();
+    EXPECT_EQ(formWidth(*first), 375);
+    auto last = reachLastStep();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(formWidth(*last), 375);
+    auto questions = navigation->viewControllers().at(2);
+    EXPECT_EQ(formWidth(*questions), 375);
 }
 
 TEST_F(PayPasswordRecoveryTest, the_screen_table_opens_step_one_with_the_number) {
