@@ -28,9 +28,11 @@ class BarTarget {
 public:
     BarTarget() = default;
     template <class T, class U, class A>
+    // A target counts as given only with an action to send it.
     BarTarget(const std::shared_ptr<T>& target, A U::*action)
-        : present_(target != nullptr),
+        : present_(target != nullptr && action != nullptr),
           attach_([weak = std::weak_ptr<T>(target), action](ui::Button& button) {
+              if (action == nullptr) return;
               if (auto strong = weak.lock()) button.addTarget(strong, action, ui::ControlEvent::TouchUpInside);
           }) {}
     static BarTarget block(std::function<void()> action);

@@ -98,8 +98,15 @@ TEST_F(NavItemsTest, item_makers_give_bordered_custom_buttons_with_their_frames_
 }
 
 TEST_F(NavItemsTest, back_style_makers_without_a_target_give_a_bare_50_by_44_button) {
+    // No target at all, and a target with no action to send it.
+    auto screen = Screen::create();
+    void (Screen::*noAction)() = nullptr;
+    const BarTarget actionless(screen, noAction);
+    EXPECT_FALSE(actionless.hasTarget());
     for (auto item : {ViewControllerCustom::leftBarItemNewSyleButtonTarget({}),
-                      ViewControllerCustom::leftBarItemDetailSyleButtonTarget({})}) {
+                      ViewControllerCustom::leftBarItemDetailSyleButtonTarget({}),
+                      ViewControllerCustom::leftBarItemNewSyleButtonTarget(actionless),
+                      ViewControllerCustom::leftBarItemDetailSyleButtonTarget(actionless)}) {
         auto button = buttonOf(item);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->frame(), ui::Rect(0, 0, 50, 44));
