@@ -32,7 +32,6 @@ constexpr int kHttpOk = 200;
 
 ui::Color rowGrey() { return ui::Color::rgb255(239, 239, 240); }
 ui::Color payBlue() { return ui::Color::rgb255(17, 99, 141); }
-ui::Color paidGrey() { return ui::Color::rgb255(170, 170, 170); }
 
 std::shared_ptr<ui::Label> addMethodLabel(ui::View& parent, const ui::Rect& frame, const char* text,
                                           const ui::Color& colour, double size) {
@@ -178,6 +177,10 @@ std::string MakeSureRecharge::purchaseAddress() const {
 }
 
 void MakeSureRecharge::rechargeCash(ui::Button&) {
+    // A purchase still under way is given up: its bytes would go into the
+    // same buffer as the new one's, and its answer would start the plug-in
+    // a second time.
+    if (purchase_) purchase_->cancel();
     net::URLRequest request(net::URL::withString(purchaseAddress()));
     purchase_ = net::URLConnection::create(std::move(request),
                                            std::make_shared<WeakConnectionDelegate<MakeSureRecharge>>(weakSelf()));
@@ -204,14 +207,9 @@ void MakeSureRecharge::connectionDidFinishLoading(net::URLConnection& connection
     mData_.clear();
     const base::Dictionary* reply = parsed ? parsed->asDictionary() : nullptr;
     if (reply == nullptr) return;
-    if (!recharge_reply::succeeded(*reply)) {
-        // The server's own words ("订单已支付", "订单不存在"): a refusal the
-        // person does not see reads as a dead button.
-        if (auto message = account_reply::textOf(reply->find("errorMsg")); message && !message->empty()) {
-            showAlert(*message);
-        }
-        return;
-    }
+    // A refused purchase, or one without a transaction number, shows
+    // nothing: the button stays for another try.
+    if (!recharge_reply::succeeded(*reply)) return;
     const base::Dictionary* data = reply->findDictionary("data");
     auto transaction = account_reply::textOf(data ? data->find("tn") : nullptr);
     if (!transaction) return;
@@ -235,19 +233,11 @@ void MakeSureRecharge::startUnionPay(const std::string& transactionNumber) {
 
 void MakeSureRecharge::paymentResult(const std::string& result) {
     if (result == sdk::kUnionPayResultSuccess) {
-        markPaid();
         fnd::NotificationCenter::defaultCenter().postNotificationName(kPaidNotification);
         showAlert(kPaidMessage);
         return;
     }
     showAlert(kUnpaidMessage);
-}
-
-void MakeSureRecharge::markPaid() {
-    // The order is paid once: the button says so and takes no second tap.
-    payButton_->setTitle(kPaidTitle, ui::ControlState::Disabled);
-    payButton_->setEnabled(false);
-    payButton_->setBackgroundColor(paidGrey());
 }
 
 void MakeSureRecharge::showAlert(const std::string& message) {

@@ -27,9 +27,8 @@ class Button;
 // platform's Sand Pay purchase address for the order's UnionPay
 // transaction number and starts the UnionPay plug-in with it; a "success"
 // from the plug-in is announced with "paySucessChangeMonery", which only
-// tells the recharge screen to ask the server for the balance, and turns
-// the button into a grey, disabled "已支付". A purchase the server refuses
-// shows the server's message.
+// tells the recharge screen to ask the server for the balance. A purchase
+// the server refuses shows nothing; the button can be tapped again.
 //
 // The opener sets `payType` and the order (`orderNum`, `orderTitle`); the
 // screen's own order-number step has no server request yet and leaves
@@ -45,7 +44,6 @@ public:
     static constexpr const char* kNetworkErrorMessage = "网络错误";
     static constexpr const char* kPaidMessage = "支付成功!";
     static constexpr const char* kUnpaidMessage = "未完成支付!";
-    static constexpr const char* kPaidTitle = "已支付";
 
     // initWithNibName:bundle: (callers give no interface file): every view
     // of the screen is built in code; the name given is kept as nibName.
@@ -112,7 +110,6 @@ private:
     // have replaced it).
     void endPurchase(const net::URLConnection& connection);
     void popSuperView();
-    void markPaid();
     static void showAlert(const std::string& message);
 
     std::string orderNum_;

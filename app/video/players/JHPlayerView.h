@@ -64,7 +64,8 @@ public:
     // The application's one shared player, made on first use.
     static std::shared_ptr<JHPlayerView> getInstance();
     static void resetForTesting();
-    // The picture, cover image and control bar; not full screen, aspect fill.
+    // The picture, cover image and control bar; not full screen, fill mode
+    // kLayerVideoGravityResizeAspect (the whole picture, letterboxed).
     static std::shared_ptr<JHPlayerView> initWithFrame(const ui::Rect& frame);
     // A zero frame unless given, as getInstance() makes it.
     static std::shared_ptr<JHPlayerView> create(const ui::Rect& frame = {});

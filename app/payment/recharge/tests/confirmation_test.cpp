@@ -102,30 +102,34 @@ TEST_F(ConfirmationTest, AStatus404ShowsTheNetworkErrorOnce) {
     EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
 }
 
-TEST_F(ConfirmationTest, ARefusedPurchaseShowsTheServersMessageAndStartsNoPayment) {
+TEST_F(ConfirmationTest, ARefusedPurchaseShowsNothingAndStartsNoPayment) {
     auto screen = showConfirmation("refused", "账户充值");
     pay(*screen);
-    EXPECT_EQ(alertMessages(), std::vector<std::string>{"订单不存在"});
+    EXPECT_TRUE(alertMessages().empty());
     EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
     EXPECT_TRUE(screen->payButton()->isEnabled()) << "a refusal leaves the button for another try";
 }
 
-TEST_F(ConfirmationTest, APaidOrdersButtonSaysSoAndTakesNoSecondTap) {
+TEST_F(ConfirmationTest, APaidOrderLeavesThePayButtonForAnotherPurchase) {
     auto screen = showConfirmation("CZ2014", "账户充值");
     sdk::UnionPayClient::shared().setNextResult(std::string(sdk::kUnionPayResultSuccess));
     pay(*screen);
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
-    EXPECT_FALSE(screen->payButton()->isEnabled());
-    EXPECT_EQ(screen->payButton()->currentTitle(), MakeSureRecharge::kPaidTitle);
-    // A second tap reaches no server and starts no payment.
-    const std::size_t seen = server.requests().size();
-    ui::TouchDriver::tap(*screen->payButton());
+    EXPECT_TRUE(screen->payButton()->isEnabled());
+    // Each tap starts a new purchase request.
+    sdk::UnionPayClient::shared().setNextResult(std::string(sdk::kUnionPayResultCancel));
+    pay(*screen);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 2u);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"未完成支付!"});
+}
+
+TEST_F(ConfirmationTest, ASecondTapWhileAPurchaseRunsReplacesItSoThePlugInStartsOnce) {
+    auto screen = showConfirmation("CZ2014", "账户充值");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->payButton()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->payButton()));
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->isPurchasing(); }));
     finish();
-    EXPECT_FALSE(screen->isPurchasing());
-    EXPECT_EQ(server.requests().size(), seen);
-    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u);
-    EXPECT_TRUE(alertMessages().empty());
-    EXPECT_TRUE(render::snapshotScreen("recharge_confirmation_paid", goldenOptions()));
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions(), std::vector<std::string>{kTransaction});
 }
 
 TEST_F(ConfirmationTest, OnlyASuccessfulPaymentIsAnnouncedOnce) {
