@@ -269,10 +269,13 @@ const std::shared_ptr<ui::Button>& CoachPayScreen::optionButton(Option option) c
 void CoachPayScreen::viewWillAppear(bool animated) {
     bus_tickets_BaseViewController::viewWillAppear(animated);
     // Back from the pay-password setup, the bank page or WeChat Pay: the
-    // user may pay again while there is time left.
-    if (!expired_) payBTN_->setEnabled(true);
+    // user may pay again while there is time left. Back from a paid order's
+    // confirmation, pay stays off and no time runs out.
+    enablePayAgain();
     startCountdown();
 }
+
+void CoachPayScreen::enablePayAgain() { payBTN_->setEnabled(!expired_ && !paid_); }
 
 void CoachPayScreen::viewDidDisappear(bool animated) {
     bus_tickets_BaseViewController::viewDidDisappear(animated);
@@ -282,7 +285,7 @@ void CoachPayScreen::viewDidDisappear(bool animated) {
 // ---- the countdown ----
 
 void CoachPayScreen::startCountdown() {
-    if (timerD_ || expired_) return;
+    if (timerD_ || expired_ || paid_) return;
     timerD_ = rt::Timer::scheduledTimer(
         1.0, rt::Repeats::Yes, base::guard(std::weak_ptr<CoachPayScreen>(sharedFromThis<CoachPayScreen>()), [](CoachPayScreen& self, auto&&...) {
             self.startDaoJiShi();
@@ -475,7 +478,7 @@ void CoachPayScreen::keyboardDidHide() {
 
 void CoachPayScreen::touchedInView(RaskTouchView&) {
     giveUpKeyboard();
-    payBTN_->setEnabled(!expired_);
+    enablePayAgain();
 }
 
 void CoachPayScreen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::Button&) {
@@ -485,7 +488,7 @@ void CoachPayScreen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::But
 
 // Nothing is sent; the pay button, disabled when the password was asked
 // for, comes back so the user can pay another way.
-void CoachPayScreen::cancelSend() { payBTN_->setEnabled(!expired_); }
+void CoachPayScreen::cancelSend() { enablePayAgain(); }
 
 void CoachPayScreen::filmInputSendButtonSelect(FilmInputPasswardView&, ui::Button&) {
     giveUpKeyboard();
@@ -495,7 +498,7 @@ void CoachPayScreen::filmInputSendButtonSelect(FilmInputPasswardView&, ui::Butto
 void CoachPayScreen::commentSend() {
     if (!CheckNetwork::isExistenceNetwork()) {
         sdk::Toast::show(kNoNetworkToast);
-        payBTN_->setEnabled(!expired_);
+        enablePayAgain();
         return;
     }
     // The password leaves the field only as its sign, for this one request.
@@ -517,11 +520,11 @@ void CoachPayScreen::requestPayBusTicket(const std::weak_ptr<CoachPayScreen>& we
 void CoachPayScreen::finishRequestPayTicket(const std::optional<base::Value>& reply) {
     hideProgress();
     if (!reply) {
-        payBTN_->setEnabled(!expired_);
+        enablePayAgain();
         return;
     }
     if (replyText(reply->find("status")) != "1") {
-        payBTN_->setEnabled(!expired_);
+        enablePayAgain();
         showAlertMessage(replyText(reply->find("msg")));
         return;
     }
@@ -556,11 +559,11 @@ void CoachPayScreen::payByUnionPay() {
     QVHTTPTicketEngine::getInstance()->getPayTN(
         order.orderNumber.value_or(orderNum_), order.orderTitle.value_or(stationStr_),
         base::guard(weak, [](CoachPayScreen& self, const auto&, const auto& reply) { self.unionPayNumberArrived(reply); }),
-        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.payBTN_->setEnabled(!self.expired_); }));
+        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.enablePayAgain(); }));
 }
 
 void CoachPayScreen::unionPayNumberArrived(const std::optional<base::Value>& reply) {
-    payBTN_->setEnabled(!expired_);
+    enablePayAgain();
     const base::Value* data = reply ? reply->find("data") : nullptr;
     // The number is handed to the client as the text it is; a null or a
     // value of another kind is no number.
@@ -746,6 +749,9 @@ void CoachPayScreen::getOrderState() {
 void CoachPayScreen::openConfirmation(bus_tickets_order_center_orderdetail order) {
     hideProgress();
     requestInt_ = 0;
+    paid_ = true;
+    payBTN_->setEnabled(false);
+    stopCountdown();
     auto manager = bus_tickets_CoreMgr::instance();
     manager->setMySelectedOrderDetail(std::move(order));
     manager->setDealingMyOrderDetail(true);
@@ -759,7 +765,7 @@ void CoachPayScreen::openConfirmation(bus_tickets_order_center_orderdetail order
 void CoachPayScreen::giveUpWaiting() {
     requestInt_ = 0;
     hideProgress();
-    payBTN_->setEnabled(!expired_);
+    enablePayAgain();
     showAlertMessage(kConfirmingMessage);
 }
 

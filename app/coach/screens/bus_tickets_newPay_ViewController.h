@@ -155,6 +155,8 @@ private:
     void observeNotifications();
     void startCountdown();
     void stopCountdown();
+    // Pay comes back unless the time is up or the order was found paid.
+    void enablePayAgain();
 
     // On a thread of its own: the balance request, its reply handed to the
     // main thread (to the screen if it is still there).
@@ -218,6 +220,8 @@ private:
     bool isUserMoney_ = false, isUserUnity_ = false, isUserJianHang_ = false, isUserWeiXin_ = false;
     int requestInt_ = 0;
     bool expired_ = false;
+    // A paid state has opened the confirmation.
+    bool paid_ = false;
     std::shared_ptr<ui::Button> payBTN_;
     std::shared_ptr<ui::Label> extraMoneyLabel_;
     std::shared_ptr<FilmInputPasswardView> inputView_;

@@ -243,6 +243,15 @@ TEST_F(PayScreenTest, ThePaidStatesOpenTheConfirmationAndAnyOtherEndsTheWait) {
         EXPECT_FALSE(pay->progress()->isShowing());
         topPresented()->dismissViewControllerAnimated(ui::Animated::No);
         finish();
+        // Back on the payment screen: the paid order is not offered for
+        // payment again, nor does its time run out.
+        EXPECT_EQ(top(), pay);
+        EXPECT_FALSE(pay->payBTN()->isEnabled());
+        const int left = pay->count();
+        loop.advance(PayScreen::kSecondsToPay);
+        loop.settle();
+        EXPECT_EQ(pay->count(), left);
+        EXPECT_TRUE(takeSystemAlerts().empty());
     }
 }
 
