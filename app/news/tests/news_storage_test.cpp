@@ -161,6 +161,28 @@ TEST_F(NewsStorageTest, SavingSubjectsHidesOnlyNewsOfSubjectsThatAreGone) {
     EXPECT_TRUE(db.newsListByID("c1").empty());
 }
 
+// A subject's news that names no channel (no ChannelID, or an empty one)
+// stays listed whatever channel list is saved, an empty one included.
+TEST_F(NewsStorageTest, AChannelListSaveLeavesNewsThatNamesNoChannel) {
+    struct Case {
+        std::vector<std::shared_ptr<Channel>> channels;
+        std::optional<std::string> channelId;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt}, {{}, std::string()}, {{channel("c1")}, std::nullopt}, {{channel("c1")}, std::string()}};
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(round);
+        const std::string subjectId = "s" + std::to_string(round++);
+        auto news = item(subjectId + "-news", "unused");
+        news->channelId = c.channelId;
+        news->subjectId = subjectId;
+        db.saveNewsListBySubjectID({news}, subjectId);
+        db.saveChannelList(c.channels);
+        EXPECT_EQ(ids(db.newsListBySubjectID(subjectId)), std::vector<std::string>{subjectId + "-news"});
+    }
+}
+
 TEST_F(NewsStorageTest, FavouritesBelongToTheirUserAndRemovalDropsHiddenRows) {
     auto visible = item("n1", "c1");
     auto hidden = item("n2", "gone");
