@@ -154,11 +154,15 @@ TEST_F(NetworkSettingsTest, TheSwitchStoresTheChoiceAndRestartsTheDownloader) {
     auto screen = openNetwork();
     EXPECT_EQ(screen->nibName(), NetworkViewController::kTallNibName) << "the interface of the 568-point screen";
     EXPECT_FALSE(screen->downloadSwitch()->isOn()) << "a missing choice reads off";
-    auto downloader = Download::sharedInstance(false);
+    // A downloader last taken for the launch's automatic start, and a
+    // cellular network: the switch's run is no automatic one and starts.
+    auto downloader = Download::sharedInstance(true);
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::ReachableViaWWAN);
 
     screen->downloadSwitch()->setOn(true);
     screen->switchPressed();
     EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), base::Value(true));
+    EXPECT_FALSE(Download::automaticStart());
     EXPECT_TRUE(downloader->isDownloading());
     EXPECT_TRUE(screen->downloadView());
 
