@@ -65,10 +65,10 @@ void ScreeningMainViewController::viewDidDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(className());
 }
 
-void ScreeningMainViewController::showLogistic(ui::Button& sender) {
-    const bool wasOn = sender.isSelected();
+void ScreeningMainViewController::showLogistic() {
+    const bool wasOn = selectBtn_->isSelected();
     traffic_settings::writeCloseTag(wasOn ? "0" : "1");
-    sender.setSelected(!wasOn);
+    selectBtn_->setSelected(!wasOn);
 }
 
 long ScreeningMainViewController::numberOfSectionsInTableView(ui::TableView&) { return 4; }

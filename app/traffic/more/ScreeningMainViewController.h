@@ -5,8 +5,9 @@
 // ranking, the topic filter, and the do-not-disturb switch, whose file it
 // creates switched on at its first opening. Its back button closes the
 // whole module; the base screen posts "dissmisNorvektTraffic" first, so
-// that the main screen stops its broadcast and timers. The screens it
-// opens come from the screen table by class name.
+// that the main screen stops its broadcast and timers. It makes the
+// traffic screens it pushes itself; the sign-in, another feature's screen,
+// comes through account::presentSignIn.
 
 #include <memory>
 #include <string>
@@ -26,8 +27,9 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    // The do-not-disturb switch.
-    void showLogistic(ui::Button& sender);
+    // The do-not-disturb switch's action: stores the opposite of what the
+    // switch shows, then flips it.
+    void showLogistic();
 
     long numberOfSectionsInTableView(ui::TableView& table) override;
     long numberOfRowsInSection(ui::TableView& table, long section) override;

@@ -211,6 +211,30 @@ TEST_F(TrafficClaimsTest, ARefusalLeavesOnlyTheHeader) {
     EXPECT_TRUE(screen->myTable()->tableHeaderView());
 }
 
+TEST_F(TrafficClaimsTest, AnAnswerAfterTheScreenHasGoneIsDropped) {
+    showInNavigation(NotBuiltYetViewController::create("AccidentHelpViewController"));
+    std::weak_ptr<AccidentInsuranceController> gone;
+    std::shared_ptr<sdk::ProgressHUD> progress;
+    {
+        auto screen = std::dynamic_pointer_cast<AccidentInsuranceController>(
+            ScreenTable::makeScreen("AccidentInsuranceController"));
+        ASSERT_TRUE(screen);
+        navigation->pushViewController(screen, ui::Animated::No);
+        ASSERT_TRUE(screen->isViewLoaded());
+        progress = screen->publicProgress();
+        // Popped before the main loop has run once: the answer can only
+        // come after the screen has gone.
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        gone = screen;
+    }
+    settleTransitions();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(requestsFor(kClaimsPath).size(), 1u);
+    // The answer's steps never ran: its loading panel was not hidden.
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isShowing());
+}
+
 TEST_F(TrafficClaimsTest, TheMapButtonPushesTheMapDetailAtTheCentresPosition) {
     auto screen = openClaims();
     ASSERT_TRUE(screen);
