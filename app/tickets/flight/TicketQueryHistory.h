@@ -18,7 +18,7 @@ public:
     // The stored list; empty when absent (entries that are no text are
     // skipped).
     static std::vector<std::string> load(std::string_view key);
-    // Puts the entry first, drops what lies past six, stores, synchronises
+    // Puts the entry first (with six stored, the last goes), stores, synchronises
     // and returns the list.
     static std::vector<std::string> add(std::string_view key, const std::string& entry);
     static void clear(std::string_view key);

@@ -262,7 +262,12 @@ void TicketQueryScreen::showHistoryOrLogin() {
         if (!planeT_->superview()) view()->addSubview(planeT_);
         planeT_->reloadData();
     } else {
-        if (planeT_) planeT_->removeFromSuperview();
+        // The table exists only while a user is signed in; the next sign-in
+        // makes a new one.
+        if (planeT_) {
+            planeT_->removeFromSuperview();
+            planeT_.reset();
+        }
         if (!loginV_) createLoginV();
         if (!loginV_->superview()) view()->addSubview(loginV_);
     }

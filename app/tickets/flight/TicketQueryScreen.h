@@ -73,10 +73,12 @@ public:
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::Button>& directButton() const { return directButton_; }
     const std::shared_ptr<ui::Button>& dayButton() const { return dayButton_; }
-    // Nothing until first needed.
+    // The history table: nothing while no user is signed in.
     const std::shared_ptr<ui::TableView>& planeT() const { return planeT_; }
     const std::shared_ptr<ui::View>& loginV() const { return loginV_; }
     const std::shared_ptr<ui::View>& backView() const { return backView_; }
+    // The panel's dimmed area, whose tap closes it.
+    const std::shared_ptr<ui::Button>& alphaView() const { return alphaView_; }
     const std::shared_ptr<ui::DatePicker>& datePicker() const { return datePicker_; }
     const std::shared_ptr<ui::Button>& cancelButton() const { return cancelButton_; }
     const std::shared_ptr<ui::Button>& sureButton() const { return sureButton_; }

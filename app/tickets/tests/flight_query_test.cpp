@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/widgets/KTCustomSiftView.h"
 #include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
@@ -272,6 +273,16 @@ TEST_F(FlightQueryTest, NobodySignedInSearchesWithoutARecordAndThePromptPresents
     query->loginClick();
     finishTransitions();
     EXPECT_FALSE(navigation->presentedViewController());
+
+    // Signed out, the next appearance drops the table and shows the prompt.
+    ASSERT_TRUE(InforResource::logOut());
+    query->viewWillAppear(false);
+    EXPECT_FALSE(query->planeT()) << "the history table outlived the sign-in";
+    EXPECT_TRUE(query->loginV()->superview());
+    signIn("7");
+    query->viewWillAppear(false);
+    ASSERT_TRUE(query->planeT());
+    EXPECT_TRUE(query->planeT()->superview());
 }
 
 TEST_F(FlightQueryTest, TheRememberedSearchesAreReadAtLoadEvenWithNobodySignedIn) {
@@ -329,6 +340,12 @@ TEST_F(FlightQueryTest, TheDayShowsASingleDigitMonthUntilThePickerTurns) {
     EXPECT_EQ(query->selectStr(), "2023-03-06");
     ASSERT_TRUE(ui::TouchDriver::tap(*query->sureButton()));
     EXPECT_EQ(query->backView()->frame().size.height, 0);
+    // A tap on the dimmed area closes the panel too, keeping the day.
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));
+    ASSERT_TRUE(query->alphaView());
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->alphaView()));
+    EXPECT_EQ(query->backView()->frame().size.height, 0);
+    EXPECT_EQ(query->selectStr(), "2023-03-06");
 }
 
 TEST_F(FlightQueryTest, TheSwapButtonSwapsTheTexts) {
