@@ -69,6 +69,9 @@ public:
     const VerificationCodeCountdown& countdown() const { return *countdown_; }
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
     std::shared_ptr<rt::Timer> timer() const { return countdown_ ? countdown_->timer() : nullptr; }
+    // The queue of the code request, one operation at a time; made when the
+    // view loads.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ui::TextField>& userPhone() const { return userPhone_; }
     const std::shared_ptr<ui::TextField>& securityCode() const { return securityCode_; }
     const std::shared_ptr<ui::Button>& codeButton() const { return codeButton_; }

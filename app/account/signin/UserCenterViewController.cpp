@@ -248,13 +248,16 @@ void UserCenterViewController::loadUserInfo(const std::string& uid) {
 
 void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& reply, const std::string& uid) {
     progress_->hide(ui::Animated::Yes);
-    const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
-    isreSetSecretQ_ = data ? textOf(data->find("reset_secret_question")).value_or("(null)") : "(null)";
-    const base::Value* code = reply ? reply->find("errorCode") : nullptr;
-    if (reply && code != nullptr && code->intValue() != 0) {
-        signInRefused(textOf(reply->find("errorMsg")).value_or(""), uid);
+    // A reply about a user who is no longer signed in here (signed out, or
+    // another user signed in while it was on its way) is not this user's
+    // information: it is dropped, and the centre shows whoever is signed in
+    // now (nobody, or the next load).
+    if (InforResource::signedInUserId() != uid) {
+        showUserInfo();
         return;
     }
+    const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
+    isreSetSecretQ_ = data ? textOf(data->find("reset_secret_question")).value_or("(null)") : "(null)";
     if (!reply) {
         // A missing reply does not touch the kept copy, which goes on
         // standing for the user.
@@ -270,6 +273,12 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
         dicForInfo_.reset();
         defaults->removeObjectForKey(kCacheKey);
     }
+    // A refusal says the server's message in the error panel, and the
+    // centre stays as it was.
+    if (const base::Value* code = reply->find("errorCode"); code != nullptr && code->intValue() != 0) {
+        requestError(textOf(reply->find("errorMsg")).value_or(""));
+        return;
+    }
     if (auto message = textOf(reply->find("errorMsg")); message && !message->empty()) sdk::Toast::show(*message);
     std::optional<base::Value> avatar;
     if (data) {
@@ -277,34 +286,6 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
     }
     Util::setPersonalInfoValue(std::move(avatar), "headerImage");
     buildContent();
-}
-
-// The service refuses the information of the user signed in here (it no
-// longer knows them): the sign-in is over. The user is signed out once, so
-// the next visit shows the signed-out centre rather than the same refusal,
-// and the panel tells them why, over the signed-out centre. When the device
-// cannot forget the user (a full disk) the kept copy goes on standing and
-// the panel says so. A refusal of a user who is no longer signed in here
-// ends no sign-in: when another user has signed in while it was on its way,
-// the panel shows the server's message (with nobody signed in, the refusal
-// that ended the sign-in has said so already), and the centre is built for
-// whoever is signed in now.
-void UserCenterViewController::signInRefused(const std::string& message, const std::string& uid) {
-    if (InforResource::signedInUserId() != uid) {
-        if (InforResource::signedInUser()) requestError(message);
-        showUserInfo();
-        return;
-    }
-    if (!InforResource::logOut()) {
-        useCachedInfo();
-        buildContent();
-        requestError(message + "\n" + InforResource::kSignOutFailedMessage);
-        return;
-    }
-    fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(kCacheKey);
-    dicForInfo_.reset();
-    buildContent();
-    requestError(message.empty() ? std::string(kSignedOutMessage) : message + "\n" + kSignedOutMessage);
 }
 
 // ---- actions ----

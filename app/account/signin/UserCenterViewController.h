@@ -28,15 +28,14 @@ class Label;
 //
 // Every time it is about to appear it loads the user's information from the
 // user-centre service on its own queue, one load at a time, and keeps the
-// "data" of the last successful reply under the user default
-// "user_info_Detail" for offline use; without a network it shows that copy
-// and sends nothing. A successful reply (an "errorCode" of 0) replaces the
-// copy and the record's "headerImage"; no reply at all keeps both and the
-// name shown. A refusal (a non-zero "errorCode") of the user still signed in
-// signs that user out on this device, removes the copy and shows the
-// signed-out centre under the error panel (when the device cannot forget
-// the user, the copy stays and the panel says so); the record's
-// "headerImage" is left as it is.
+// "data" of the last reply under the user default "user_info_Detail" for
+// offline use (a reply without "data" removes it); without a network it
+// shows that copy and sends nothing. A successful reply (an "errorCode" of
+// 0) also writes the record's "headerImage"; no reply at all keeps the copy,
+// the "headerImage" and the name shown. A refusal (a non-zero "errorCode")
+// shows the server's "errorMsg" in the error panel ("个人信息") and leaves
+// the sign-in, the header and the record as they are. A reply about a user
+// who is no longer signed in is dropped.
 //
 // The avatar and the rows need a signed-in user ("userId" neither empty nor
 // "(null)") and push the sign-in screen without one; the settings button
@@ -53,9 +52,6 @@ public:
     static constexpr const char* kCacheKey = "user_info_Detail";
     static constexpr const char* kTitle = "用户中心";
     static constexpr const char* kSignedOutName = "未登录";
-    // Told when the service no longer accepts the sign-in and the user has
-    // been signed out.
-    static constexpr const char* kSignedOutMessage = "登录已失效，请重新登录";
     static constexpr const char* kErrorTitle = "个人信息";
     static constexpr const char* kDefaultAvatar = "User_info_profile_default_images.png";
     static constexpr int kStartHight = 265;
@@ -78,7 +74,13 @@ public:
     // The user's bills as "/pay/main/OrderList" gave them ("data").
     const base::Array& orderList() const { return orderList_; }
 
+    // The queue of the user-information load, one operation at a time; made
+    // when the view loads.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
+
     // ---- views ----
+    // The header content (avatar and name), made by the first build.
+    const std::shared_ptr<ui::View>& upView() const { return upView_; }
     const std::shared_ptr<ui::ImageView>& UserHead() const { return userHead_; }
     const std::shared_ptr<ui::Label>& userName() const { return userName_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
@@ -112,7 +114,6 @@ private:
     void showUserInfo();
     void loadUserInfo(const std::string& uid);
     void userInfoAnswered(const GetUserCenterData::Reply& reply, const std::string& uid);
-    void signInRefused(const std::string& message, const std::string& uid);
     void useCachedInfo();
     void buildContent();
     void showName();

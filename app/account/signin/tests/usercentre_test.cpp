@@ -1,5 +1,6 @@
 // The user centre: the first load with its HUD, the cache for offline use,
-// what a missing reply keeps, the sign-in a refusal ends, the loads one after the other,
+// what a missing reply keeps, a refusal in the error panel, a reply about a
+// user no longer signed in, the loads one after the other,
 // the screens each control opens signed in and signed out, and leaving.
 
 #include <gtest/gtest.h>
@@ -110,91 +111,127 @@ TEST_F(UserCentreTest, no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
     EXPECT_EQ(topPlaceholder(*stack), "AccountSafety");
 }
 
-TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_told_and_the_screen_answering_beside_the_panel) {
-    // A user the service no longer knows, with what an earlier load left.
+TEST_F(UserCentreTest, a_refusal_shows_the_servers_message_and_keeps_the_sign_in_and_the_header) {
+    // A user the service refuses, with what an earlier load left.
     signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
     fnd::UserDefaults::standardUserDefaults()->setObject(
-        base::Value(base::Dictionary{{"uname", "市民老王"}, {"avatar", kAvatar}}), "user_info_Detail");
+        base::Value(base::Dictionary{{"uname", "市民老王"}, {"avatar", kAvatar}, {"reset_secret_question", "1"}}),
+        "user_info_Detail");
 
     auto centre = presentCentre();
     finish();
-    EXPECT_EQ(InforResource::signedInUserId(), "") << "signed out";
-    EXPECT_FALSE(fnd::UserDefaults::standardUserDefaults()->dictionaryForKey("user_info_Detail"));
-    EXPECT_EQ(centre->userName()->text(), UserCenterViewController::kSignedOutName);
+    EXPECT_EQ(InforResource::signedInUserId(), "99999") << "still signed in";
+    // The refusal carries no "data": the kept copy goes, the record's
+    // "headerImage" stays.
+    EXPECT_FALSE(cachedUserInfo());
+    EXPECT_EQ(*recordFile().findString("headerImage"), kAvatar);
+    EXPECT_EQ(centre->isreSetSecretQ(), "(null)");
     EXPECT_FALSE(centre->progress()->isShowing());
     ASSERT_TRUE(centre->errorView() && centre->errorView()->superview());
-    EXPECT_EQ(centre->errorView()->content()->text(),
-              std::string("用户不存在\n") + UserCenterViewController::kSignedOutMessage);
+    EXPECT_EQ(centre->errorView()->content()->text(), "用户不存在");
     EXPECT_EQ(centre->errorView()->title()->text(), "个人信息");
     EXPECT_EQ(centre->errorView()->convertRectToView(centre->errorView()->bounds(), centre->view().get()),
               ui::Rect(50, 180, 220, 150));
-    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u) << "both loads of the first display ran; one panel";
+    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u) << "both loads of the first display ran";
+    // Neither refusal built the header: no name was ever shown.
+    EXPECT_FALSE(centre->upView());
 
-    // The panel lies in the screen's view: a row beside it answers at once
-    // (signed out, it asks for a sign-in).
-    const auto pushed = stack->viewControllers().size();
-    auto row = ui::query::find<ui::Button>(centre->view(), "安全中心");
-    ASSERT_TRUE(row);
-    // The panel lies over the row's middle; its left end is beside it.
-    ASSERT_TRUE(ui::TouchDriver::tap(row->convertPointToView(ui::Point(20, row->bounds().size.height / 2), nullptr)));
+    // A refusal after a good load leaves the header as it stood; the panel's
+    // button takes the panel away.
+    server.route("host.old", "POST", kUserInfoPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民老王"}})"));
+    centre->backToMainUI();
     finish();
-    EXPECT_EQ(stack->viewControllers().size(), pushed + 1) << "signed out, the row asks for a sign-in";
-    stack->popViewControllerAnimated(ui::Animated::No);
+    EXPECT_FALSE(centre->errorView() && centre->errorView()->superview());
+    centre->viewWillAppear(false);
     finish();
-
-    // The next visit asks nothing and shows no panel.
-    feature->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(centre->userName());
+    EXPECT_EQ(centre->userName()->text(), "市民老王");
+    server.route("host.old", "POST", kUserInfoPath,
+                 backend::Reply::json(R"({"errorCode":2,"errorMsg":"系统繁忙"})"));
+    centre->viewWillAppear(false);
     finish();
-    auto again = presentCentre();
-    finish();
-    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u);
-    EXPECT_FALSE(again->errorView() && again->errorView()->superview());
+    EXPECT_EQ(centre->userName()->text(), "市民老王");
+    ASSERT_TRUE(centre->errorView() && centre->errorView()->superview());
+    EXPECT_EQ(centre->errorView()->content()->text(), "系统繁忙");
+    EXPECT_EQ(InforResource::signedInUserId(), "99999");
 }
 
-TEST_F(UserCentreTest, a_refusal_arriving_after_another_user_signed_in_shows_its_message_and_loads_the_new_user) {
-    // The refusal of the first user is held until another has signed in.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reached = false;
-    bool released = false;
-    server.handle("host.old", "POST", kUserInfoPath, [&](const backend::RecordedRequest& request) {
-        std::unique_lock lock(mutex);
-        reached = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return released; });
-        if (request.body.find("99999") == std::string::npos) {
-            return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民小王"}})");
+TEST_F(UserCentreTest, a_reply_about_a_user_no_longer_signed_in_is_dropped_for_whoever_is_signed_in_now) {
+    struct Case {
+        const char* name;
+        const char* heldReply;  // the reply about 99999, held until the change
+        bool anotherSignsIn;    // else 99999 signs out
+        const char* shownName;
+    };
+    const std::string goodReply = R"({"errorCode":0,"errorMsg":"","data":)"
+                                  R"({"uname":"市民老王","avatar":"http://old.quvimarsk.test/avatar/99999.png"}})";
+    const std::string refusal = R"({"errorCode":1,"errorMsg":"用户不存在"})";
+    const Case cases[] = {
+        {"another user, a good reply", goodReply.c_str(), true, "市民小王"},
+        {"another user, a refusal", refusal.c_str(), true, "市民小王"},
+        {"signed out, a good reply", goodReply.c_str(), false, "未登录"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+        server.handle("host.old", "POST", kUserInfoPath, [&](const backend::RecordedRequest& request) {
+            if (request.body.find("99999") == std::string::npos) {
+                return backend::Reply::json(
+                    std::string(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民小王","avatar":")") + kAvatar +
+                    "\"}}");
+            }
+            std::unique_lock lock(mutex);
+            reached = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+            return backend::Reply::json(c.heldReply);
+        });
+        signIn("99999");
+        fnd::UserDefaults::standardUserDefaults()->removeObjectForKey("user_info_Detail");
+        server.clearLog();
+
+        auto centre = presentCentre();
+        bool arrived = false;
+        {
+            std::unique_lock lock(mutex);
+            arrived = changed.wait_for(lock, std::chrono::seconds(30), [&] { return reached; });
         }
-        return backend::Reply::json(R"({"errorCode":1,"errorMsg":"用户不存在"})");
-    });
-    signIn("99999");
-    const base::Dictionary kept{{"uname", "市民小王"}};
-    fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(kept), "user_info_Detail");
+        if (c.anotherSignsIn) {
+            signIn("10086");
+        } else {
+            ASSERT_TRUE(InforResource::logOut());
+        }
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        ASSERT_TRUE(arrived);
+        finish();
 
-    auto centre = presentCentre();
-    bool arrived = false;
-    {
-        std::unique_lock lock(mutex);
-        arrived = changed.wait_for(lock, std::chrono::seconds(30), [&] { return reached; });
+        EXPECT_FALSE(centre->errorView() && centre->errorView()->superview());
+        EXPECT_FALSE(centre->progress()->isShowing());
+        ASSERT_TRUE(centre->userName());
+        EXPECT_EQ(centre->userName()->text(), c.shownName);
+        const auto cached = cachedUserInfo();
+        if (c.anotherSignsIn) {
+            EXPECT_EQ(InforResource::signedInUserId(), "10086");
+            ASSERT_TRUE(cached);
+            EXPECT_EQ(*cached->findString("uname"), "市民小王");
+            EXPECT_EQ(*recordFile().findString("headerImage"), kAvatar);
+            EXPECT_EQ(*bodiesFor(kUserInfoPath).back().findString("uid"), "10086");
+        } else {
+            EXPECT_FALSE(cached) << "the signed-out device keeps no one's copy";
+            EXPECT_EQ(recordFile().find("headerImage"), nullptr);
+            EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u);
+        }
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
     }
-    signIn("10086");
-    {
-        std::lock_guard lock(mutex);
-        released = true;
-    }
-    changed.notify_all();
-    ASSERT_TRUE(arrived);
-    finish();
-
-    EXPECT_EQ(InforResource::signedInUserId(), "10086");
-    EXPECT_EQ(cachedUserInfo(), kept);
-    ASSERT_TRUE(centre->errorView() && centre->errorView()->superview());
-    EXPECT_EQ(centre->errorView()->content()->text(), "用户不存在");
-    // The centre shows the user now signed in.
-    const auto bodies = bodiesFor(kUserInfoPath);
-    ASSERT_GE(bodies.size(), 3u);
-    EXPECT_EQ(*bodies.back().findString("uid"), "10086");
-    EXPECT_EQ(centre->userName()->text(), "市民小王");
 }
 
 TEST_F(UserCentreTest, a_reply_without_an_avatar_removes_the_records_header_image) {
