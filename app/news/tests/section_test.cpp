@@ -279,6 +279,36 @@ TEST_F(NewsSectionTest, swiping_the_lists_past_half_a_screen_selects_the_neighbo
     EXPECT_EQ(home->curChannelId(), 18);
 }
 
+// Eight buttons 54 points apart (titles 36 wide) in a bar that shows 259
+// points: swiping on, the bar moves by a title and a gap once the selected
+// title's right end passes the visible width, and to its end (432 − 259) for
+// the last channel; swiping back, it moves back by the title and 10 once
+// that end lies within a title and a gap of the left edge, and to 0 for the
+// first channel. The left shade shows from the seventh channel on.
+TEST_F(NewsSectionTest, swiping_through_the_lists_scrolls_the_bar_so_that_the_selected_channel_shows) {
+    openHome();
+    ASSERT_EQ(home->upScrollView()->frame().size.width, 259);
+    ASSERT_EQ(home->upScrollView()->contentSize().width, 432);
+    // Each step swipes to the list of its tag, one page from the last.
+    struct Step {
+        std::int64_t tag;
+        double barOffset;
+        bool shade;
+    };
+    const Step steps[] = {
+        {12, 0, false},  {13, 0, false},  {14, 0, false}, {15, 0, false}, {16, 54, false},
+        {17, 108, true}, {18, 173, true}, {17, 173, true}, {16, 173, true}, {15, 173, true},
+        {14, 127, true}, {13, 81, true},  {12, 35, true},  {11, 0, false},
+    };
+    for (const Step& step : steps) {
+        ui::ScrollDriver::drag(home->myScrollView(), ui::Point(320.0 * static_cast<double>(step.tag - 11), 0), 3);
+        ASSERT_EQ(home->curChannelId(), step.tag);
+        EXPECT_EQ(home->upScrollView()->contentOffset().x, step.barOffset) << "at tag " << step.tag;
+        EXPECT_EQ(home->leftImage()->isHidden(), !step.shade) << "at tag " << step.tag;
+        EXPECT_EQ(home->buttonBackground()->frame().origin.x, 54.0 * static_cast<double>(step.tag - 11));
+    }
+}
+
 TEST_F(NewsSectionTest, reading_a_list_down_hides_the_channel_bar_and_a_tap_on_a_channel_shows_it_again) {
     openHome();
     auto list = home->newsListView();
