@@ -169,6 +169,8 @@ private:
     // Where the pages of lists end (see news_screens::listsBottom).
     double listsBottom_ = 0;
     std::shared_ptr<ui::Button> refreshBtn_;
+    // The channel list asked for and not yet answered.
+    bool channelRequestPending_ = false;
     std::shared_ptr<ui::ScrollView> myScrollView_;
     std::shared_ptr<ui::ScrollView> upScrollView_;
     std::int32_t differIn_ = 0;

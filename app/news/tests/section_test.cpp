@@ -437,6 +437,37 @@ TEST_F(NewsSectionTest, a_view_loaded_again_shows_the_held_channels_from_the_fir
     EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "101");
 }
 
+// The channels asked for when the view first loaded are still on their way
+// when the view is unloaded and loaded again: the view asks no second time,
+// and the one answer builds the bar once and stores the channels once.
+TEST_F(NewsSectionTest, a_view_loaded_again_while_the_channels_are_on_their_way_asks_for_them_once) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", kChannelPath, gate.handler(backend::Reply::json(replyFile("channellist.json"))));
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(
+        ScreenTable::makeScreen("QVInfor_MainTabBarController"));
+    caller = present(tabs);
+    tabs->view();
+    home = std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers().front());
+    ASSERT_TRUE(home);
+    home->view();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(5000)));
+
+    tabs->jumpViewWithIndex(2);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    tabs->jumpViewWithIndex(0);
+    home->view();
+    gate.open();
+    settle();
+
+    EXPECT_EQ(requestsFor(kChannelPath).size(), 1u);
+    EXPECT_EQ(home->channelsLocalArray().size(), kTitles.size());
+    EXPECT_EQ(barTitles(), kTitles);
+    EXPECT_EQ(storedTitles(), kTitles);
+    EXPECT_EQ(home->channelsListArray().size(), kTitles.size());
+    EXPECT_TRUE(home->channelButton(11)->window()) << "the bar is built in the view loaded again";
+}
+
 TEST_F(NewsSectionTest, a_view_loaded_again_rebuilds_the_bar_once_for_each_new_order) {
     openHome();
     auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
