@@ -298,9 +298,11 @@ void InforViewController::channelsReplied(const base::Value* reply) {
     if (buttonEnd_) buttonEnd_->setEnabled(true);
 }
 
+// The request counts as on its way until the fallback has shown: loading an
+// unloaded view for the no-network picture asks for no channels again.
 void InforViewController::channelsFailed() {
-    channelRequestPending_ = false;
     showStoredChannelsOrNoNetwork(kit::screenWidth());
+    channelRequestPending_ = false;
 }
 
 void InforViewController::showStoredChannelsOrNoNetwork(double imageWidth) {

@@ -468,6 +468,35 @@ TEST_F(NewsSectionTest, a_view_loaded_again_while_the_channels_are_on_their_way_
     EXPECT_TRUE(home->channelButton(11)->window()) << "the bar is built in the view loaded again";
 }
 
+// Without network the failed request's answer, arriving while the view is
+// unloaded, loads it for the no-network picture and asks nothing again.
+TEST_F(NewsSectionTest, a_failure_arriving_while_the_view_is_unloaded_shows_the_no_network_picture_once) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", kChannelPath, gate.handler(brokenReply()));
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(
+        ScreenTable::makeScreen("QVInfor_MainTabBarController"));
+    caller = present(tabs);
+    tabs->view();
+    home = std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers().front());
+    ASSERT_TRUE(home);
+    home->view();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(5000)));
+    tabs->jumpViewWithIndex(2);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    gate.open();
+    settle();
+
+    EXPECT_EQ(requestsFor(kChannelPath).size(), 1u);
+    ASSERT_TRUE(home->isViewLoaded());
+    ASSERT_TRUE(home->noNetworkImage());
+    EXPECT_EQ(home->noNetworkImage()->superview(), home->view());
+    std::size_t pictures = 0;
+    for (const auto& subview : home->view()->subviews()) pictures += subview->name() == "noNetworkImage" ? 1 : 0;
+    EXPECT_EQ(pictures, 1u);
+}
+
 TEST_F(NewsSectionTest, a_view_loaded_again_rebuilds_the_bar_once_for_each_new_order) {
     openHome();
     auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
