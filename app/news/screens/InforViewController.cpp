@@ -141,7 +141,10 @@ void InforViewController::viewDidLoad() {
 
     channelsListArray_.clear();
     if (channelsLocalArray_.empty()) {
-        getChannelList();
+        // A view loaded again while the first load's channels are on their
+        // way waits for that answer: a second one would append the channels
+        // again and store them twice.
+        if (!channelRequestPending_) getChannelList();
         return;
     }
     // A view loaded again (after a memory warning) shows the channels it
@@ -255,6 +258,7 @@ void InforViewController::viewDidUnload() {
 // ---- channels ----
 
 void InforViewController::getChannelList() {
+    channelRequestPending_ = true;
     QVHTTPRequestEngine::getInstance()->getNewsChannelList(
         kNewsType,
         base::guard(std::weak_ptr<InforViewController>(self()),
@@ -273,6 +277,7 @@ void InforViewController::getChannelList() {
 // and shows instead. A list of another size is stored; one of the same size
 // but another set shows unstored.
 void InforViewController::channelsReplied(const base::Value* reply) {
+    channelRequestPending_ = false;
     if (!reply || !reply->asDictionary()) return;
     for (const auto& element : arrayObjectForKey(*reply, "data")) {
         const base::Dictionary* record = element.asDictionary();
@@ -293,7 +298,12 @@ void InforViewController::channelsReplied(const base::Value* reply) {
     if (buttonEnd_) buttonEnd_->setEnabled(true);
 }
 
-void InforViewController::channelsFailed() { showStoredChannelsOrNoNetwork(kit::screenWidth()); }
+// The request counts as on its way until the fallback has shown: loading an
+// unloaded view for the no-network picture asks for no channels again.
+void InforViewController::channelsFailed() {
+    showStoredChannelsOrNoNetwork(kit::screenWidth());
+    channelRequestPending_ = false;
+}
 
 void InforViewController::showStoredChannelsOrNoNetwork(double imageWidth) {
     for (auto& channel : Resource::sharedResource()->db()->channelList()) channelsLocalArray_.push_back(channel);

@@ -137,6 +137,10 @@ public:
     bool boolNow() const { return boolNow_; }
     std::int32_t currentPage() const { return currentPage_; }
     std::int32_t differIn() const { return differIn_; }
+    // Set to 6 when the bar is built; nothing reads it.
+    std::uint64_t moreChannelNum() const { return moreChannelNum_; }
+    // Cleared by a tap on the bar; nothing reads it.
+    double currentFloat() const { return currentFloat_; }
 
 protected:
     explicit InforViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
@@ -169,6 +173,8 @@ private:
     // Where the pages of lists end (see news_screens::listsBottom).
     double listsBottom_ = 0;
     std::shared_ptr<ui::Button> refreshBtn_;
+    // The channel list asked for and not yet answered.
+    bool channelRequestPending_ = false;
     std::shared_ptr<ui::ScrollView> myScrollView_;
     std::shared_ptr<ui::ScrollView> upScrollView_;
     std::int32_t differIn_ = 0;

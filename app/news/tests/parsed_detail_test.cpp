@@ -57,6 +57,54 @@ TEST(NewsParser, a_placeholder_paragraph_becomes_one_delegate_space_at_the_media
     EXPECT_EQ(text.attributesAt(location + 3).paragraphStyle->firstLineHeadIndent, 50);
 }
 
+// Each stretch of the text carries its own attributes: the heading centred
+// (22 and 14 points), the dotted rule, the body paragraphs, and line breaks
+// with none.
+TEST(NewsParser, the_heading_the_rule_and_the_body_carry_their_attributes) {
+    QVNewsParser parser;
+    // "\n" 0, "T" 1, "\n来源：S\t日期：D" 2–11, the rule 12–28, "甲" 29, "\n" 30.
+    const ui::AttributedString text =
+        parser.attrStringFromMarkup(parseReply(R"({"title":"T","source":"S","date":"D","body":"甲"})"));
+    ASSERT_EQ(text.length(), 31u);
+
+    ui::ParagraphStyle heading;
+    heading.alignment = ui::TextAlignment::Center;
+    heading.paragraphSpacingBefore = 10;
+    ui::TextAttributes title;
+    title.foregroundColor = ui::Color::blackColor();
+    title.font = ui::Font::fontWithName("ArialMT", 22);
+    title.strokeColor = ui::Color::whiteColor();
+    title.paragraphStyle = heading;
+    ui::TextAttributes source = title;
+    source.font = ui::Font::fontWithName("ArialMT", 14);
+
+    ui::TextAttributes rule;
+    rule.foregroundColor = ui::Color::lightGrayColor();
+    rule.underlineStyle = 256;
+    ui::ParagraphStyle ruleStyle;
+    ruleStyle.firstLineHeadIndent = 12;
+    ruleStyle.paragraphSpacing = 20;
+    rule.paragraphStyle = ruleStyle;
+
+    ui::ParagraphStyle paragraph;
+    paragraph.headIndent = 14;
+    paragraph.firstLineHeadIndent = 50;
+    paragraph.lineSpacing = 8;
+    paragraph.paragraphSpacing = 14;
+    paragraph.tailIndent = 306;
+    ui::TextAttributes body = title;
+    body.font = ui::Font::fontWithName("ArialMT", 18);
+    body.strokeWidth = 0;
+    body.paragraphStyle = paragraph;
+
+    const std::pair<std::size_t, ui::TextAttributes> cases[] = {
+        {0, {}}, {1, title}, {2, source}, {11, source}, {12, rule}, {28, rule}, {29, body}, {30, {}},
+    };
+    for (const auto& [at, expected] : cases) EXPECT_EQ(text.attributesAt(at), expected) << "at " << at;
+    EXPECT_EQ(base::text::substring(text.string(), {12, 17}),
+              "\n\t\t\u3000\u3000\t\t\u3000\u3000\u3000\t\t\t\t\t\t\n");
+}
+
 TEST(NewsParser, empty_parts_unknown_placeholders_and_missing_fields) {
     struct Case {
         const char* name;
@@ -196,6 +244,10 @@ TEST_F(ParsedDetailTest, a_videos_play_button_plays_it_full_screen) {
     auto play = ui::query::find<ui::Button>(column(), "play3");
     ASSERT_TRUE(play);
     EXPECT_EQ(play->frame().size, ui::Size(106, 106));
+    ASSERT_TRUE(play->imageForState(ui::ControlState::Normal));
+    EXPECT_EQ(play->imageForState(ui::ControlState::Normal)->name(), "infoNews_bf");
+    ASSERT_TRUE(play->imageForState(ui::ControlState::Highlighted));
+    EXPECT_EQ(play->imageForState(ui::ControlState::Highlighted)->name(), "infoNews_bfON");
     column()->tapVideo(*play);
     settle();
     auto presented = screen->navigationController()->presentedViewController();

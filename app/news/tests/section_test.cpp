@@ -279,6 +279,36 @@ TEST_F(NewsSectionTest, swiping_the_lists_past_half_a_screen_selects_the_neighbo
     EXPECT_EQ(home->curChannelId(), 18);
 }
 
+// Eight buttons 54 points apart (titles 36 wide) in a bar that shows 259
+// points: swiping on, the bar moves by a title and a gap once the selected
+// title's right end passes the visible width, and to its end (432 − 259) for
+// the last channel; swiping back, it moves back by the title and 10 once
+// that end lies within a title and a gap of the left edge, and to 0 for the
+// first channel. The left shade shows from the seventh channel on.
+TEST_F(NewsSectionTest, swiping_through_the_lists_scrolls_the_bar_so_that_the_selected_channel_shows) {
+    openHome();
+    ASSERT_EQ(home->upScrollView()->frame().size.width, 259);
+    ASSERT_EQ(home->upScrollView()->contentSize().width, 432);
+    // Each step swipes to the list of its tag, one page from the last.
+    struct Step {
+        std::int64_t tag;
+        double barOffset;
+        bool shade;
+    };
+    const Step steps[] = {
+        {12, 0, false},  {13, 0, false},  {14, 0, false}, {15, 0, false}, {16, 54, false},
+        {17, 108, true}, {18, 173, true}, {17, 173, true}, {16, 173, true}, {15, 173, true},
+        {14, 127, true}, {13, 81, true},  {12, 35, true},  {11, 0, false},
+    };
+    for (const Step& step : steps) {
+        ui::ScrollDriver::drag(home->myScrollView(), ui::Point(320.0 * static_cast<double>(step.tag - 11), 0), 3);
+        ASSERT_EQ(home->curChannelId(), step.tag);
+        EXPECT_EQ(home->upScrollView()->contentOffset().x, step.barOffset) << "at tag " << step.tag;
+        EXPECT_EQ(home->leftImage()->isHidden(), !step.shade) << "at tag " << step.tag;
+        EXPECT_EQ(home->buttonBackground()->frame().origin.x, 54.0 * static_cast<double>(step.tag - 11));
+    }
+}
+
 TEST_F(NewsSectionTest, reading_a_list_down_hides_the_channel_bar_and_a_tap_on_a_channel_shows_it_again) {
     openHome();
     auto list = home->newsListView();
@@ -405,6 +435,66 @@ TEST_F(NewsSectionTest, a_view_loaded_again_shows_the_held_channels_from_the_fir
     EXPECT_EQ(home->channelButton(11)->currentTitleColor(), ui::Color::rgb255(77, 188, 230));
     ASSERT_EQ(requestsFor("/news/main/RegularNewsList").size(), pageAsks + 1);
     EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "101");
+}
+
+// The channels asked for when the view first loaded are still on their way
+// when the view is unloaded and loaded again: the view asks no second time,
+// and the one answer builds the bar once and stores the channels once.
+TEST_F(NewsSectionTest, a_view_loaded_again_while_the_channels_are_on_their_way_asks_for_them_once) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", kChannelPath, gate.handler(backend::Reply::json(replyFile("channellist.json"))));
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(
+        ScreenTable::makeScreen("QVInfor_MainTabBarController"));
+    caller = present(tabs);
+    tabs->view();
+    home = std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers().front());
+    ASSERT_TRUE(home);
+    home->view();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(5000)));
+
+    tabs->jumpViewWithIndex(2);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    tabs->jumpViewWithIndex(0);
+    home->view();
+    gate.open();
+    settle();
+
+    EXPECT_EQ(requestsFor(kChannelPath).size(), 1u);
+    EXPECT_EQ(home->channelsLocalArray().size(), kTitles.size());
+    EXPECT_EQ(barTitles(), kTitles);
+    EXPECT_EQ(storedTitles(), kTitles);
+    EXPECT_EQ(home->channelsListArray().size(), kTitles.size());
+    EXPECT_TRUE(home->channelButton(11)->window()) << "the bar is built in the view loaded again";
+}
+
+// Without network the failed request's answer, arriving while the view is
+// unloaded, loads it for the no-network picture and asks nothing again.
+TEST_F(NewsSectionTest, a_failure_arriving_while_the_view_is_unloaded_shows_the_no_network_picture_once) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", kChannelPath, gate.handler(brokenReply()));
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(
+        ScreenTable::makeScreen("QVInfor_MainTabBarController"));
+    caller = present(tabs);
+    tabs->view();
+    home = std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers().front());
+    ASSERT_TRUE(home);
+    home->view();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(5000)));
+    tabs->jumpViewWithIndex(2);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    gate.open();
+    settle();
+
+    EXPECT_EQ(requestsFor(kChannelPath).size(), 1u);
+    ASSERT_TRUE(home->isViewLoaded());
+    ASSERT_TRUE(home->noNetworkImage());
+    EXPECT_EQ(home->noNetworkImage()->superview(), home->view());
+    std::size_t pictures = 0;
+    for (const auto& subview : home->view()->subviews()) pictures += subview->name() == "noNetworkImage" ? 1 : 0;
+    EXPECT_EQ(pictures, 1u);
 }
 
 TEST_F(NewsSectionTest, a_view_loaded_again_rebuilds_the_bar_once_for_each_new_order) {

@@ -61,8 +61,8 @@ void QVNewsDetailColumnView::attachMediaViews() {
             auto play = ui::Button::buttonWithType(ui::ButtonType::Custom);
             play->setName("play" + std::to_string(n));
             play->setFrame(ui::Rect(0, 0, kPlayButtonSize, kPlayButtonSize));
-            play->setImage(ui::Image::imageNamed("infoNews_bf.png"), ui::ControlState::Normal);
-            play->setImage(ui::Image::imageNamed("infoNews_bfON.png"), ui::ControlState::Highlighted);
+            play->setImage(ui::Image::imageNamed("infoNews_bf"), ui::ControlState::Normal);
+            play->setImage(ui::Image::imageNamed("infoNews_bfON"), ui::ControlState::Highlighted);
             play->setTag(tag);
             play->setCenter(ui::Point(entry.rect.size.width / 2, entry.rect.size.height / 2));
             play->addTarget(sharedFromThis<QVNewsDetailColumnView>(), &QVNewsDetailColumnView::tapVideo,
