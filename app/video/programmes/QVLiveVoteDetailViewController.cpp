@@ -242,12 +242,15 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
     sending_ = true;
     sdk::ProgressHUD::showHUDAddedTo(view(), ui::Animated::Yes);
     std::weak_ptr<QVLiveVoteDetailViewController> weak = sharedFromThis<QVLiveVoteDetailViewController>();
-    const auto& chosen = vote_->options[std::size_t(selectedOptionIndex_)];
+    // The answer sent is the one counted and recorded, whichever row is
+    // chosen by the time the reply comes.
+    const auto sent = std::size_t(selectedOptionIndex_);
+    const auto& chosen = vote_->options[sent];
     QVHTTPRequestLive::SendLiveVoteWithOptionID(
         chosen.ID.value_or(""), vote_->voteID.value_or(""),
-        base::guard(weak, [](QVLiveVoteDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                             const QVHTTPRequestOperation::ResponseObject& reply) {
-            self.voteSent(reply ? &*reply : nullptr);
+        base::guard(weak, [sent](QVLiveVoteDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                 const QVHTTPRequestOperation::ResponseObject& reply) {
+            self.voteSent(reply ? &*reply : nullptr, sent);
         }),
         base::guard(weak, [](QVLiveVoteDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {
@@ -257,11 +260,11 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
         }));
 }
 
-void QVLiveVoteDetailViewController::voteSent(const base::Value* reply) {
+void QVLiveVoteDetailViewController::voteSent(const base::Value* reply, std::size_t sent) {
     sending_ = false;
     sdk::ProgressHUD::hideHUDForView(view(), ui::Animated::Yes);
     if (!reply || !QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(*reply)) return;
-    auto& chosen = vote_->options[std::size_t(selectedOptionIndex_)];
+    auto& chosen = vote_->options[sent];
     chosen.counter += 1;
     vote_->totalCount += 1;
     drawOptionResultView();

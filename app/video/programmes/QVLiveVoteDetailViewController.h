@@ -69,7 +69,7 @@ private:
     void drawOptionResultView();
     void drawPIChartView();
     void removeExistOptionViews();
-    void voteSent(const base::Value* reply);
+    void voteSent(const base::Value* reply, std::size_t sent);
     // Whether a user is signed in; when none is, the sign-in is presented.
     bool hasUserId();
     void recordVote(const std::string& userId, const std::string& voteId, const std::string& optionId) const;

@@ -225,8 +225,6 @@ std::shared_ptr<ui::Button> VideoNewsViewController::createButton() {
 
 void VideoNewsViewController::channelBtnSelect(ui::Button& button) {
     clickBool_ = true;
-    // The page a tap shows is the page swipes start from.
-    currentPage_ = button.tag();
     changeContentScrollor(button);
     clickBool_ = false;
 }

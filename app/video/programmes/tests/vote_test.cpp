@@ -176,6 +176,20 @@ TEST_F(LiveVoteTest, SendingAVoteShowsTheResultAndRemembersItForThatUser) {
     EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "投票") << "another user may still vote";
 }
 
+TEST_F(LiveVoteTest, AnotherRowChosenWhileAVoteIsOnItsWayLeavesTheSentAnswerCountedAndRecorded) {
+    signIn("u7");
+    auto vote = voteOf({3, 1});
+    open(vote);
+    choose(1);
+    screen->voteBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    choose(0);  // before the reply comes
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(percents(), (std::vector<std::string>{"60.00%", "40.00%"}));
+    const auto stored = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("voteFile.plist"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(base::Value(*stored), base::Value(base::Dictionary{{"u7", base::Dictionary{{"901", "9012"}}}}));
+}
+
 TEST_F(LiveVoteTest, ARefusedVoteChangesNothing) {
     signIn("u7");
     server.route("host.new", "POST", "/Json", backend::Reply::json(R"({"errorCode":3,"errorMsg":"投票已结束"})"));
