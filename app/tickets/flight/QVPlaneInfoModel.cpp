@@ -4,6 +4,7 @@
 
 #include "app/network/NullSafe.h"
 #include "app/tickets/flight/TextFields.h"
+#include "platform/base/Text.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ std::vector<std::shared_ptr<QVPlaneInfoModel>> readPricedFlights(const base::Val
 }
 
 std::string fegeTime(const std::string& time) {
-    if (time.size() < 2) return time;
-    return time.substr(0, 2) + ":" + time.substr(2);
+    // Characters, not bytes: a time in other than ASCII digits is split
+    // between its characters, never inside one.
+    if (base::text::utf16Length(time) < 2) return time;
+    return base::text::substringToIndex(time, 2) + ":" + base::text::substringFromIndex(time, 2);
 }

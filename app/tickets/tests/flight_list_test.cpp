@@ -148,7 +148,9 @@ TEST_F(FlightListTest, ATappedFlightOpensItsDetailWithTheFlightAndTheQuery) {
 
 TEST(FlightRecords, TimesTurnIntoHoursAndMinutes) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"0830", "08:30"}, {"1405", "14:05"}, {"930", "93:0"}, {"7", "7"}, {"", ""}};
+        {"0830", "08:30"}, {"1405", "14:05"}, {"930", "93:0"}, {"7", "7"}, {"", ""},
+        // Counted in characters: one Chinese character stays whole.
+        {"午", "午"}, {"上午0830", "上午:0830"}};
     for (const auto& [time, shown] : cases) EXPECT_EQ(fegeTime(time), shown) << time;
 }
 
