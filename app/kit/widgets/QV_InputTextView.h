@@ -25,6 +25,11 @@ class Responder;
 // creation until it goes away. Main thread.
 class QV_InputTextView : public ui::View, public ui::TextViewDelegate {
 public:
+    // The target's confirm action (given the text) and cancel action, bound
+    // to the weakly held target; empty when none was given.
+    using Sure = std::function<void(const std::string&)>;
+    using Cancel = std::function<void()>;
+
     static constexpr double kSheetHeight = 150;
     static constexpr double kSheetWidth = 320;
     static constexpr long kCancelTag = 1;
@@ -73,14 +78,14 @@ public:
     const std::shared_ptr<ui::View>& inputView() const { return sheet_; }
     ui::Rect frameNow() const { return frameNow_; }
     std::shared_ptr<void> currentObj() const { return currentObj_.lock(); }
+    const Sure& currentSure() const { return currentSure_; }
+    const Cancel& currentCancel() const { return currentCancel_; }
 
 protected:
     using ui::View::View;
     void didCreate() override;
 
 private:
-    using Sure = std::function<void(const std::string&)>;
-    using Cancel = std::function<void()>;
     void show(std::weak_ptr<void> target, Sure sure, Cancel cancel);
     void confirm();
     void keyboardWillShow(const fnd::Notification& notification);
