@@ -19,6 +19,8 @@ public:
     }
 
     bool initWithDic(const base::Value* dic);
+    // init: initWithDic with no dictionary (the model stays empty).
+    bool init() { return initWithDic(nullptr); }
     void fillFromReply(const base::Dictionary& reply) override;
     // The key-value setter with the conversion above: sets any key the model
     // lists, an inherited one included; a key it does not list is ignored.

@@ -22,6 +22,8 @@ public:
     // False (the model is to be dropped) when `dic` is present but not a
     // dictionary; nullptr is the same as init with no dictionary.
     bool initWithDic(const base::Value* dic);
+    // init: initWithDic with no dictionary (the model stays empty).
+    bool init() { return initWithDic(nullptr); }
     void fillFromReply(const base::Dictionary& reply) override;
 
     // The key-value setter with this base's conversion: a number becomes

@@ -137,6 +137,10 @@ public:
     bool lognBool() const { return lognBool_; }
     bool isReloading() const { return reloading_; }
     std::int32_t animationInt() const { return animationInt_; }
+    const ui::Point& lastPoint() const { return lastPoint_; }
+    double contentOffsetY() const { return contentOffsetY_; }
+    double oldContentOffsetY() const { return oldContentOffsetY_; }
+    double newContentOffsetY() const { return newContentOffsetY_; }
     const std::shared_ptr<rt::Timer>& timer() const { return timer_; }
     const std::shared_ptr<ui::TableView>& homeTableView() const { return homeTableView_; }
     const std::shared_ptr<ui::View>& tableHeaderView() const { return tableHeaderView_; }
