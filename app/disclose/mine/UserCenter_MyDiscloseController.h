@@ -76,6 +76,8 @@ public:
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
     std::uint64_t pageNum() const { return pageNum_; }
     bool reloading() const { return reloading_; }
+    // Where the load-more row stands, once the table has drawn it.
+    const std::optional<ui::IndexPath>& currentIndexPath() const { return currentIndexPath_; }
 
 protected:
     UserCenter_MyDiscloseController() = default;

@@ -68,6 +68,7 @@ void UserCenter_MyDiscloseDetailController::buidScrollViewContent() {
     // unloaded went with it.
     imageArray_.clear();
     videoFrame_.reset();
+    playBtn_.reset();
     editorButton_.reset();
     const double width = view()->bounds().size.width;
     const ui::Font font = ui::Font::systemFontOfSize(17);
@@ -116,14 +117,14 @@ void UserCenter_MyDiscloseDetailController::createVideoView(double top) {
     videoFrame_->setName("videoFrame");
     videoFrame_->setImage(ui::Image::imageNamed("vedioDefault"));
     videoFrame_->setUserInteractionEnabled(true);
-    auto play = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    play->setName("playBtn");
-    play->setFrame(ui::Rect(width / 2 - 38, 32, 76, 76));
-    play->setImage(ui::Image::imageNamed("infoNews_bf.png"), ui::ControlState::Normal);
-    play->setImage(ui::Image::imageNamed("Infor_stop_Image.png"), ui::ControlState::Selected);
-    play->addTarget(sharedFromThis<UserCenter_MyDiscloseDetailController>(),
-                    &UserCenter_MyDiscloseDetailController::playLiveBtnClicked, ui::ControlEvent::TouchUpInside);
-    videoFrame_->addSubview(play);
+    playBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    playBtn_->setName("playBtn");
+    playBtn_->setFrame(ui::Rect(width / 2 - 38, 32, 76, 76));
+    playBtn_->setImage(ui::Image::imageNamed("infoNews_bf.png"), ui::ControlState::Normal);
+    playBtn_->setImage(ui::Image::imageNamed("Infor_stop_Image.png"), ui::ControlState::Selected);
+    playBtn_->addTarget(sharedFromThis<UserCenter_MyDiscloseDetailController>(),
+                        &UserCenter_MyDiscloseDetailController::playLiveBtnClicked, ui::ControlEvent::TouchUpInside);
+    videoFrame_->addSubview(playBtn_);
     disclose_ImageView_->addSubview(videoFrame_);
 }
 
@@ -195,10 +196,14 @@ void UserCenter_MyDiscloseDetailController::imageViewLoadedImage(int tag, const 
     const int count = static_cast<int>(imageArray_.size());
     if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
-    const ui::Size size = disclose_photo::setNowImage(image->size());
+    const ui::Size size = setNowImage(image);
     auto& photo = imageArray_[static_cast<std::size_t>(tag - 1)];
     photo->setFrame(ui::Rect(0, 0, size.width, size.height));
     setDiscloseImageFrame();
+}
+
+ui::Size UserCenter_MyDiscloseDetailController::setNowImage(const ui::ImagePtr& image) {
+    return image ? disclose_photo::setNowImage(image->size()) : ui::Size();
 }
 
 void UserCenter_MyDiscloseDetailController::setDiscloseImageFrame() {

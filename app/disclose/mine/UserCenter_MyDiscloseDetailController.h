@@ -50,6 +50,10 @@ public:
     void playLiveBtnClicked();
     void editorButtonPressed();
 
+    // The size a loaded photo is shown at: its own, or 250 wide at its
+    // proportions when it is wider.
+    static ui::Size setNowImage(const ui::ImagePtr& image);
+
     const std::shared_ptr<ui::ScrollView>& discloseScrollView() const { return discloseScrollView_; }
     const std::shared_ptr<ui::View>& disclose_ImageView() const { return disclose_ImageView_; }
     const std::shared_ptr<ui::View>& disclose_contView() const { return disclose_contView_; }
@@ -64,6 +68,7 @@ public:
         return index < imageArray_.size() ? imageArray_[index] : nullptr;
     }
     const std::shared_ptr<ui::ImageView>& videoFrame() const { return videoFrame_; }
+    const std::shared_ptr<ui::Button>& playBtn() const { return playBtn_; }
     const std::shared_ptr<ui::Label>& stateLabel() const { return stateLabel_; }
     const std::shared_ptr<ui::Button>& editorButton() const { return editorButton_; }
     double titleHight() const { return titleHight_; }
@@ -91,6 +96,7 @@ private:
     std::shared_ptr<ui::View> disclose_contView_;
     std::vector<std::shared_ptr<ui::ImageView>> imageArray_;
     std::shared_ptr<ui::ImageView> videoFrame_;
+    std::shared_ptr<ui::Button> playBtn_;
     std::shared_ptr<ui::Label> stateLabel_;
     std::shared_ptr<ui::Button> editorButton_;
     double titleHight_ = 0;
