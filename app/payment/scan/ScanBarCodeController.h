@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/payment/scan/ScanResultReader.h"
 #include "app/payment/scan/ScanTableView.h"
 #include "app/payment/scan/ScanViewController.h"
 #include "platform/media/BarcodeReaderController.h"
@@ -88,6 +89,10 @@ public:
     void getTelInfor(const std::string& text);
     void getSMSImfor(const std::string& text);
     void getOtherImfor(const std::string& text);
+    // One business-card value after the ":" at `colon` (ScanResultReader's walk).
+    static std::optional<ScanResultReader::CardValue> getResultStrring(std::size_t colon, const std::string& text) {
+        return ScanResultReader::getResultStrring(colon, text);
+    }
 
     void showSMSPicker(SmsMode mode);
     void displaySMSComposerSheet(SmsMode mode);

@@ -178,6 +178,10 @@ public:
     const std::shared_ptr<ui::Label>& locationLabel() const { return locationLabel_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     const std::vector<base::Value>& historyArray() const { return historyArray_; }
+    // The progress list's pull-down header, its loading flag and its footer.
+    const std::shared_ptr<GlimRefreshNewTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
+    bool reloading() const { return reloading_; }
+    const std::shared_ptr<ui::View>& footView() const { return footView_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     // The step-2 button of a slot; nothing before step 2 is built.
     std::shared_ptr<ui::Button> slotButton(long tag) const;

@@ -1006,12 +1006,27 @@ TEST_F(TrafficAccidentTest, ASecondSelectionDoesNotReloadAPullDoesAndARefusalKee
     auto screen = open();
     tap(named(screen->upScrollView(), "accidentTab2"));
     finish();
+    // The list, its pull-down header above it and its clear 320 x 55 footer.
+    const auto list = screen->myTableView();
+    const auto header = screen->refreshHeaderView();
+    const auto footer = screen->footView();
+    ASSERT_TRUE(list && header && footer);
+    const ui::Size listSize = list->frame().size;
+    EXPECT_EQ(header->frame(), ui::Rect(0, -listSize.height, listSize.width, listSize.height));
+    EXPECT_EQ(header->superview(), list);
+    EXPECT_EQ(footer->frame().size, ui::Size(320, 55));
+    EXPECT_EQ(footer->backgroundColor(), ui::Color::clearColor());
+    EXPECT_EQ(list->tableFooterView(), footer);
+    EXPECT_FALSE(screen->reloading());
     tap(named(screen->upScrollView(), "accidentTab1"));
     finish();
     EXPECT_EQ(screen->myScrollView()->contentOffset().x, 0);
     tap(named(screen->upScrollView(), "accidentTab2"));
     finish();
     EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 1u);
+    EXPECT_EQ(screen->myTableView(), list);
+    EXPECT_EQ(screen->refreshHeaderView(), header);
+    EXPECT_EQ(screen->footView(), footer);
 
     server.route("host.traffic", "POST", kAccidentHistoryPath, backend::Reply::json(R"({"errorCode":"1002","data":{}})"));
     ui::ScrollDriver::pull(screen->myTableView(), -90);
