@@ -418,8 +418,13 @@ void PersonalDataViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 bool PersonalDataViewController::shouldChangeCharactersInRange(ui::TextField& field, base::Range range,
                                                                const std::string& replacement) {
     if (&field != userNie_.get()) return true;
-    std::string changed = field.text();
-    if (range.location <= changed.size()) changed.replace(range.location, range.length, replacement);
+    // The range counts characters (UTF-16 units) of the field's text.
+    const std::string& current = field.text();
+    std::string changed = current;
+    if (range.location <= base::text::utf16Length(current)) {
+        changed = base::text::substringToIndex(current, range.location) + replacement +
+                  base::text::substringFromIndex(current, range.end());
+    }
     layoutNicknameFor(changed);
     return true;
 }

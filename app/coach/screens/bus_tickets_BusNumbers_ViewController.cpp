@@ -18,6 +18,7 @@
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/Dispatch.h"
@@ -70,16 +71,6 @@ std::shared_ptr<ui::ImageView> busPicture(const std::string& name, const std::st
     view->setName(name);
     view->setFrame(frame);
     return view;
-}
-
-// The first `count` characters of a UTF-8 text.
-std::string firstCharacters(const std::string& text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < text.size() && characters < count; ++characters) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    return text.substr(0, end);
 }
 
 // A schedule's value as text: a number as its digits, missing when absent
@@ -228,7 +219,7 @@ bus_tickets_bus_number bus_tickets_BusNumbers_ViewController::busFromResidue(con
     const base::Value* seats = entry.find("remainseats");
     bus.leftTicketCount = base::format("%d", seats && !seats->isNull() ? seats->intValue() : 0);
     bus.level = residueShownText(entry, "vehiclelvl");
-    if (bus.level) bus.level = firstCharacters(*bus.level, kLevelLength);
+    if (bus.level) bus.level = base::text::substringToIndex(*bus.level, kLevelLength);
     bus.fullPrice = residueShownText(entry, "fullprice");
     bus.busNumber = residueText(entry, "schedulecode");
     bus.stopSiteCode = residueText(entry, "reachstationcode");

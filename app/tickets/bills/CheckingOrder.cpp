@@ -9,6 +9,7 @@
 #include "app/tickets/bills/MyOrderCell.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
@@ -56,10 +57,11 @@ float floatOf(const base::Dictionary* item, const char* key) {
 }
 
 // "2014年06月" of a month key that starts with four digits of the year and
-// two of the month; a shorter key as it is.
+// two of the month; a shorter key as it is. The key comes from the server,
+// so lengths and places count characters.
 std::string monthTitleOf(const std::string& month) {
-    if (month.size() < 6) return month;
-    return month.substr(0, 4) + "年" + month.substr(4, 2) + "月";
+    if (base::text::utf16Length(month) < 6) return month;
+    return base::text::substringToIndex(month, 4) + "年" + base::text::substring(month, base::Range{4, 2}) + "月";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/ImageView.h"
 
 using namespace account_test;
@@ -300,6 +301,32 @@ TEST_F(PersonalDataTest, the_nickname_is_sent_only_when_changed_and_stored_on_su
 
 // The field starts with the server's name, not the one kept on the device:
 // when the two differ, confirming the untouched field sends the server's.
+// The typed change's range counts characters of the nickname, so the
+// background is laid out for the text the change leaves, between whole
+// Chinese characters.
+TEST_F(PersonalDataTest, a_typed_change_lays_the_nickname_background_out_for_the_text_it_leaves) {
+    auto screen = open("20001");
+    ASSERT_EQ(screen->userNie()->text(), "市民小陈");
+    const struct {
+        base::Range range;
+        const char* replacement;
+        const char* leaves;
+    } cases[] = {
+        {{4, 0}, "A", "市民小陈A"},
+        {{1, 2}, "W", "市W陈"},
+        {{0, 1}, "", "民小陈"},
+        {{3, 9}, "", "市民小"},
+    };
+    const ui::TextField& field = *screen->userNie();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaves);
+        EXPECT_TRUE(screen->shouldChangeCharactersInRange(*screen->userNie(), c.range, c.replacement));
+        const double width =
+            std::min(ui::TextMetrics::sizeWithFont(c.leaves, field.font()).width, field.frame().size.width);
+        EXPECT_DOUBLE_EQ(screen->userNieBg()->frame().size.width, width);
+    }
+}
+
 TEST_F(PersonalDataTest, an_untouched_nickname_is_sent_when_the_kept_one_differs) {
     auto screen = open("20001");
     Util::setPersonalInfoValue(base::Value(std::string("旧名字")), "nickname");

@@ -146,6 +146,31 @@ TEST_F(SchedulesTest, ScheduleTextsOfAnotherKindShowEmpty) {
     }
 }
 
+TEST_F(SchedulesTest, TheClassIsCutToItsFirstFourCharactersCountedAsTheTextFieldCounts) {
+    // Characters are UTF-16 units: an emoji outside the basic plane takes two.
+    const struct {
+        const char* level;
+        const char* shown;
+    } levels[] = {{"大型高级车", "大型高级"}, {"中型", "中型"}, {"🚌大型高级", "🚌大型"}};
+    std::string list;
+    for (const auto& l : levels) {
+        list += std::string(list.empty() ? "" : ",") +
+                R"({"beginstation":"宁波北站","endstation":"奉化","departdate":"2024-03-01","departtime":"08:30",)"
+                R"("remainseats":12,"vehiclelvl":")" + l.level +
+                R"(","fullprice":"45.5","schedulecode":"K1","reachstationcode":"DD01"})";
+    }
+    server.route("host.new", "GET", "/serviceapi/coach/residueQuery",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"获取成功","data":[)" + list + "]}"));
+    auto schedules = shownSchedules();
+    ASSERT_EQ(schedules->busNumbersTblView()->numberOfRowsInSection(0), 3);
+    for (long i = 0; i < 3; ++i) {
+        SCOPED_TRACE(levels[i].level);
+        auto cell = row(schedules, i);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->lblBusType()->text(), levels[i].shown);
+    }
+}
+
 TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
     auto schedules = shownSchedules();
     EXPECT_FALSE(schedules->btnPrevious()->isEnabled());

@@ -10,6 +10,7 @@
 #include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/favourites/CollectCellNews.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr double kBarWidth = 320;
 constexpr double kBarHeight = 50;
-// A day string is "yyyyMMdd".
+// A day string is "yyyyMMdd"; its length and places count characters.
 constexpr std::size_t kDayTextLength = 8;
 
 enum class FavouriteKind : std::int64_t { News = 1, VideoNews = 2, ImageNews = 3 };
@@ -51,11 +52,13 @@ std::shared_ptr<CollectingTimesTamp> CollectingTimesTamp::create() {
 }
 
 std::string CollectingTimesTamp::dayTextOf(const std::string& day) {
-    return day.size() < kDayTextLength ? std::string() : day.substr(6, 2);
+    return base::text::utf16Length(day) < kDayTextLength ? std::string()
+                                                         : base::text::substring(day, base::Range{6, 2});
 }
 
 std::string CollectingTimesTamp::monthTextOf(const std::string& day) {
-    return day.size() < kDayTextLength ? std::string() : "/" + day.substr(4, 2) + "月";
+    return base::text::utf16Length(day) < kDayTextLength ? std::string()
+                                                         : "/" + base::text::substring(day, base::Range{4, 2}) + "月";
 }
 
 void CollectingTimesTamp::viewDidLoad() {
@@ -143,7 +146,7 @@ void CollectingTimesTamp::didFinishLoadingCollcetDataWithResults(const base::Dic
         for (const auto& day : *days) {
             // A day that cannot hold a month and a day is left out.
             const std::string* text = day.asString();
-            if (text && text->size() >= kDayTextLength) timeLine_.push_back(*text);
+            if (text && base::text::utf16Length(*text) >= kDayTextLength) timeLine_.push_back(*text);
         }
     }
     const base::Dictionary* news = data.findDictionary("news");

@@ -179,6 +179,35 @@ TEST_F(TimelineTest, AViewLoadedAgainUnderAnOpenedItemShowsTheTimelineInATableOf
     EXPECT_EQ(row(*screen, 0, 0)->title_label()->text(), "城市地铁三号线今日开通");
 }
 
+// A day string's length and the places of its month and day count
+// characters: a Chinese text of fewer than eight characters is too short
+// however many bytes it takes, and a longer one is cut between characters.
+TEST_F(TimelineTest, DayStringsAreMeasuredAndCutInCharacters) {
+    struct Case {
+        const char* day;
+        const char* dayText;
+        const char* monthText;
+    };
+    const Case cases[] = {
+        {"20140305", "05", "/03月"},
+        {"201403", "", ""},
+        {"三月五日", "", ""},
+        {"二〇一四〇三〇五", "〇五", "/〇三月"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(CollectingTimesTamp::dayTextOf(c.day), c.dayText);
+        EXPECT_EQ(CollectingTimesTamp::monthTextOf(c.day), c.monthText);
+    }
+
+    signIn("10086");
+    server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline",
+                 backend::Reply::json(R"({"errorMsg":"","data":{"timeline":["三月五日","二〇一四〇三〇五"],"news":{}}})"));
+    auto screen = openTimeline();
+    EXPECT_EQ(screen->timeLine_data(), (std::vector<std::string>{"二〇一四〇三〇五"}));
+    EXPECT_EQ(headerText(*screen, 0, "day"), "〇五");
+}
+
 TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     signIn("10086");
     server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline",

@@ -187,6 +187,31 @@ TEST_F(StatementTest, a_month_without_spending_shows_no_shares_and_a_short_month
     EXPECT_EQ(screen->totalLabel()->text(), "0.0");
 }
 
+TEST_F(StatementTest, the_month_title_counts_the_keys_characters) {
+    struct Case {
+        const char* month;
+        const char* title;
+    };
+    // A key of fewer than six characters is shown as it is, however many
+    // bytes it takes; a longer one is cut between characters.
+    const Case cases[] = {
+        {"201412", "2014年12月"},
+        {"十二月", "十二月"},
+        {"二〇一四一二", "二〇一四年一二月"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month);
+        server.route("host.old", "POST", kStatementPath,
+                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":"","data":[{"month":")") + c.month +
+                                          R"(","total_expense":"0","movie":{"ct":"0","expense":"0","list":[]}}]})"));
+        auto screen = present();
+        ASSERT_TRUE(screen->data_Label());
+        EXPECT_EQ(screen->data_Label()->text(), c.title);
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
 TEST_F(StatementTest, the_spending_is_read_and_shown_as_a_32_bit_float) {
     // 12.35 as a float lies just above 12.35 and shows as 12.4 (as a double,
     // just below: 12.3).
