@@ -33,13 +33,21 @@ std::shared_ptr<WSOperationDelegate> WSOperation::wsDeleaget() const {
 }
 
 void WSOperation::setWsDeleaget(std::weak_ptr<WSOperationDelegate> delegate) {
+    // Read while the caller still holds the delegate, outside the lock: a
+    // last hold let go here would run the delegate's destructor, which
+    // cancels through this operation.
+    const void* identity = nullptr;
+    if (auto held = delegate.lock()) identity = identityOf(held.get());
     std::lock_guard lock(wsDelegateMutex_);
     wsDelegate_ = std::move(delegate);
+    wsDelegateIdentity_ = identity;
 }
 
 bool WSOperation::canBeCanceledBy(const void* object) const {
-    auto current = wsDeleaget();
-    if (current && identityOf(current.get()) == object) return true;
+    {
+        std::lock_guard lock(wsDelegateMutex_);
+        if (object != nullptr && wsDelegateIdentity_ == object) return true;
+    }
     return DownloadOperation::canBeCanceledBy(object);
 }
 

@@ -55,7 +55,8 @@ public:
     std::shared_ptr<WSOperationDelegate> wsDeleaget() const;
     void setWsDeleaget(std::weak_ptr<WSOperationDelegate> delegate);
 
-    // Its WS delegate too, so cancelling by screen cancels its calls.
+    // Its WS delegate too, so cancelling by screen cancels its calls, also
+    // from the screen's destructor.
     bool canBeCanceledBy(const void* object) const override;
 
     // Writes the call's body fields into its request, then loads it.
@@ -75,5 +76,9 @@ private:
 
     mutable std::mutex wsDelegateMutex_;
     std::weak_ptr<WSOperationDelegate> wsDelegate_;
+    // The WS delegate's address, kept past its end: a delegate cancelling
+    // its calls from its destructor can no longer be reached through the
+    // weak pointer, but still names its calls by this address.
+    const void* wsDelegateIdentity_ = nullptr;
     std::shared_ptr<WSRequest> wsRequest_;
 };

@@ -63,6 +63,8 @@ std::shared_ptr<NewsListView> NewsListView::initWithFrame(const ui::Rect& frame,
     return adopt(new NewsListView(frame, isPullDown));
 }
 
+NewsListView::~NewsListView() { DownloadOperation::cancelDownloadByIdentity(this); }
+
 std::shared_ptr<NewsListView> NewsListView::self() { return sharedFromThis<NewsListView>(); }
 
 void NewsListView::didCreate() {

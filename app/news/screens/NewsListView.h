@@ -121,6 +121,8 @@ public:
     }
     // A list of no size yet, with pull-to-refresh.
     static std::shared_ptr<NewsListView> init() { return create(ui::Rect(), PullDown::Yes); }
+    // The old web service's calls answered to this list are cancelled.
+    ~NewsListView() override;
     std::string className() const override { return "NewsListView"; }
 
     // ---- loading ----
@@ -203,6 +205,8 @@ public:
     const std::vector<std::shared_ptr<base::Object>>& dataList() const { return dataList_; }
     const std::vector<std::shared_ptr<base::Object>>& channels() const { return channels_; }
     const std::vector<std::shared_ptr<News>>& newsList() const { return newsList_; }
+    // The items a detail opened from the list pages through.
+    void setNewsList(std::vector<std::shared_ptr<News>> list) { newsList_ = std::move(list); }
     const std::optional<std::string>& curChannelId() const { return curChannelId_; }
     const std::optional<base::Dictionary>& adDic() const { return adDic_; }
     const std::shared_ptr<ui::ImageView>& adImageView() const { return adImageView_; }
@@ -211,6 +215,7 @@ public:
     bool isend() const { return isend_; }
     bool isReloading() const { return reloading_; }
     bool subjectList() const { return subjectList_; }
+    void setSubjectList(bool subjects) { subjectList_ = subjects; }
     bool isPageLoading() const { return pageLoading_; }
     double currentFloat() const { return currentFloat_; }
     // The gallery screen the list made on its first gallery tap, or none yet.

@@ -60,8 +60,9 @@ public:
     // Keeps the list and reloads; the table shows a "More" row after it
     // when `more` is true.
     void reloadNewsList(Rows list, bool more);
-    // Keeps the list without reloading.
-    void setNewslist(Rows list) { newsList_ = std::move(list); }
+    // setNewslist:isMore: keeps the list without reloading; `isMore` has no
+    // effect.
+    void setNewslist(Rows list, bool /*isMore*/ = false) { newsList_ = std::move(list); }
     // Appends the rows; the items among them become newsDetailList.
     void appendTableWith(const Rows& rows);
     // The record at the index; nothing beyond the end.
@@ -89,6 +90,7 @@ public:
     const std::shared_ptr<ui::TableView>& newsTableView() const { return newsTableView_; }
     const Rows& newsList() const { return newsList_; }
     const std::vector<std::shared_ptr<News>>& newsDetailList() const { return newsDetailList_; }
+    void setNewsDetailList(std::vector<std::shared_ptr<News>> list) { newsDetailList_ = std::move(list); }
     std::int64_t listCount() const { return listCount_; }
     bool isFavoriteList() const { return isFavoriteList_; }
     void setIsFavoriteList(bool favourites) { isFavoriteList_ = favourites; }

@@ -16,6 +16,7 @@
 #include "app/news/screens/NewsListView.h"
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/DownloadManager.h"
 #include "app/storage/WSOperation.h"
 #include "backend/testing/ReplyGate.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -647,6 +648,22 @@ TEST_F(NewsListViewTest, an_old_service_list_reply_that_is_no_dictionary_adds_no
     // No count of items came, so no further page is offered.
     EXPECT_FALSE(list->isMore());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<long>(kPageOne.size()));
+}
+
+TEST_F(NewsListViewTest, a_list_that_goes_away_cancels_the_old_service_call_answered_to_it) {
+    server.route("host.old", "POST", "/Json?method=GetNewsListByChannelId",
+                 backend::Reply{.fault = backend::Fault::Hang});
+    auto list = NewsListView::create(ui::Rect(0, 0, 320, 486));
+    auto operation = WSOperation::operationWithType(NewsListView::kGetNewsListByChannelIdMethod, list);
+    operation->doAsyncConnnect();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    const auto pending = DownloadManager::defaultManager()->pendingOperations();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_FALSE(pending[0]->isCancelled());
+
+    list.reset();
+    EXPECT_TRUE(pending[0]->isCancelled());
+    server.stop();  // lets the held request end
 }
 
 }  // namespace

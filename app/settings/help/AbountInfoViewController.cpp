@@ -31,11 +31,9 @@ void AbountInfoViewController::viewDidLoad() {
     const double width = kit::screenWidth();
     const double offset = kit::statusBarOffset();
     view()->setBackgroundColor(ui::Color::whiteColor());
-    // The page starts under the bar: the page's own top margin (a style
-    // rule) is not laid out by the web view, so a page filling the screen
-    // would put its first lines under the bar.
-    const double barBottom = offset + 50;
-    myWebView_ = web::WebView::create(ui::Rect(0, barBottom, width, view()->bounds().size.height - barBottom));
+    // The page fills the view under the bar; the bundle's pages keep their
+    // first lines clear of the bar with their own top space.
+    myWebView_ = web::WebView::create(ui::Rect(0, 0, width, view()->bounds().size.height));
     myWebView_->setName("myWebView");
     myWebView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<AbountInfoViewController>()));
     view()->addSubview(myWebView_);

@@ -25,6 +25,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
+#include "platform/web/WebContentView.h"
 #include "platform/web/WebView.h"
 #include "platform/web/testing/WebViewDriver.h"
 #include "settings_fixture.h"
@@ -268,10 +269,16 @@ TEST_F(HelpTest, AboutGolden) {
     finishTransitions();
     ASSERT_TRUE(loop.runUntil([&] { return !about->myWebView()->isLoading(); }));
     ASSERT_TRUE(loop.settle());
-    // The page's text starts below the bar, not under it.
+    // The page fills the view under the bar; its first picture still shows
+    // below the bar, not under it.
     auto bar = ui::query::find<ui::View>(about->view(), "titleBar");
     ASSERT_TRUE(bar);
-    const ui::Rect page = about->myWebView()->convertRectToView(about->myWebView()->bounds(), nullptr);
-    EXPECT_GE(page.minY(), bar->convertRectToView(bar->bounds(), nullptr).maxY());
+    EXPECT_EQ(about->myWebView()->frame(), about->view()->bounds());
+    const auto layout = about->myWebView()->pageLayout();
+    ASSERT_TRUE(layout);
+    const auto icon = layout->elementFrame("icon");
+    ASSERT_TRUE(icon);
+    const ui::Rect shown = about->myWebView()->contentView()->convertRectToView(*icon, nullptr);
+    EXPECT_GE(shown.minY(), bar->convertRectToView(bar->bounds(), nullptr).maxY());
     EXPECT_TRUE(render::snapshotScreen("about_page", goldenOptions()));
 }

@@ -175,6 +175,28 @@ TEST_F(WebServiceTest, ADelegateThatCancelsHearsNothingMore) {
     EXPECT_EQ(recorder->calls(), 0u);
 }
 
+// A screen cancels its calls from its destructor, when its weak hold on
+// itself has already ended.
+struct CancelsWhenReleased : Recorder {
+    ~CancelsWhenReleased() override { DownloadOperation::cancelDownloadByIdentity(this); }
+};
+
+TEST_F(WebServiceTest, ADelegateCancellingFromItsDestructorStopsItsCallsOnly) {
+    server.route("host.old", "POST", "/Json?method=GetMyNotice", backend::Reply{.fault = backend::Fault::Hang});
+    auto screen = std::make_shared<CancelsWhenReleased>();
+    auto mine = WSOperation::operationWithType(28, screen);
+    auto other = WSOperation::operationWithType(28, recorder);
+    mine->doAsyncConnnect();
+    other->doAsyncConnnect();
+    ASSERT_TRUE(server.waitForRequests(2, 5000ms));
+    ASSERT_FALSE(mine->isCancelled());
+
+    screen.reset();
+    EXPECT_TRUE(mine->isCancelled());
+    EXPECT_FALSE(other->isCancelled());
+    server.stop();  // lets the held requests end
+}
+
 TEST_F(WebServiceTest, TheGridChannelMovesTheHostForCallsMadeAfterwards) {
     server.route("host.old", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
     server.route("host.grid", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
