@@ -418,6 +418,11 @@ TEST_F(TrafficReportSendTest, TheBarRefusesTypedSpacesKeepsPastedOnesAndItsRetur
 }
 
 TEST_F(TrafficReportSendTest, TheBarCutsATextPast140CharactersTo139) {
+    const auto repeated = [](const std::string& character, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += character;
+        return text;
+    };
     const std::string hundredThirtyNine(139, 'x');
     struct Case {
         const char* what;
@@ -430,6 +435,8 @@ TEST_F(TrafficReportSendTest, TheBarCutsATextPast140CharactersTo139) {
         {"one typed at 140 leaves 139", hundredThirtyNine + "y", "z", hundredThirtyNine},
         {"a paste past 140", std::string(150, 'p'), "", std::string(139, 'p')},
         {"a pair never cut in two", std::string(138, 'x') + "😀" + "x", "", std::string(138, 'x')},
+        {"Chinese counts by character, not byte", repeated("路", 139) + "口", "街", repeated("路", 139)},
+        {"Chinese up to 140 is kept", repeated("路", 139), "口", repeated("路", 139) + "口"},
     };
     auto screen = openReport();
     const auto& text = screen->input_textView()->public_textView();
