@@ -1,35 +1,25 @@
 #include "app/tickets/ship/QVShipPassageOrderViewController.h"
 
-#include "app/account/record/InforResource.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/QVPassagerInfoTableViewCell.h"
 #include "app/tickets/ship/ShipOrderLook.h"
-#include "app/util/Utility.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/payment/AlipayClient.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 
 namespace {
 
-constexpr double kConfirmationHeight = 172;
+constexpr double kConfirmationHeight = 150;
 constexpr double kPanelGap = 10;
 constexpr double kSectionHeaderHeight = 30;
 constexpr double kNoteHeight = 44;
-constexpr const char* kStateCaption = "订单状态:";
 const ui::Color kNoticeBlue = ui::Color::rgb255(88, 120, 201);
-
-// The caption in grey before the value in the label's colour.
-ui::AttributedString captionedText(const std::string& caption, const std::string& value) {
-    return Utility::setStringdiffrentColor(caption, ship::kCaptionGrey, caption + value);
-}
 
 // A grey section heading.
 std::shared_ptr<ui::View> sectionHeading(const std::string& name, double width, std::shared_ptr<ui::Label> label) {
@@ -65,7 +55,6 @@ void QVShipPassageOrderViewController::viewDidLoad() {
     publicProgress_ = sdk::ProgressHUD::initWithView(view());
     publicProgress_->setName("publicProgress");
     view()->addSubview(publicProgress_);
-    observeReturnFromPayment();
 }
 
 std::shared_ptr<ui::View> QVShipPassageOrderViewController::createConfirmationPanel(double width) {
@@ -78,9 +67,7 @@ std::shared_ptr<ui::View> QVShipPassageOrderViewController::createConfirmationPa
     panel->addSubview(ship::confirmationLine("agent", 60, width, "代理商:", kAgent));
     panel->addSubview(ship::confirmationLine("total", 82, width, "总价:",
                                        base::format("￥%@(%@人)", model->TOTAL, model->COUNT), ship::kAccentOrange));
-    bookStateL_ = ship::confirmationLine("bookStateL", 104, width, kStateCaption, model->BOOK_STATE);
-    panel->addSubview(bookStateL_);
-    auto notice = ship::ticketLabel("notice", ui::Rect(15, 128, width - 30, 36), 12, 0, kNoticeBlue,
+    auto notice = ship::ticketLabel("notice", ui::Rect(15, 106, width - 30, 36), 12, 0, kNoticeBlue,
                                     "请在45分钟内完成订单支付，逾期未支付，系统自动取消订单，谢谢");
     notice->setNumberOfLines(2);
     panel->addSubview(notice);
@@ -201,62 +188,13 @@ void QVShipPassageOrderViewController::startPayment(const std::string& payType) 
             }));
         return;
     }
-    awaitingUnionPay_ = sdk::UnionPayClient::shared().startPay(payUrl_, kUnionPayScheme, kUnionPayMode,
-                                                                sharedFromThis<QVShipPassageOrderViewController>());
+    sdk::UnionPayClient::shared().startPay(payUrl_, kUnionPayScheme, kUnionPayMode,
+                                           sharedFromThis<QVShipPassageOrderViewController>());
 }
 
+// The screen stays as it is whatever the answer: "9000" says nothing.
 void QVShipPassageOrderViewController::alipayFinished(const base::Dictionary& result) {
     if (stringObjectForKey(result, "resultStatus") != sdk::kAlipayResultSuccess) sdk::Toast::show(kAlipayFailed);
-    checkOrderState();
-}
-
-void QVShipPassageOrderViewController::observeReturnFromPayment() {
-    const std::weak_ptr<QVShipPassageOrderViewController> weak = sharedFromThis<QVShipPassageOrderViewController>();
-    // One registration for the screen: a view loaded again (after a memory
-    // warning) replaces the one its first load made.
-    auto& centre = fnd::NotificationCenter::defaultCenter();
-    centre.removeObserver(weak, ui::Application::kDidBecomeActiveNotification);
-    centre.addObserver(
-        weak, base::guard(weak, [](QVShipPassageOrderViewController& self, const fnd::Notification&) {
-            if (!self.awaitingUnionPay_) return;
-            self.awaitingUnionPay_ = false;
-            self.checkOrderState();
-        }),
-        ui::Application::kDidBecomeActiveNotification);
-}
-
-// ---- the order's state, as the service reports it ----
-
-void QVShipPassageOrderViewController::checkOrderState() {
-    auto user = InforResource::getPersonalInfo();
-    if (!user || !user->hasUsableUserId()) return;
-    checking_ = true;
-    publicProgress_->show(ui::Animated::Yes);
-    const std::weak_ptr<QVShipPassageOrderViewController> weak = sharedFromThis<QVShipPassageOrderViewController>();
-    QVHTTPRequestEngine::getInstance()->OrderList(
-        base::Dictionary{{"uid", user->userId()}},
-        base::guard(weak,
-                    [](QVShipPassageOrderViewController& self, const QVHTTPRequestOperation::Pointer&,
-                       const QVHTTPRequestOperation::ResponseObject& reply) {
-                        self.showOrderState(reply ? reply->find("data") : nullptr);
-                    }),
-        base::guard(weak, [](QVShipPassageOrderViewController& self, const QVHTTPRequestOperation::Pointer&,
-                             const fnd::Error& error) {
-            self.checking_ = false;
-            self.publicProgress_->hide(ui::Animated::Yes);
-            sdk::Toast::show(error.localizedDescription());
-        }));
-}
-
-void QVShipPassageOrderViewController::showOrderState(const base::Value* orders) {
-    checking_ = false;
-    publicProgress_->hide(ui::Animated::Yes);
-    for (const auto& order : QVShipOrderModel::listFrom(orders)) {
-        if (order->BILL_ID != model->BILL_ID) continue;
-        model->BOOK_STATE = order->BOOK_STATE;
-        bookStateL_->setAttributedText(captionedText(kStateCaption, model->BOOK_STATE));
-        return;
-    }
 }
 
 // ---- table ----

@@ -1,8 +1,8 @@
 #pragma once
 
 // The payment screen of a new ship order, titled "订单支付": the booking
-// confirmed (order number, agent, "￥TOTAL(COUNT人)", the order's state and
-// the 45-minute notice) over the sailing, then the order's passengers
+// confirmed (order number, agent, "￥TOTAL(COUNT人)" and the 45-minute
+// notice) over the sailing, then the order's passengers
 // ("乘船人COUNT位") and its ticket collector. "取消订单" cancels the order
 // on the ship service (the user must be signed in) and returns to the ship
 // tab's first screen; a failed cancel stays silently. "提交订单" offers
@@ -10,12 +10,8 @@
 // client (scheme "LMPayAliPay"; a result other than "9000" toasts
 // "支付失败！") or starts the UnionPay client (scheme "QVOstrelTV", mode
 // "00"); an empty string toasts "支付链接不能为空" and starts nothing.
-//
-// What a payment client says is never taken as the order's state: once the
-// Alipay client has answered, or the application is active again after
-// the UnionPay hand-off, the screen shows its progress indicator, asks the
-// ship service for the user's orders and shows the state that list gives
-// this order. Main thread.
+// Once a payment client is started the screen stays as it is: the order's
+// state is the one "我的订单" lists. Main thread.
 
 #include <memory>
 #include <optional>
@@ -71,14 +67,12 @@ public:
 
     const std::string& payUrl() const { return payUrl_; }
     const std::shared_ptr<ui::View>& totalHeaderV() const { return totalHeaderV_; }
-    const std::shared_ptr<ui::Label>& bookStateL() const { return bookStateL_; }
     const std::shared_ptr<ui::TableView>& shipTicketOrderT() const { return shipTicketOrderT_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
-    bool isCheckingPayment() const { return checking_; }
 
     // ---- action sheet and UnionPay ----
     void clickedButtonAtIndex(ui::ActionSheet&, long index) override;
-    // The plug-in's result: the order's state comes from the service.
+    // The plug-in's result: nothing is done with it.
     void paymentResult(const std::string&) override {}
 
     // ---- table ----
@@ -97,19 +91,11 @@ private:
     std::shared_ptr<ui::View> createTableHeader(double width);
     std::shared_ptr<ui::View> createConfirmationPanel(double width);
     void createBottomBar(const ui::Size& screen);
-    void observeReturnFromPayment();
     void startPayment(const std::string& payType);
     void alipayFinished(const base::Dictionary& result);
-    // Asks the service for the order's state after a payment client.
-    void checkOrderState();
-    void showOrderState(const base::Value* orders);
 
     std::string payUrl_;
     std::shared_ptr<ui::View> totalHeaderV_;
-    std::shared_ptr<ui::Label> bookStateL_;
     std::shared_ptr<ui::TableView> shipTicketOrderT_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
-    // The UnionPay application has the user until this one is active again.
-    bool awaitingUnionPay_ = false;
-    bool checking_ = false;
 };

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/QVPassagerInfoTableViewCell.h"
-#include "app/network/ServerSettings.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/StandInLog.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
-#include "backend/testing/ReplyGate.h"
 #include "ship_order_fixture.h"
 
 using namespace ship_test;
@@ -30,16 +29,12 @@ protected:
         settleRequests();
     }
 
-    static std::string stateShown(const QVShipPassageOrderViewController& payment) {
-        return payment.bookStateL()->text();
-    }
-
-    // The payment clients settle with their providers' gateways on the local
-    // backend, which is what turns a ship order paid there.
-    static void payThroughTheGateways() {
-        const std::string gateway(ServerSettings::value(ServerSettings::kPaymentGatewayHost));
-        sdk::AlipayClient::defaultService().setGatewayAddress(gateway);
-        sdk::UnionPayClient::shared().setGatewayAddress(gateway);
+    // The details the stand-in log kept of the first event of that name.
+    static base::Value firstLogged(const std::string& name) {
+        for (const auto& event : sdk::StandInLog::shared().events()) {
+            if (event.name == name) return event.details;
+        }
+        return {};
     }
 
     // The user comes back from the UnionPay application.
@@ -66,62 +61,47 @@ TEST_F(ShipOrderPaymentTest, ThePaymentScreenShowsTheOrderItsSailingPassengersAn
     auto total = ui::query::find<ui::Label>(payment->view(), "total");
     ASSERT_TRUE(total);
     EXPECT_EQ(total->text(), "总价:￥780(3人)");
-    EXPECT_EQ(stateShown(*payment), "订单状态:未支付");
     EXPECT_TRUE(render::snapshotScreen("ship_order_payment", goldenOptions()));
 }
 
-TEST_F(ShipOrderPaymentTest, AlipayGetsTheSignedOrderAndTheListedStateIsShownAfterItAnswers) {
+TEST_F(ShipOrderPaymentTest, AlipayGetsTheSignedOrderAndTheScreenStaysWhateverItAnswers) {
+    struct Case {
+        std::string_view result;
+        const char* toasts;
+    };
+    const Case cases[] = {{sdk::kAlipayResultSuccess, ""},
+                          {sdk::kAlipayResultFailed, "支付失败！|"},
+                          {sdk::kAlipayResultCancelled, "支付失败！|"}};
     auto payment = openPayment();
     ASSERT_TRUE(payment);
     const std::string bill = payment->model->BILL_ID;
-    EXPECT_EQ(stateShown(*payment), "订单状态:未支付");
-    payThroughTheGateways();
-    pay(*payment, "支付宝");
-    const auto bodies = bodiesOf(kOrderPostPath);
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0], base::Value(base::Dictionary{{"payType", "1"}, {"BILL_ID", bill}}));
-    auto& alipay = sdk::AlipayClient::defaultService();
-    ASSERT_EQ(alipay.orders(), (std::vector<std::string>{payment->payUrl()}));
-    EXPECT_FALSE(payment->payUrl().empty());
-
-    // The gateway settled the order's payment and answered 9000: the state
-    // is the one the service lists.
-    settleRequests();
-    EXPECT_FALSE(payment->publicProgress()->isShowing());
-    EXPECT_EQ(stateShown(*payment), "订单状态:已支付");
-    EXPECT_TRUE(toasts().empty()) << "9000 says nothing";
-    EXPECT_EQ(bodiesOf(kOrderListPath), (std::vector<base::Value>{base::Value(base::Dictionary{{"uid", kUser}})}));
-}
-
-TEST_F(ShipOrderPaymentTest, AFailedAlipayPaymentToastsAndTheScreenChecksUntilTheServiceSaysTheState) {
-    auto payment = openPayment();
-    ASSERT_TRUE(payment);
-    // The list is held back, so the check can be seen while it runs.
-    backend::testing::ReplyGate gate;
-    server.handle("host.new", "POST", kOrderListPath, gate.handler(backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[
-        {"BILL_ID":")" + payment->model->BILL_ID + R"(","BOOK_STATE":"未支付"}]})")));
     auto& alipay = sdk::AlipayClient::defaultService();
     alipay.setAppInstalled(false);
-    alipay.setNextResult(std::string(sdk::kAlipayResultFailed));
-    payment->submitOrder();
-    finishTransitions();
-    ASSERT_TRUE(ui::AlertDriver::tapButton("支付宝"));
-    ASSERT_TRUE(loop.runUntil([&] { return payment->isCheckingPayment(); }));
-    EXPECT_TRUE(payment->publicProgress()->isShowing());
-    gate.open();
-    settleRequests();
-    EXPECT_FALSE(payment->isCheckingPayment());
-    EXPECT_FALSE(payment->publicProgress()->isShowing());
-    EXPECT_EQ(toasts(), "支付失败！|");
-    EXPECT_EQ(requestsFor(kOrderListPath).size(), 1u);
-    EXPECT_EQ(stateShown(*payment), "订单状态:未支付");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.result));
+        server.clearLog();
+        sdk::StandInLog::shared().clear();
+        sdk::Toast::clearRecord();
+        alipay.setNextResult(std::string(c.result));
+        pay(*payment, "支付宝");
+        EXPECT_EQ(bodiesOf(kOrderPostPath),
+                  (std::vector<base::Value>{base::Value(base::Dictionary{{"payType", "1"}, {"BILL_ID", bill}})}));
+        EXPECT_FALSE(payment->payUrl().empty());
+        EXPECT_EQ(alipay.orders().back(), payment->payUrl());
+        EXPECT_EQ(stringObjectForKey(firstLogged("alipayPayOrder"), "fromScheme"), "LMPayAliPay");
+        settleRequests();
+        EXPECT_EQ(toasts(), c.toasts);
+        // The screen neither asks for the order again nor leaves.
+        EXPECT_TRUE(requestsFor(kOrderListPath).empty());
+        EXPECT_FALSE(payment->publicProgress()->isShowing());
+        EXPECT_EQ(top(), payment);
+    }
 }
 
-TEST_F(ShipOrderPaymentTest, UnionPayStartsWithTheSnAndTheStateIsAskedWhenTheUserComesBack) {
+TEST_F(ShipOrderPaymentTest, UnionPayStartsWithTheSnAndTheScreenStaysWhenTheUserComesBack) {
     auto payment = openPayment();
     ASSERT_TRUE(payment);
     const std::string bill = payment->model->BILL_ID;
-    payThroughTheGateways();
     pay(*payment, "银联支付");
     EXPECT_EQ(bodiesOf(kOrderPostPath),
               (std::vector<base::Value>{base::Value(base::Dictionary{{"payType", "2"}, {"BILL_ID", bill}})}));
@@ -129,46 +109,23 @@ TEST_F(ShipOrderPaymentTest, UnionPayStartsWithTheSnAndTheStateIsAskedWhenTheUse
     auto& unionPay = sdk::UnionPayClient::shared();
     ASSERT_EQ(unionPay.transactions().size(), 1u);
     EXPECT_FALSE(unionPay.transactions()[0].empty());
-    const auto started = sdk::StandInLog::shared().events();
-    const auto start = std::find_if(started.begin(), started.end(),
-                                    [](const sdk::StandInEvent& e) { return e.name == "unionPayStart"; });
-    ASSERT_NE(start, started.end());
-    EXPECT_EQ(stringObjectForKey(start->details, "fromScheme"), "QVOstrelTV");
-    EXPECT_EQ(stringObjectForKey(start->details, "mode"), "00");
-    EXPECT_TRUE(requestsFor(kOrderListPath).empty());
+    EXPECT_EQ(unionPay.transactions()[0], payment->payUrl());
+    const base::Value start = firstLogged("unionPayStart");
+    EXPECT_EQ(stringObjectForKey(start, "fromScheme"), "QVOstrelTV");
+    EXPECT_EQ(stringObjectForKey(start, "mode"), "00");
 
     returnToTheApplication();
     settleRequests();
-    EXPECT_EQ(stateShown(*payment), "订单状态:已支付");
-    returnToTheApplication();
-    settleRequests();
-    EXPECT_EQ(requestsFor(kOrderListPath).size(), 1u) << "one check per payment";
+    EXPECT_TRUE(requestsFor(kOrderListPath).empty());
+    EXPECT_EQ(top(), payment);
+    EXPECT_TRUE(toasts().empty());
 
     // The service has nothing left to pay: an empty string starts nothing.
+    server.route("host.new", "POST", kOrderPostPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"sign":{"sn":""}}})"));
     pay(*payment, "银联支付");
     EXPECT_EQ(toasts(), "支付链接不能为空|");
     EXPECT_EQ(unionPay.transactions().size(), 1u);
-}
-
-TEST_F(ShipOrderPaymentTest, AScreenLoadedAgainWatchesForTheReturnFromUnionPayOnce) {
-    auto payment = openPayment();
-    ASSERT_TRUE(payment);
-    auto& centre = fnd::NotificationCenter::defaultCenter();
-    const std::size_t registrations = centre.observerCount();
-    push(ui::ViewController::create());
-    ui::ViewController::simulateMemoryWarning();
-    ASSERT_FALSE(payment->isViewLoaded());
-    navigation->popViewControllerAnimated(ui::Animated::No);
-    finishTransitions();
-    ASSERT_TRUE(payment->isViewLoaded());
-    EXPECT_EQ(centre.observerCount(), registrations);
-
-    payThroughTheGateways();
-    pay(*payment, "银联支付");
-    returnToTheApplication();
-    settleRequests();
-    EXPECT_EQ(requestsFor(kOrderListPath).size(), 1u);
-    EXPECT_EQ(stateShown(*payment), "订单状态:已支付") << "the state goes into the new view";
 }
 
 TEST_F(ShipOrderPaymentTest, AnEmptyOrRefusedAlipayStringStartsNothing) {
