@@ -97,7 +97,9 @@ public:
 
     // ---- state ----
     std::int64_t loginType() const { return loginType_; }
+    // Set once a social sign-in has been started from this screen.
     bool isComeFromThirdLogin() const { return isComeFromThirdLogin_; }
+    void setIsComeFromThirdLogin(bool value) { isComeFromThirdLogin_ = value; }
 
     // ---- views (made in viewDidLoad) ----
     const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }

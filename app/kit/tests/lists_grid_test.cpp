@@ -349,6 +349,7 @@ TEST_F(GridTest, cells_are_named_and_loaded_after_their_class) {
     auto cell = VekTaNGridBaseCell::cell<PhotoCell>();
     ASSERT_TRUE(cell) << "the first object of its class, past others";
     EXPECT_TRUE(cell->textLabel());
+    EXPECT_EQ(cell->reuseIdentifier(), "PhotoCell") << "the instance answers its class's identifier";
     EXPECT_FALSE(VekTaNGridBaseCell::cell<VekTaNGridViewCell>()) << "no file of that name";
     EXPECT_TRUE(VekTaNGridBaseCell::cellForNibName<VekTaNGridViewCell>("PhotoCell")) << "a subclass counts";
 }
@@ -399,6 +400,7 @@ TEST_F(GridTest, the_strip_is_rounded_and_ends_loading_even_if_it_never_ran) {
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->layer().cornerRadius(), 8);
     EXPECT_TRUE(strip->clipsToBounds());
+    EXPECT_TRUE(strip->indicator()->isHidden()) << "hidden as the file wakes";
     strip->endLoadingMore();
     EXPECT_EQ(strip->label()->text(), "");
     EXPECT_TRUE(strip->indicator()->isHidden());

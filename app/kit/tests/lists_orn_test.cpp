@@ -94,6 +94,29 @@ TEST_F(OrnTest, a_release_at_the_refresh_height_refreshes_and_pins_the_header_un
     EXPECT_EQ(table->contentInset(), ui::EdgeInsets::zero());
 }
 
+TEST_F(OrnTest, during_a_refresh_the_drag_state_stays_and_the_end_of_the_list_still_loads_more) {
+    // A refresh that starts while the finger is down (a subclass's own).
+    auto drag = ui::ScrollDriver::beginDrag(table);
+    EXPECT_TRUE(controller->isDragging());
+    ASSERT_TRUE(controller->refresh());
+    drag.moveTo({0, -80});
+    EXPECT_FALSE(controller->pastRefreshHeight) << "the header hears nothing while a refresh runs";
+    drag.release();
+    EXPECT_TRUE(controller->isDragging()) << "a release during a refresh leaves the drag state";
+    EXPECT_EQ(controller->refreshes, 1);
+
+    // Pulling again during the refresh neither moves the header nor refreshes again.
+    ui::ScrollDriver::pull(table, -60);
+    EXPECT_EQ(controller->refreshes, 1);
+    EXPECT_FALSE(controller->pastRefreshHeight);
+
+    table->setContentOffset({0, 300});  // 12 left
+    EXPECT_EQ(controller->loadMores, 1) << "load-more is not held back by a refresh";
+    EXPECT_TRUE(controller->isRefreshing() && controller->isLoadingMore());
+    controller->allLoadingCompleted();
+    EXPECT_FALSE(controller->isRefreshing() || controller->isLoadingMore());
+}
+
 TEST_F(OrnTest, scrolling_within_the_footer_height_of_the_end_loads_more_once_even_on_a_jump) {
     table->setContentOffset({0, 260});  // 52 left
     EXPECT_EQ(controller->loadMores, 0);
