@@ -82,12 +82,11 @@ void LifePayMapViewController::initNavigationView() {
     view()->addSubview(refreBtn_);
 }
 
-// Back is the screen's only way out, so the location helper stops here
-// rather than at destruction, which may come as late as the process's exit.
-void LifePayMapViewController::popSuperView(ui::Button&) {
+LifePayMapViewController::~LifePayMapViewController() {
     if (locak_) locak_->stopLocationServices();
-    dismissViewControllerAnimated(ui::Animated::Yes);
 }
+
+void LifePayMapViewController::popSuperView(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 void LifePayMapViewController::takePosition() {
     lat_ = "0";

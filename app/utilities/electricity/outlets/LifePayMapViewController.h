@@ -39,6 +39,8 @@ public:
     static constexpr const char* kSampleOutletPath = "/lifepay/main/wangDian";
 
     static std::shared_ptr<LifePayMapViewController> create();
+    // Stops the location helper.
+    ~LifePayMapViewController() override;
     std::string className() const override { return kClassName; }
 
     void setRequestUrl(std::string path) { requestUrl_ = std::move(path); }
@@ -57,6 +59,7 @@ public:
     void beginLoadingFlickrData();
     void requestError(const std::string& message);
     void refBtn(ui::Button&) { beginLoadingFlickrData(); }
+    // Back: dismisses the screen.
     void popSuperView(ui::Button&);
     // BtnSelectIndexDelegate: a row's phone button offers the call.
     void firstSelectedBtnIndex(long index) override;

@@ -20,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/location/LocationServices.h"
+#include "platform/sdk/map/UserLocationService.h"
 #include "platform/sdk/openurl/OpenURL.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/views/Button.h"
@@ -163,10 +164,19 @@ TEST_F(UtilityOutletsTest, RefreshAfterAFailureLoadsAgainAndBackCloses) {
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(outlet_test::messageText(*screen), nullptr);
     EXPECT_EQ(screen->datas01().size(), 3u);
+    // The screen locates while it lives; once closed and let go, it stops.
+    const auto locating = screen->locak()->locService();
+    ASSERT_TRUE(locating);
+    EXPECT_TRUE(locating->isRunning());
     screen->backButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(home->presentedViewController(), nullptr);
+    const std::weak_ptr<LifePayMapViewController> gone = screen;
+    screen.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(locating->isRunning());
 }
 
 TEST_F(UtilityOutletsTest, TheOutletMapLooksRight) {
