@@ -73,6 +73,10 @@ public:
     std::int64_t locationCount() const { return locationCount_; }
     // The platform manager this one drives.
     const std::shared_ptr<sdk::LocationManager>& locationManager() const { return locationManager_; }
+    // Guards starting and stopping.
+    const rt::Lock& lock() const { return lock_; }
+    // Index of the running city-record call of the old web service.
+    std::uint64_t operationIndex() const { return operationIndex_; }
 
     // Posts the notification with the fix and/or the error in its user info.
     void postNotificationWith(std::shared_ptr<sdk::Location> location, std::optional<fnd::Error> error);

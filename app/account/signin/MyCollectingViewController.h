@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<ui::TableView>& mainTableView() const { return mainTableView_; }
     const std::shared_ptr<ui::PanGestureRecognizer>& panGes() const { return panGes_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    // Runs the list request, one operation at a time.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -111,6 +111,8 @@ public:
     const std::shared_ptr<ui::View>& changeHeadView() const { return changeHeadView_; }
     const std::shared_ptr<ui::View>& middleView() const { return middleView_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    // Runs the info load and the nickname change, one operation at a time.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> errorMessage() const { return errorPanel_.shownMessage(); }
 

@@ -64,7 +64,8 @@ public:
     // Only on tiles.
     const std::shared_ptr<ui::Button>& button() const { return button_; }
     bool isZoomed() const { return isZoomed_; }
-    bool hasPendingTap() const { return tapTimer_ != nullptr; }
+    // The pending single-tap report, or none.
+    const std::shared_ptr<rt::Timer>& tapTimer() const { return tapTimer_; }
 
     std::shared_ptr<VekTaGalleryPhotoViewDelegate> photoDelegate() const { return photoDelegate_.lock(); }
     void setPhotoDelegate(std::weak_ptr<VekTaGalleryPhotoViewDelegate> d) { photoDelegate_ = std::move(d); }

@@ -205,7 +205,15 @@ public:
     std::size_t indexOfNewsList() const { return indexOfNewsList_; }
     std::int64_t fontSize() const { return fontSize_; }
     bool isFavoriteNews() const { return isFavoriteNews_; }
-    bool isSending() const { return sending_; }
+    bool sending() const { return sending_; }
+    // How the next page comes in.
+    LoadType detailViewLoadType() const { return detailViewLoadType_; }
+    // Pinch scale at the last accepted pinch step.
+    double currentScale() const { return currentScale_; }
+    // How much lower every title-bar control sits (the status bar's height).
+    double ios7Hight() const { return ios7Hight_; }
+    // First title of the comment button.
+    const std::string& strTitle() const { return strTitle_; }
     const std::shared_ptr<web::WebView>& curWebView() const { return curWebView_; }
     const std::shared_ptr<web::WebView>& curWebView0() const { return curWebView0_; }
     const std::shared_ptr<web::WebView>& curWebView1() const { return curWebView1_; }

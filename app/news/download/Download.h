@@ -73,7 +73,18 @@ public:
     void webViewDidFinishLoad(web::WebView& webView) override;
     void didFailLoadWithError(web::WebView& webView, const fnd::Error& error) override;
 
-    const std::vector<std::shared_ptr<Channel>>& channels() const { return channelsListArray_; }
+    // The channels received in this run, in the server's order.
+    const std::vector<std::shared_ptr<Channel>>& channelsListArray() const { return channelsListArray_; }
+    // The first page of each channel, in channel order.
+    const std::vector<std::vector<std::shared_ptr<News>>>& channelsNewsListArray() const { return channelsNewsListArray_; }
+    // Index of the next channel whose page is requested.
+    std::size_t downloadChannelOrder() const { return downloadChannelOrder_; }
+    // Index of the channel whose items are being loaded.
+    std::size_t downloadDetailChannelOrder() const { return downloadDetailChannelOrder_; }
+    // Index, within that channel's page, of the item being loaded.
+    std::size_t downloadDetailNewsOrder() const { return downloadDetailNewsOrder_; }
+    // The item whose page is loading.
+    const std::shared_ptr<News>& downloadNews() const { return downloadNews_; }
     const std::shared_ptr<web::WebView>& webview() const { return webview_; }
 
 private:

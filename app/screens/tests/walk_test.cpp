@@ -901,7 +901,7 @@ protected:
         press(firstListRow(*channels), "the first channel");
         auto detail = front<PZLiveDetailViewController>("the channel's page");
         ASSERT_TRUE(detail);
-        press(detail->playButton(), "the channel's play button");
+        press(detail->playBtn(), "the channel's play button");
         auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(frontScreen());
         ASSERT_TRUE(player) << "the play button opened " << describeFront();
         shootTheMovingPicture("live-channel", player->moviePlayer());

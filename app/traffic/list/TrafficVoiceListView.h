@@ -108,6 +108,8 @@ public:
     const std::shared_ptr<ui::TableView>& listTableView() const { return listTableView_; }
     const std::vector<TrafficReport>& listArray() const { return listArray_; }
     const std::vector<std::string>& readArray() const { return readArray_; }
+    // The clear 55-point footer.
+    const std::shared_ptr<ui::View>& footView() const { return footView_; }
     const std::shared_ptr<VoiceListCustomCell>& listCell() const { return listCell_; }
     const std::shared_ptr<GlimRefreshNewTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     const std::shared_ptr<ui::View>& reportView() const { return reportView_; }

@@ -162,7 +162,7 @@ void TrafficVoiceMapView::locationButPressed(ui::Button&) {
 
 void TrafficVoiceMapView::ToRegionMapChangeAnimatedwMethod(sdk::LocationCoordinate2D center) {
     writeCurrentPosition();
-    if (!mapView_->_mapView()->isScrollEnabled()) return;
+    if (!mapView_->mapView()->isScrollEnabled()) return;
     const std::string latitude = base::format("%f", center.latitude);
     const std::string longitude = base::format("%f", center.longitude);
     if (!usablePosition(latitude, longitude)) return;
@@ -201,7 +201,7 @@ bool TrafficVoiceMapView::isTicking() const { return keepTimer_ && keepTimer_->i
 
 // ---- held or free ----
 
-bool TrafficVoiceMapView::isHeld() const { return !mapView_->_mapView()->isScrollEnabled(); }
+bool TrafficVoiceMapView::isHeld() const { return !mapView_->mapView()->isScrollEnabled(); }
 
 void TrafficVoiceMapView::stopLocationTimer() {
     if (locationTimer_) locationTimer_->invalidate();

@@ -100,13 +100,13 @@ protected:
 
     static std::vector<std::string> markTitles(Finder& finder) {
         std::vector<std::string> titles;
-        for (const auto& mark : finder.mapView()->_mapView()->annotations()) titles.push_back(mark->title());
+        for (const auto& mark : finder.mapView()->mapView()->annotations()) titles.push_back(mark->title());
         return titles;
     }
 
     // Taps the right-hand callout button of the mark at `index`.
     void tapMarkButton(Finder& finder, std::size_t index) {
-        const auto& map = finder.mapView()->_mapView();
+        const auto& map = finder.mapView()->mapView();
         auto view = std::dynamic_pointer_cast<sdk::AnnotationView>(map->viewForAnnotation(map->annotations().at(index)));
         ASSERT_TRUE(view);
         auto button = std::dynamic_pointer_cast<ui::Button>(view->rightCalloutAccessoryView());
@@ -164,13 +164,13 @@ TEST_F(ParkingFinderTest, ADestinationAboveOneIsSearchedWithSixDecimalsAndTheMar
     EXPECT_EQ(finder->datalist().size(), 3u);
 
     // Over the car parks (a stop, so searched again with the same answer).
-    finder->mapView()->_mapView()->setCenterCoordinate({29.873, 121.552});
+    finder->mapView()->mapView()->setCenterCoordinate({29.873, 121.552});
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(parkingBodies().size(), 2u);
     EXPECT_EQ(markTitles(*finder).size(), 3u);
     tapMarkButton(*finder, 0);
     EXPECT_EQ(*finder->toMapData().findString("ParkName"), "天一广场停车场");
-    finder->mapView()->_mapView()->selectAnnotation(finder->mapView()->_mapView()->annotations()[1]);
+    finder->mapView()->mapView()->selectAnnotation(finder->mapView()->mapView()->annotations()[1]);
     settleWithPictures();
     EXPECT_TRUE(render::snapshotScreen("traffic_parking_finder", goldenOptions()));
 }
@@ -217,7 +217,7 @@ TEST_F(ParkingFinderTest, WithoutAUsableDestinationTheStoredParkingPositionIsSea
 TEST_F(ParkingFinderTest, EachPanSendsOneRequestInOrderAndTheLastReplyLeavesOneSetOfMarks) {
     PublicBusSearchRecord::getInstance().endSearchA = destination(29.87, 121.555);
     auto finder = openFinder();
-    auto& map = *finder->mapView()->_mapView();
+    auto& map = *finder->mapView()->mapView();
     // Nothing centres the map without an own position: it starts over the
     // destination's car parks here.
     map.setCenterCoordinate({29.87, 121.555});
@@ -256,7 +256,7 @@ TEST_F(ParkingFinderTest, OfflineTheErrorLabelShowsUntilTheNextSearchAndNothingI
     EXPECT_TRUE(render::snapshotScreen("traffic_parking_offline", goldenOptions()));
 
     ReachabilityManager::sharedInstance()->setStatus(true);
-    finder->mapView()->_mapView()->setCenterCoordinate({29.87, 121.555});
+    finder->mapView()->mapView()->setCenterCoordinate({29.87, 121.555});
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(finder->errorLabel());
     EXPECT_EQ(parkingBodies().size(), 1u);

@@ -135,7 +135,7 @@ protected:
         ASSERT_TRUE(loop.settle());
     }
 
-    std::shared_ptr<sdk::MapView> innerMap() const { return screen->trafficMapView()->mapView()->_mapView(); }
+    std::shared_ptr<sdk::MapView> innerMap() const { return screen->trafficMapView()->mapView()->mapView(); }
 
     // The view of the mark placed for the nearby report at `index`.
     std::shared_ptr<sdk::AnnotationView> markView(std::int32_t index) const {

@@ -252,7 +252,7 @@ TEST_F(TrafficRecorderTest, APressOfLessThanTwoTicksSendsNothing) {
     EXPECT_FALSE(owner->saw("hideLoading"));
     EXPECT_TRUE(requestsFor(kUploadPath).empty());
     EXPECT_EQ(recorder->secondsLabel()->text(), TrafficRecordingAudioView::kIdlePrompt);
-    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->keepTimer(), nullptr);
 }
 
 TEST_F(TrafficRecorderTest, APressTheSystemCancelsLeavesTheRecordingRunningToTheThirtiethSecond) {
@@ -262,11 +262,11 @@ TEST_F(TrafficRecorderTest, APressTheSystemCancelsLeavesTheRecordingRunningToThe
     ticks(2);
     ui::TouchDriver::cancel(finger);
     settleWithPictures();
-    EXPECT_TRUE(recorder->isRecording());
+    EXPECT_NE(recorder->keepTimer(), nullptr);
     EXPECT_FALSE(owner->saw("startLoading"));
     EXPECT_TRUE(requestsFor(kUploadPath).empty());
     ticks(28);
-    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->keepTimer(), nullptr);
     EXPECT_EQ(recorder->secondRecod(), 30);
 }
 
@@ -389,7 +389,7 @@ TEST_F(TrafficRecorderTest, ARefusedMicrophoneAlertsAndStartsNothing) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "麦克风未开启");
     EXPECT_EQ(alert->message, "请到设置中开启授权");
-    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->keepTimer(), nullptr);
     EXPECT_TRUE(owner->calls.empty());
     const auto names = sdk::StandInLog::shared().names("speech");
     EXPECT_EQ(std::find(names.begin(), names.end(), "startListening"), names.end());

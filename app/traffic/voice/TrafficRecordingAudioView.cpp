@@ -150,14 +150,14 @@ void TrafficRecordingAudioView::handleLongPress(ui::GestureRecognizer& press) {
     // alert) leaves the recording running to the 30th second.
     if (state == ui::GestureState::Ended) {
         fingerDown_ = false;
-        if (isRecording()) stopListeningReloadVoice();
+        if (keepTimer() != nullptr) stopListeningReloadVoice();
         return;
     }
     if (state != ui::GestureState::Began) return;
     fingerDown_ = true;
     traffic_voice::askForMicrophone(base::guard(weakSelf(), [](TrafficRecordingAudioView& self) {
         // The answer may come after the finger has lifted.
-        if (self.fingerDown_ && !self.isRecording()) self.startRecording();
+        if (self.fingerDown_ && self.keepTimer() == nullptr) self.startRecording();
     }));
 }
 

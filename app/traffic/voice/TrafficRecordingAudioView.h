@@ -136,7 +136,16 @@ public:
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     const std::shared_ptr<ui::LongPressGestureRecognizer>& pressRecognizer() const { return press_; }
-    bool isRecording() const { return keepTimer_ != nullptr; }
+    // The one-second ticker of a recording; set while recording.
+    const std::shared_ptr<rt::Timer>& keepTimer() const { return keepTimer_; }
+    // The player of the encoded file while listening.
+    const std::shared_ptr<media::AudioPlayer>& theAudio() const { return theAudio_; }
+    // The recording is still too short to keep.
+    bool unFinish() const { return unFinish_; }
+    // The recording has been stopped.
+    bool stopBool() const { return stopBool_; }
+    // The last volume level passed on to the delegate.
+    int currentSound() const { return currentSound_; }
 
     // sdk::SpeechRecognizerDelegate
     void onResults(const base::Array& results, bool isLast) override;

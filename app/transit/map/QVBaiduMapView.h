@@ -60,7 +60,7 @@ public:
     static std::shared_ptr<QVBaiduMapView> initWithMyFrame(const ui::Rect& frame);
     std::string className() const override { return "QVBaiduMapView"; }
 
-    const std::shared_ptr<sdk::MapView>& _mapView() const { return mapView_; }
+    const std::shared_ptr<sdk::MapView>& mapView() const { return mapView_; }
     // Puts another inner map in the place of the current one.
     void set_mapView(std::shared_ptr<sdk::MapView> map);
     std::shared_ptr<ToRegionMapDelegate> delegate() const { return delegate_.lock(); }

@@ -61,6 +61,8 @@ public:
     bool fromBool() const { return fromBool_; }
     const base::Array& contentListArray() const { return contentListArray_; }
     const base::Array& collectListArray() const { return collectListArray_; }
+    // The one-shot location helper; none when location services may not be used.
+    const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
 
     // A route step as the plan keeps it: the instruction, the entrance as
     // "%f" texts, and the step's line points as "%lf" texts.

@@ -63,6 +63,10 @@ public:
     const std::shared_ptr<ui::TableView>& searchTableView() const { return searchTableView_; }
     const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
     const std::vector<std::shared_ptr<POI>>& POIList() const { return POIList_; }
+    // The history store, made when the view loads.
+    const std::unique_ptr<TransferAddressDataCache>& addressCach() const { return addressCach_; }
+    // The keyboard's size from the last did-show notice (zero before the first).
+    ui::Size keyboardSizeShow() const { return keyboardSizeShow_; }
 
     // ui::TableViewDataSource
     long numberOfRowsInSection(ui::TableView&, long) override;

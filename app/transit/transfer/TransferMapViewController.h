@@ -66,6 +66,8 @@ public:
     const std::shared_ptr<ui::Button>& refreshButton() const { return refreshButton_; }
     double latFloat() const { return latFloat_; }
     double lngFloat() const { return lngFloat_; }
+    // The one-shot location helper that refreshes the stored position.
+    const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
 
 protected:
     TransferMapViewController() = default;

@@ -52,6 +52,8 @@ public:
     // Replaces the stored pointer only; the label shown stays in the row.
     void setTitleLabel(std::shared_ptr<ui::Label> label) { titleLabel_ = std::move(label); }
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
+    // The 0.5-point separator line at the row's bottom.
+    const std::shared_ptr<ui::Label>& lineLabel() const { return lineLabel_; }
     const base::Value& dicT() const { return dicT_; }
     // Stores the entry without showing it (bulidCellContentWsModel shows one).
     void setDicT(base::Value entry) { dicT_ = std::move(entry); }

@@ -88,7 +88,7 @@ public:
     // The guide built last, today's.
     std::shared_ptr<LMLiveDetailTableView> detailTV() const { return guides_.empty() ? nullptr : guides_.back(); }
     const std::shared_ptr<QVInfoViewContainer>& pager() const { return pager_; }
-    const std::shared_ptr<ui::Button>& playButton() const { return playBtn_; }
+    const std::shared_ptr<ui::Button>& playBtn() const { return playBtn_; }
     const std::shared_ptr<ui::Button>& commentNumButton() const { return commentNumButton_; }
     // The 49-point bottom bar with the comment entry and the share button.
     const std::shared_ptr<ui::View>& detailBottomView() const { return detailBottomView_; }

@@ -80,6 +80,7 @@ public:
     // A tap between the two bars asks to toggle the bar.
     void tapGestureRecognizerHandler() { setHidden(!hidden_); }
 
+    std::shared_ptr<JHPlayerToolViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<JHPlayerToolViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<ui::Button>& smallPlayButton() const { return miniPlayBtn_; }

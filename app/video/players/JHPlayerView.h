@@ -112,7 +112,8 @@ public:
     const std::shared_ptr<media::PlayerItem>& playerItem() const { return playerItem_; }
     void setPlayerItem(std::shared_ptr<media::PlayerItem> item);
     bool preparing() const { return asset_ != nullptr; }
-    bool hasTimeObserver() const { return timeObserver_.has_value(); }
+    // The token of the periodic time observer while one is installed.
+    std::optional<std::uint64_t> timeObserver() const { return timeObserver_; }
 
     // JHPlayerToolViewDelegate.
     void playBtnClicked(ui::Button& sender) override;

@@ -175,7 +175,7 @@ TEST_F(EmbeddedPlayerTest, moving_the_slider_seeks_and_the_small_button_waits_fo
     player->endPlayProgressChanging(0.5);
     EXPECT_EQ(player->player()->rate(), 1) << "the rate comes back";
     EXPECT_NEAR(player->playerItem()->currentTime().seconds, 1.5, 1e-3) << "half of the three-second clip";
-    EXPECT_TRUE(player->hasTimeObserver());
+    EXPECT_TRUE(player->timeObserver().has_value());
 }
 
 TEST_F(EmbeddedPlayerTest, an_address_that_cannot_play_shows_the_alert_and_drops_the_play) {

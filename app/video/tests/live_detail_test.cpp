@@ -255,7 +255,7 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
     EXPECT_EQ(screen->channelModel()->liveUrl, "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
     EXPECT_EQ(screen->tssStr(), "") << "this address reply has no tss";
     const auto strip = screen->audioPlayer();
-    EXPECT_EQ(screen->playButton()->imageForState(ui::ControlState::Normal),
+    EXPECT_EQ(screen->playBtn()->imageForState(ui::ControlState::Normal),
               ui::Image::imageNamed("Live_VideoMark_Image_2.png"))
         << "the header opens on its stopped look";
 
@@ -485,7 +485,7 @@ TEST_F(LiveDetailTest, a_past_radio_programme_that_cannot_play_puts_its_row_back
     ASSERT_TRUE(tapped);
     EXPECT_FALSE(tapped->playButton()->isSelected()) << "the row shows play again";
     EXPECT_FALSE(strip->living());
-    EXPECT_EQ(screen->playButton()->imageForState(ui::ControlState::Normal),
+    EXPECT_EQ(screen->playBtn()->imageForState(ui::ControlState::Normal),
               ui::Image::imageNamed("Live_VideoMark_Image_2.png"));
     ASSERT_TRUE(ui::AlertDriver::tapButton("OK"));
     settleAndAnimate();
@@ -501,7 +501,7 @@ TEST_F(LiveDetailTest, a_past_radio_programme_that_cannot_play_puts_its_row_back
 TEST_F(LiveDetailTest, an_address_too_short_for_a_channel_id_skips_the_token_and_plays_unchanged) {
     auto screen = open("http://hls.bcs.test/x.m3u8", false, "tv00009");
     EXPECT_TRUE(requestsFor("/api/token.php").empty());
-    screen->playBtnClicked(*screen->playButton());
+    screen->playBtnClicked(*screen->playBtn());
     settleAndAnimate();
     auto player = fullScreenPlayer(*navigation);
     ASSERT_TRUE(player);
@@ -539,7 +539,7 @@ TEST_F(LiveDetailTest, a_comment_needs_a_signed_in_user_then_is_sent_and_counted
     EXPECT_EQ(count->frame().origin.y, screen->ios7Hight() + 10);
     EXPECT_EQ(count->frame().maxX(), width - 5);
 
-    screen->shareButtonPressed(*screen->playButton());
+    screen->shareButtonPressed(*screen->playBtn());
     EXPECT_EQ(QVShareCenter::getInstance()->shareType(), PZLiveDetailViewController::kShareType);
 }
 

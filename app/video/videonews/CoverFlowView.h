@@ -119,7 +119,9 @@ public:
     double paging() const { return paging_; }
     void setPaging(double paging);
 
+    std::shared_ptr<CoverFlowViewDataSource> dataSource() const { return dataSource_.lock(); }
     void setDataSource(std::weak_ptr<CoverFlowViewDataSource> dataSource);
+    std::shared_ptr<CoverFlowViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<CoverFlowViewDelegate> delegate) { delegate_ = std::move(delegate); }
     // Re-reads the count, refills the window around the first item and
     // returns to the first page.

@@ -89,6 +89,10 @@ public:
 
     const std::vector<std::shared_ptr<Channel>>& channelList() const { return channelList_; }
     const std::vector<std::shared_ptr<VideoNews>>& videoNewsList() const { return videoNewsList_; }
+    // The results of each channel id, in reply order.
+    const std::map<std::string, std::vector<std::shared_ptr<VideoNews>>>& channelNewsList() const {
+        return channelNewsList_;
+    }
     // The results of a channel id (empty when it has none).
     const std::vector<std::shared_ptr<VideoNews>>& resultsOf(const std::string& channelId) const;
     const std::vector<std::shared_ptr<ui::Button>>& buttonList() const { return buttonList_; }

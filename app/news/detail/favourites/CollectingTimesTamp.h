@@ -66,6 +66,8 @@ public:
     // ---- for the tests ----
     const base::Dictionary& result_data() const { return result_data_; }
     const std::vector<std::string>& timeLine_data() const { return timeLine_; }
+    // For each day string, the array of that day's favourite items.
+    const base::Dictionary& news_data() const { return news_data_; }
     // The status-bar offset the title bar sits below (20 where the status
     // bar lies over the screen, else 0).
     float sizeXY() const { return static_cast<float>(kit::statusBarOffset()); }

@@ -657,7 +657,7 @@ TEST_F(NewsDetailTest, ACommentIsSentOnceAndAFailureKeepsItsText) {
     panel->contentView()->setText("说得好");
     panel->sendBtnClicked(*panel->sendBtn());
     screen->commentSend("说得好");  // on its way: ignored
-    EXPECT_TRUE(screen->isSending());
+    EXPECT_TRUE(screen->sending());
     settleWithPictures();
     EXPECT_EQ(requestsFor("/news/main/comment").size(), 1u);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{NewsDetailViewController::kSendFailedMessage});
@@ -669,7 +669,7 @@ TEST_F(NewsDetailTest, ACommentIsSentOnceAndAFailureKeepsItsText) {
     sdk::Toast::clearRecord();
     panel->sendBtnClicked(*panel->sendBtn());
     settleWithPictures();
-    EXPECT_FALSE(screen->isSending());
+    EXPECT_FALSE(screen->sending());
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
     EXPECT_TRUE(alertMessages().empty());
     EXPECT_EQ(panel->contentView()->text(), "说得好");

@@ -45,6 +45,7 @@ public:
     static std::shared_ptr<InforOrderView> initWithFrame(const ui::Rect& frame, long number, const std::string& title);
     std::string className() const override { return "InforOrderView"; }
 
+    std::shared_ptr<ToChangeOrderViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToChangeOrderViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Button>& button() const { return button_; }
     void setButton(std::shared_ptr<ui::Button> value) { button_ = std::move(value); }
@@ -53,6 +54,8 @@ public:
     void setNumber(long number) { number_ = number; }
     const std::shared_ptr<Channel>& currentChanel() const { return currentChanel_; }
     void setCurrentChanel(std::shared_ptr<Channel> channel) { currentChanel_ = std::move(channel); }
+    // The button has been dragged in the current long press.
+    bool differMove() const { return differMove_; }
 
     void clickButtonPressed(ui::Button& sender);
     void handleLongPress(ui::GestureRecognizer& recognizer);

@@ -52,6 +52,14 @@ public:
     void setDraggingItem(std::weak_ptr<InforOrderView> item) { draggingItem_ = std::move(item); }
     const std::shared_ptr<ui::View>& myView() const { return myView_; }
     bool isShake() const { return isShake_; }
+    // The order at opening, kept to tell whether anything changed.
+    const Channels& storeArray() const { return storeArray_; }
+    // Where the dragged button lands when released.
+    ui::Point currentPoint() const { return currentPoint_; }
+    // Move events in the current drag; 0 before the first.
+    int runNum() const { return runNum_; }
+    // How much lower the title bar sits (the status bar's height).
+    double ios7Hight() const { return ios7Hight_; }
     // The button whose column is at `index` of the order now.
     std::shared_ptr<InforOrderView> buttonAtIndex(long index) const;
 

@@ -64,6 +64,8 @@ public:
     const std::shared_ptr<ui::Button>& nearButton() const { return nearButton_; }
     const std::shared_ptr<ui::Button>& saveButton() const { return saveButton_; }
     const std::shared_ptr<ui::ImageView>& selectLine() const { return selectLine_; }
+    // The tab strip.
+    const std::shared_ptr<ui::ImageView>& topBack() const { return topBack_; }
     const std::shared_ptr<ui::TableView>& listTable() const { return listTable_; }
     // Keeps another table as the pane's list; it is not added to the pane.
     void setListTable(std::shared_ptr<ui::TableView> table) { listTable_ = std::move(table); }

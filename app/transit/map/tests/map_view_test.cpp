@@ -74,7 +74,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    sdk::MapView& map() { return *mapView->_mapView(); }
+    sdk::MapView& map() { return *mapView->mapView(); }
     std::shared_ptr<sdk::AnnotationView> viewOf(std::size_t index) {
         return std::dynamic_pointer_cast<sdk::AnnotationView>(map().viewForAnnotation(map().annotations().at(index)));
     }

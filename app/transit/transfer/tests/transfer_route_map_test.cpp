@@ -59,11 +59,11 @@ protected:
 
     static std::vector<std::string> markTitles(TransferMapViewController& screen) {
         std::vector<std::string> titles;
-        for (const auto& mark : screen.mapView()->_mapView()->annotations()) titles.push_back(mark->title());
+        for (const auto& mark : screen.mapView()->mapView()->annotations()) titles.push_back(mark->title());
         return titles;
     }
 
-    static sdk::MapView& map(TransferMapViewController& screen) { return *screen.mapView()->_mapView(); }
+    static sdk::MapView& map(TransferMapViewController& screen) { return *screen.mapView()->mapView(); }
 };
 
 TEST_F(TransferRouteMapTest, AfterOneSecondTheMapCentresOnTheStoredPositionAndShowsItsAddressInAPinsCallout) {
