@@ -72,6 +72,7 @@ public:
     std::shared_ptr<ui::ViewController> parentViewController() const { return parentViewController_.lock(); }
     void setParentViewController(std::weak_ptr<ui::ViewController> screen) { parentViewController_ = std::move(screen); }
     void setNavigation(std::weak_ptr<ui::NavigationController> navigation) { navigation_ = std::move(navigation); }
+    std::shared_ptr<ui::NavigationController> navigation() const { return navigation_.lock(); }
 
     const std::shared_ptr<ImageGaralleryToolbar>& imageGalleryToolbar() const { return imageGalleryToolbar_; }
     const std::shared_ptr<ImageGalleryCaption>& imageGalleryCaption() const { return imageGalleryCaption_; }

@@ -213,7 +213,8 @@ public:
     std::uint64_t pageNum() const { return pageNum_; }
     bool isMore() const { return isMore_; }
     bool isend() const { return isend_; }
-    bool isReloading() const { return reloading_; }
+    bool reloading() const { return reloading_; }
+    const std::optional<ui::IndexPath>& currentIndexPath() const { return currentIndexPath_; }
     bool subjectList() const { return subjectList_; }
     void setSubjectList(bool subjects) { subjectList_ = subjects; }
     bool isPageLoading() const { return pageLoading_; }

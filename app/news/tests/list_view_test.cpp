@@ -279,14 +279,14 @@ TEST_F(NewsListViewTest, pull_to_refresh_reloads_page_one_and_replaces_the_rows)
 
     ui::ScrollDriver::drag(list->tableView(), ui::Point(0, 0), 1);
     ui::ScrollDriver::pull(list->tableView(), -80);
-    EXPECT_TRUE(list->isReloading());
+    EXPECT_TRUE(list->reloading());
     settle();
 
     const auto pages = requestsFor(kListPath);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(queryValue(pages[2], "page"), "1");
     EXPECT_EQ(rowIds(*list), kPageOne);
-    EXPECT_FALSE(list->isReloading());
+    EXPECT_FALSE(list->reloading());
     EXPECT_FALSE(list->isend());
     EXPECT_EQ(list->pageNum(), 2u);
     // The banner is not asked for again.
@@ -301,7 +301,7 @@ TEST_F(NewsListViewTest, a_pull_to_refresh_drops_the_reply_of_a_page_asked_for_b
     ASSERT_TRUE(waitForPath(kListPath, 2));
 
     list->reloadTableViewDataSource();
-    ASSERT_TRUE(loop.runUntil([&] { return !list->isReloading(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return !list->reloading(); }));
     gate.open();
     settle();
     EXPECT_EQ(rowIds(*list), kPageOne);
@@ -312,10 +312,10 @@ TEST_F(NewsListViewTest, a_failed_load_ends_a_running_pull_to_refresh_and_keeps_
     auto list = openList("101");
     server.route("host.new", "GET", std::string(kListPath) + "?channelid=101&page=1", brokenReply());
     ui::ScrollDriver::pull(list->tableView(), -80);
-    ASSERT_TRUE(list->isReloading());
+    ASSERT_TRUE(list->reloading());
     settle();
 
-    EXPECT_FALSE(list->isReloading());
+    EXPECT_FALSE(list->reloading());
     EXPECT_EQ(list->refreshHeaderView()->state(), glim_state::kNormal);
     EXPECT_EQ(rowIds(*list), kPageOne);
     EXPECT_EQ(visibleAlertMessages(), std::vector<std::string>{NewsListView::kNoServerMessage});
@@ -584,7 +584,7 @@ TEST_F(NewsListViewTest, a_reply_that_is_no_dictionary_changes_no_rows) {
     list->reloadTableViewDataSource();
     settle();
     EXPECT_EQ(rowIds(*list), kPageOne);
-    EXPECT_FALSE(list->isReloading());
+    EXPECT_FALSE(list->reloading());
     EXPECT_EQ(list->pageNum(), 1u);
 }
 
@@ -621,7 +621,7 @@ TEST_F(NewsListViewTest, an_old_service_failure_on_an_empty_list_shows_the_store
         host->view()->addSubview(list);
         list->updateNewsList("101");
         list->reloadTableViewDataSource();
-        ASSERT_TRUE(list->isReloading());
+        ASSERT_TRUE(list->reloading());
 
         auto operation = WSOperation::operationWithType(c.method, list);
         EXPECT_TRUE(list->wsopt(*operation, fnd::Error("NSURLErrorDomain", -1001)));
@@ -629,11 +629,11 @@ TEST_F(NewsListViewTest, an_old_service_failure_on_an_empty_list_shows_the_store
         EXPECT_EQ(list->newsList().size(), c.news);
         EXPECT_FALSE(list->newsListUpdatingIndicator()->isAnimating());
         EXPECT_EQ(visibleAlertMessages(), std::vector<std::string>{NewsListView::kNoServerMessage});
-        EXPECT_TRUE(list->isReloading());
+        EXPECT_TRUE(list->reloading());
 
         ui::AlertDriver::tapButtonAtIndex(0);
         gate.open();
-        ASSERT_TRUE(loop.runUntil([&] { return !list->isReloading(); }));
+        ASSERT_TRUE(loop.runUntil([&] { return !list->reloading(); }));
         settle();
         EXPECT_EQ(rowIds(*list), std::vector<std::string>{"fresh"});
         list->removeFromSuperview();

@@ -56,6 +56,8 @@ public:
     // being painted; empty between segments.
     const std::vector<ui::Point>& moveArray() const { return moveArray_; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
+    // The sub-stroke timer of the segment being painted.
+    const std::shared_ptr<rt::Timer>& timer() const { return timer_; }
 
 protected:
     explicit DrawRechargeLineView(const ui::Rect& frame) : ui::View(frame) {}

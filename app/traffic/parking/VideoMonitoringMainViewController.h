@@ -98,6 +98,7 @@ public:
     const std::shared_ptr<sdk::UserLocationService>& locService() const { return locService_; }
     const base::Array& datalist() const { return datalist_; }
     const base::Dictionary& toMapData() const { return toMapData_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     // The error label while it is shown.
     std::shared_ptr<ui::Label> errorLabel() const;
     // A chooser or search bar button by its tag.

@@ -37,6 +37,9 @@ public:
     static void resetForTesting();
 
     void setCurrentOprateClass(std::weak_ptr<base::Object> screen) { currentClass_ = std::move(screen); }
+    std::shared_ptr<base::Object> currentClass() const { return currentClass_.lock(); }
+    const Selector& currentCompleteM() const { return currentCompleteM_; }
+    const Selector& currentStartM() const { return currentStartM_; }
     void bindingCompleteMethods(Selector complete, Selector start);
     void startPlayRadioWS(const std::string& address);
     void stopPlayRadio();

@@ -38,6 +38,7 @@ public:
     ~VekTaMovieViewController() override;
 
     void setDelegate(std::weak_ptr<VekTaMovieViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<VekTaMovieViewControllerDelegate> delegate() const { return delegate_.lock(); }
     const std::shared_ptr<media::MoviePlayerController>& moviePlayerController() const { return moviePlayerController_; }
     void setMoviePlayerController(std::shared_ptr<media::MoviePlayerController> value) {
         moviePlayerController_ = std::move(value);

@@ -66,6 +66,7 @@ public:
     std::string className() const override { return "VideoNewsListView"; }
 
     void setDelegate(std::weak_ptr<ToVideoListViewOperationDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<ToVideoListViewOperationDelegate> delegate() const { return delegate_.lock(); }
 
     // Asks for page 1 of the channel; nothing at all while a page is on
     // its way.

@@ -95,6 +95,8 @@ public:
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     long currentPage() const { return currentPage_; }
+    bool clickBool() const { return clickBool_; }
+    ui::Point channelContentOffset() const { return channelContentOffset_; }
 
 protected:
     explicit VideoNewsViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}

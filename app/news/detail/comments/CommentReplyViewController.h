@@ -60,6 +60,7 @@ public:
     // a new comment). Call before presenting.
     void setUpCommentNews(std::shared_ptr<News> news, std::int64_t order);
     void setBCalledFromOther(bool called) { bCalledFromOther_ = called; }
+    bool bCalledFromOther() const { return bCalledFromOther_; }
 
     void btnPressed(ui::Button& sender);
     void sendComment();
