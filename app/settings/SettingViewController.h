@@ -120,11 +120,19 @@ public:
     const std::shared_ptr<ui::Label>& dataN() const { return dataN_; }
     const std::shared_ptr<ui::Label>& colorLabel() const { return colorLabel_; }
     const std::shared_ptr<ui::View>& personalInfoView() const { return personalInfoView_; }
+    const std::shared_ptr<ui::View>& personalView() const { return personalView_; }
+    const std::shared_ptr<ui::View>& uploadView() const { return uploadView_; }
     const std::shared_ptr<ui::View>& networkView() const { return networkView_; }
+    const std::shared_ptr<ui::View>& aboutView() const { return aboutView_; }
     const std::shared_ptr<ui::Button>& downloadBtn() const { return downloadBtn_; }
     const std::shared_ptr<ui::Button>& openPushBtn() const { return openPushBtn_; }
     const std::shared_ptr<ui::Button>& closePushBtn() const { return closePushBtn_; }
     const std::shared_ptr<ui::ImageView>& whiteIm() const { return whiteIm_; }
+    const std::shared_ptr<ui::ImageView>& segmentBack() const { return segmentBack_; }
+    // The custom push switch: the track, the knob and the two buttons.
+    const std::shared_ptr<ui::View>& switchBtn() const { return switchBtn_; }
+    // The status-bar offset: 20 from system 7 on, else 0.
+    double ios7Hight() const { return ios7Hight_; }
     // The title bar's picture.
     const std::shared_ptr<ui::ImageView>& NaviHeadBg() const { return NaviHeadBg_; }
     // A background picture slot of the user area that nothing places or

@@ -35,6 +35,7 @@
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/nib/NibRegistry.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "settings_fixture.h"
 
@@ -143,6 +144,27 @@ TEST_F(SettingScreenTest, ItListsNineRowsAndKeepsTheOpenersFirstRunValue) {
     EXPECT_FALSE(ui::AlertDriver::top());
 }
 
+TEST_F(SettingScreenTest, TheSectionsStackFromTheTopEachAtItsOwnHeight) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    const std::vector<std::shared_ptr<ui::View>> sections = {settings->personalInfoView(), settings->personalView(),
+                                                             settings->uploadView(), settings->networkView(),
+                                                             settings->aboutView()};
+    double y = 0;
+    for (const auto& section : sections) {
+        ASSERT_TRUE(section);
+        EXPECT_EQ(section->superview(), settings->scrollView());
+        EXPECT_EQ(section->frame().origin.y, y) << section->name();
+        y += section->frame().size.height;
+    }
+    const ui::Rect list = settings->myTableView()->frame();
+    EXPECT_GT(list.origin.y, y - 1) << "the list lies below the last section";
+    EXPECT_EQ(settings->scrollView()->contentSize().height, list.maxY());
+    EXPECT_EQ(settings->scrollView()->contentSize().width, settings->myTableView()->frame().size.width);
+    EXPECT_EQ(settings->switchBtn()->frame(), ui::Rect(250, 8, 56, 31));
+    EXPECT_EQ(settings->scrollView()->frame().origin.y, settings->ios7Hight() + 50);
+}
+
 TEST_F(SettingScreenTest, EachRowOpensItsScreen) {
     auto settings = openSettings();
     ASSERT_TRUE(settings);
@@ -248,6 +270,10 @@ TEST_F(SettingScreenTest, ThePushSwitchStoresTheChoiceAndRegisters) {
     ASSERT_TRUE(ui::TouchDriver::tap(*settings->closePushBtn()));
     finishTransitions();
     EXPECT_FALSE(settings->pushShownOn());
+    EXPECT_EQ(settings->whiteIm()->frame().origin.x, 0);
+    EXPECT_DOUBLE_EQ(settings->segmentBack()->alpha(), 0.2);
+    EXPECT_TRUE(settings->closePushBtn()->isSelected());
+    EXPECT_FALSE(settings->openPushBtn()->isSelected());
     EXPECT_EQ(Util::personalInfoValueForKey("isOpenPush"), base::Value(false));
     auto& application = ui::Application::shared();
     EXPECT_FALSE(application.isRegisteredForRemoteNotifications());
@@ -258,6 +284,18 @@ TEST_F(SettingScreenTest, ThePushSwitchStoresTheChoiceAndRegisters) {
     EXPECT_EQ(Util::personalInfoValueForKey("isOpenPush"), base::Value(true));
     ASSERT_FALSE(application.notificationRegistrations().empty());
     EXPECT_EQ(application.notificationRegistrations().back().types, SettingViewController::kPushTypes);
+
+    EXPECT_EQ(settings->whiteIm()->frame().origin.x, 25);
+    EXPECT_DOUBLE_EQ(settings->segmentBack()->alpha(), 1.0);
+
+    // A sender of any other tag stores off and unregisters; the switch stays
+    // as it was drawn.
+    auto stranger = ui::Button::create(ui::Rect(0, 0, 10, 10));
+    stranger->setTag(7);
+    settings->pushSwitchPressed(*stranger);
+    EXPECT_EQ(Util::personalInfoValueForKey("isOpenPush"), base::Value(false));
+    EXPECT_FALSE(application.isRegisteredForRemoteNotifications());
+    EXPECT_TRUE(settings->pushShownOn());
 
     // Stored off, the next settings screen opens with the switch off.
     Util::setPersonalInfoValue(base::Value(false), "isOpenPush");

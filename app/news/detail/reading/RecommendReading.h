@@ -91,6 +91,8 @@ public:
     const std::shared_ptr<ui::ScrollView>& myScrollView() const { return scrollView_; }
     const std::shared_ptr<ui::PageControl>& myPageControl() const { return pageControl_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    // The queue the request runs on, one operation at a time.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
     // The error panel while it is on show, else none.
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }

@@ -11,6 +11,7 @@
 #include "app/news/detail/tests/reading_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/render/TreeDump.h"
+#include "platform/runloop/OperationQueue.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -51,6 +52,8 @@ protected:
 TEST_F(RecommendReadingTest, PageZeroShowsItemsZeroToSevenAndASwipeToThirdPageShowsItemsSixteenOn) {
     auto screen = openReading();
     ASSERT_EQ(requestsFor(kRecommendedPath).size(), 1u);
+    ASSERT_TRUE(screen->operationQueue());
+    EXPECT_EQ(screen->operationQueue()->maxConcurrentOperationCount(), 1);
     ASSERT_EQ(screen->arr_for_news().size(), 24u);
     EXPECT_EQ(tileTitle(*screen, 0, 0), "城市地铁三号线今日开通");
     EXPECT_EQ(tileTitle(*screen, 0, 7), "社区义诊活动本周六举行");
