@@ -93,9 +93,7 @@ public:
     bool isSwinging() const;
     int bianY() const { return bianY_; }
     int zhongY() const { return zhongY_; }
-    float swingCycles() const { return S_; }
-    bool leftPhase() const { return truX_; }
-    // The same two under their own names.
+    // Completed swing cycles, and whether the swing is in its left phase.
     float S() const { return S_; }
     bool truX() const { return truX_; }
     // The accelerometer heard while the screen is in front, the "ding" and

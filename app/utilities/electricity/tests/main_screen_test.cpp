@@ -282,7 +282,7 @@ TEST_F(ElectricityMainScreenTest, AShakeSwingsTheBallsEightyTicksWithTwoDingsAnd
     EXPECT_EQ(dingTicks, (std::vector<int>{6, 18}));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(screen->leftSpeed(i), 0.0f) << i;
     EXPECT_TRUE(screen->showShake());
-    EXPECT_EQ(screen->swingCycles(), 3.0f);
+    EXPECT_EQ(screen->S(), 3.0f);
 
     sample(0, 0, 1.5);
     EXPECT_TRUE(screen->isSwinging()) << "shakes are accepted again";
