@@ -91,8 +91,6 @@ public:
     void setStationTableView(std::shared_ptr<ui::TableView> value) { stationTableView_ = std::move(value); }
     const std::shared_ptr<ui::Button>& showSelfBtn() const { return showSelfBtn_; }
     void setShowSelfBtn(std::shared_ptr<ui::Button> value) { showSelfBtn_ = std::move(value); }
-    const std::shared_ptr<ui::View>& divider() const { return myView_; }
-    // The same line under its own name.
     const std::shared_ptr<ui::View>& myView() const { return myView_; }
     // Half the view's height at creation, and the status-bar allowance.
     double halfHeight() const { return halfHeight_; }

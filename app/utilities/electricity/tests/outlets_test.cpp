@@ -315,14 +315,14 @@ TEST_F(OutletsTest, TheListOpensToHalfTheViewWhenDraggedAndClosesWhenTheMapMoves
     // Fitting the map closed the list formally: a quarter of 436.
     EXPECT_TRUE(view->bottomHidden());
     EXPECT_EQ(view->stationTableView()->frame(), (ui::Rect{0, 329, 320, 109}));
-    EXPECT_EQ(view->divider()->frame().origin.y, 327);
+    EXPECT_EQ(view->myView()->frame().origin.y, 327);
     EXPECT_EQ(view->showSelfBtn()->frame().origin.y, 295);
 
     ui::AnimationLog::shared().clear();
     view->scrollViewWillBeginDragging(*view->stationTableView());
     EXPECT_FALSE(view->bottomHidden());
     EXPECT_EQ(view->stationTableView()->frame(), (ui::Rect{0, 200, 320, 218}));
-    EXPECT_EQ(view->divider()->frame().origin.y, 198);
+    EXPECT_EQ(view->myView()->frame().origin.y, 198);
     EXPECT_EQ(view->showSelfBtn()->frame().origin.y, 186);
     const auto moves = ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewCommit);
     ASSERT_EQ(moves.size(), 1u);
