@@ -113,11 +113,11 @@ void DianliInforViewController::finishRequestUpViewData(const std::optional<base
 }
 
 std::shared_ptr<ShuiWuInforListView> DianliInforViewController::newsListView() const {
-    return std::dynamic_pointer_cast<ShuiWuInforListView>(currentPageView());
+    return std::dynamic_pointer_cast<ShuiWuInforListView>(newsListView());
 }
 
 std::shared_ptr<ShuiWuInforListView> DianliInforViewController::pageAt(std::size_t index) const {
-    return index < pageViews().size() ? std::dynamic_pointer_cast<ShuiWuInforListView>(pageViews()[index]) : nullptr;
+    return index < channelsListArray().size() ? std::dynamic_pointer_cast<ShuiWuInforListView>(channelsListArray()[index]) : nullptr;
 }
 
 ChannelPagerViewController::BarButtonLook DianliInforViewController::barButtonLook() const {

@@ -63,10 +63,8 @@ public:
     // ---- read back ----
     long curChannelId() const { return curChannelId_; }
     const std::vector<std::shared_ptr<Channel>>& channelsLocalArray() const { return channelsLocalArray_; }
-    const std::vector<std::shared_ptr<ui::View>>& pageViews() const { return channelsListArray_; }
-    // The same list under its own name.
     const std::vector<std::shared_ptr<ui::View>>& channelsListArray() const { return channelsListArray_; }
-    const std::shared_ptr<ui::View>& currentPageView() const { return newsListView_; }
+    const std::shared_ptr<ui::View>& newsListView() const { return newsListView_; }
     const std::shared_ptr<ui::ScrollView>& upScrollView() const { return upScrollView_; }
     const std::shared_ptr<ui::ScrollView>& myScrollView() const { return myScrollView_; }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }

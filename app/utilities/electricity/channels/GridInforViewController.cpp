@@ -171,11 +171,11 @@ bool GridInforViewController::wsopt(WSOperation& operation, const fnd::Error&) {
 }
 
 std::shared_ptr<NewsListView> GridInforViewController::newsListView() const {
-    return std::dynamic_pointer_cast<NewsListView>(currentPageView());
+    return std::dynamic_pointer_cast<NewsListView>(newsListView());
 }
 
 std::shared_ptr<NewsListView> GridInforViewController::pageAt(std::size_t index) const {
-    return index < pageViews().size() ? std::dynamic_pointer_cast<NewsListView>(pageViews()[index]) : nullptr;
+    return index < channelsListArray().size() ? std::dynamic_pointer_cast<NewsListView>(channelsListArray()[index]) : nullptr;
 }
 
 ChannelPagerViewController::BarButtonLook GridInforViewController::barButtonLook() const {

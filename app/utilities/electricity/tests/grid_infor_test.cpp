@@ -77,7 +77,7 @@ TEST_F(GridInforTest, TheChannelCallReachesTheGridServerAndOnlyTheFirstOfThreePa
     EXPECT_EQ(calls[0].role, "host.grid");
     EXPECT_NE(calls[0].body.find("method=GetNewsChannelList"), std::string::npos) << calls[0].body;
 
-    ASSERT_EQ(screen->pageViews().size(), 3u);
+    ASSERT_EQ(screen->channelsListArray().size(), 3u);
     for (long i = 0; i < 3; ++i) {
         auto button = screen->channelButton(11 + i);
         ASSERT_TRUE(button) << i;
@@ -118,7 +118,7 @@ TEST_F(GridInforTest, AFailedChannelCallOrAReplyWithoutChannelsLeavesTheBarEmpty
         ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/Json").empty(); }));
         loop.advance(1);
         ASSERT_TRUE(loop.settle());
-        EXPECT_TRUE(screen->pageViews().empty());
+        EXPECT_TRUE(screen->channelsListArray().empty());
         EXPECT_FALSE(screen->channelButton(11));
         EXPECT_TRUE(screen->buttonBackground()->isHidden());
         EXPECT_EQ(requestsFor("/Json").size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(GridInforTest, SwitchingAChannelSetsTheEndArrowsByItsTag) {
                                       R"({"channelId": "105", "title": "五"}, {"channelId": "106", "title": "六"}]})"));
     auto screen = openGrid();
     ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->pageViews().size(), 6u);
+    ASSERT_EQ(screen->channelsListArray().size(), 6u);
     auto& left = *screen->leftImage();
     auto& right = *screen->rightImage();
     EXPECT_TRUE(left.isHidden());
@@ -213,7 +213,7 @@ TEST_F(GridInforTest, TheNinetiethChannelShowsTheSubjectsOnTheLastPageWithoutThe
                  backend::Reply::html(R"({"errorCode": 0, "errorMessage": "", "list": [)" + list + "]}"));
     auto screen = openGrid();
     ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->pageViews().size(), 90u);
+    ASSERT_EQ(screen->channelsListArray().size(), 90u);
     EXPECT_FALSE(screen->orderBtn()->isHidden());
     EXPECT_FALSE(screen->refreshBtn()->isHidden());
 
@@ -244,13 +244,13 @@ TEST_F(GridInforTest, AViewLoadedAgainLaysTheKnownChannelsOutAfterATenthOfASecon
     ASSERT_TRUE(loop.settle());
     screen->didReceiveMemoryWarning();
     ASSERT_FALSE(screen->isViewLoaded());
-    EXPECT_TRUE(screen->pageViews().empty());
+    EXPECT_TRUE(screen->channelsListArray().empty());
 
     ASSERT_TRUE(screen->view());
     EXPECT_FALSE(screen->channelButton(11)) << "nothing is laid out at once";
     loop.advance(0.1);
     ASSERT_TRUE(screen->channelButton(13));
-    EXPECT_EQ(screen->pageViews().size(), 3u);
+    EXPECT_EQ(screen->channelsListArray().size(), 3u);
     EXPECT_EQ(screen->newsListView(), firstPage) << "the current page is kept";
     settleWithPictures();
     EXPECT_EQ(requestsFor("/Json").size(), 1u);

@@ -75,7 +75,7 @@ TEST_F(DianliInforTest, ThreeChannelsGiveThreeButtonsTheFirstHighlightedAndOnlyT
     EXPECT_EQ(channels[0].get("method").description(), "GetElectricityInforChannels");
     EXPECT_EQ(screen->channelsLocalArray().size(), 3u);
 
-    ASSERT_EQ(screen->pageViews().size(), 3u);
+    ASSERT_EQ(screen->channelsListArray().size(), 3u);
     for (long i = 0; i < 3; ++i) {
         auto button = screen->channelButton(11 + i);
         ASSERT_TRUE(button) << i;
@@ -136,12 +136,12 @@ TEST_F(DianliInforTest, AViewLoadedAgainAsksForTheChannelsAgainAndLaysOutNewPage
     ASSERT_FALSE(screen->isViewLoaded());
     EXPECT_FALSE(screen->contentView());
     EXPECT_FALSE(screen->channelListView());
-    EXPECT_TRUE(screen->pageViews().empty());
+    EXPECT_TRUE(screen->channelsListArray().empty());
 
     screen->dismissViewControllerAnimated(ui::Animated::No);
     finish();
     EXPECT_EQ(queriesFor("/Json").size(), 2u) << "the channels are asked for again";
-    ASSERT_EQ(screen->pageViews().size(), 3u);
+    ASSERT_EQ(screen->channelsListArray().size(), 3u);
     EXPECT_EQ(screen->curChannelId(), 11);
     EXPECT_EQ(titleColour(*screen, 11), ui::Color::rgb255(77, 188, 230));
     EXPECT_EQ(screen->newsListView(), screen->pageAt(0));
@@ -156,7 +156,7 @@ TEST_F(DianliInforTest, SwipingSwitchesAmongTheFirstSixPagesOnlyAndTheBarFollows
     server.route("host.grid", "GET", "/Json", backend::Reply::json(newsChannels(8)));
     auto screen = openScreen();
     ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->pageViews().size(), 8u);
+    ASSERT_EQ(screen->channelsListArray().size(), 8u);
     EXPECT_FALSE(screen->rightImage()->isHidden()) << "eight buttons do not fit";
 
     screen->myScrollView()->setContentOffset({320 * 6, 0});
@@ -190,7 +190,7 @@ TEST_F(DianliInforTest, OnlyAReplyWithErrorCodeZeroFillsTheBarAnyOtherLeavesItEm
         ASSERT_TRUE(screen);
         EXPECT_EQ(requestsFor("/Json").size(), 1u);
         EXPECT_TRUE(screen->channelsLocalArray().empty());
-        EXPECT_TRUE(screen->pageViews().empty());
+        EXPECT_TRUE(screen->channelsListArray().empty());
         EXPECT_FALSE(screen->channelButton(11));
         EXPECT_TRUE(screen->buttonBackground()->isHidden());
         EXPECT_TRUE(requestsFor(kInforNewsPath).empty());
