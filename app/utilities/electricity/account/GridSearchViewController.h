@@ -71,6 +71,7 @@ public:
     const std::shared_ptr<QianfeiMingxiViewController>& detailNextView() const { return detailNextView_; }
     long selectBtnTag() const { return selectBtnTag_; }
     const std::string& userNumber() const { return userNumber_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<ui::Button>& commentsBtn() const { return commentsBtn_; }
     // The timer that enables the back button, while it runs.
