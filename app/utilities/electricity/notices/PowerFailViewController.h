@@ -128,6 +128,7 @@ public:
     const std::shared_ptr<ui::View>& superView() const { return superView_; }
     const std::shared_ptr<ui::View>& listSuperView() const { return listSuperView_; }
     const std::shared_ptr<ui::Button>& changeBtn() const { return changeBtn_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<ui::Label>& selectContentLabel() const { return selectContentLabel_; }
     const std::shared_ptr<ui::Button>& hiddenButton() const { return hiddenButton_; }
