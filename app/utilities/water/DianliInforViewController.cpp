@@ -113,7 +113,7 @@ void DianliInforViewController::finishRequestUpViewData(const std::optional<base
 }
 
 std::shared_ptr<ShuiWuInforListView> DianliInforViewController::newsListView() const {
-    return std::dynamic_pointer_cast<ShuiWuInforListView>(newsListView());
+    return std::dynamic_pointer_cast<ShuiWuInforListView>(ChannelPagerViewController::newsListView());
 }
 
 std::shared_ptr<ShuiWuInforListView> DianliInforViewController::pageAt(std::size_t index) const {

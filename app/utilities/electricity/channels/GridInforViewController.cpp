@@ -171,7 +171,7 @@ bool GridInforViewController::wsopt(WSOperation& operation, const fnd::Error&) {
 }
 
 std::shared_ptr<NewsListView> GridInforViewController::newsListView() const {
-    return std::dynamic_pointer_cast<NewsListView>(newsListView());
+    return std::dynamic_pointer_cast<NewsListView>(ChannelPagerViewController::newsListView());
 }
 
 std::shared_ptr<NewsListView> GridInforViewController::pageAt(std::size_t index) const {
