@@ -143,6 +143,8 @@ public:
     const std::shared_ptr<ui::TextField>& contentView() const { return contentView_; }
     const std::shared_ptr<RaskTouchView>& overlayView() const { return overlayView_; }
     const std::shared_ptr<ui::ScrollView>& myScrollView() const { return myScrollView_; }
+    // The body of a transaction-number download so far.
+    const base::Data& mData() const { return mData_; }
 
 protected:
     bus_tickets_newPay_ViewController() = default;
