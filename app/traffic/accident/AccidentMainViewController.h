@@ -170,6 +170,19 @@ public:
     // The page of the tab last selected, and the selected tab's underline.
     const std::shared_ptr<ui::ScrollView>& necessarysView() const { return necessarysView_; }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
+    // The tab records (title and kind), each tab title's width and x position.
+    const std::vector<std::pair<std::string, std::string>>& myArray() const { return myArray_; }
+    const std::vector<double>& pointArray() const { return pointArray_; }
+    const std::vector<double>& everyArray() const { return everyArray_; }
+    // The pager page last seen; whether paging may switch tabs; 1 while a
+    // switch is driven by paging; whether the tabs overflow the strip.
+    long currentPage() const { return currentPage_; }
+    bool boolNow() const { return boolNow_; }
+    int differIn() const { return differIn_; }
+    bool imageBool() const { return imageBool_; }
+    // The off-screen web view that dials, once made.
+    const std::shared_ptr<web::WebView>& phoneCallWebView() const { return phoneCallWebView_; }
+    const std::shared_ptr<sdk::GeoCodeSearch>& geocodesearch() const { return geocodesearch_; }
     const std::shared_ptr<ui::ScrollView>& firScrollView() const { return firScrollView_; }
     const std::shared_ptr<ui::ScrollView>& secScrollView() const { return secScrollView_; }
     const std::shared_ptr<AccidentThreeView>& threeScrollView() const { return threeScrollView_; }

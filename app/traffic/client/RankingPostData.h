@@ -125,6 +125,9 @@ public:
     // Whether the do-not-disturb file says "closeTag" "1".
     static bool doNotDisturbIsOn();
 
+    // The sender every request goes through.
+    const std::unique_ptr<NewPublicNetWorkConnectModth>& rankRequest() const { return rankRequest_; }
+
 private:
     Reply postToTrafficServer(std::string_view path, const base::Dictionary& body);
 

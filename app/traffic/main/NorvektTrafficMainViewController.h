@@ -99,6 +99,8 @@ public:
     const std::vector<TrafficReport>& trafficArray_D() const { return trafficArray_D_; }
     const std::vector<std::string>& readIds() const { return alreadyArrayC_.ids(); }
     const NorvektTrafficAlreader& alreadyArrayC() const { return alreadyArrayC_; }
+    // "data" of the last successful broadcast reply.
+    const base::Dictionary& resultDic() const { return resultDic_; }
     // "data" of the last successful nearby reply.
     const base::Dictionary& resultDic_D() const { return resultDic_D_; }
     bool refreshStatusBool() const { return refreshStatusBool_; }
@@ -107,6 +109,8 @@ public:
     const std::string& fiveLat() const { return fiveLat_; }
     const std::string& fiveLng() const { return fiveLng_; }
     bool mapInFront() const;
+    // The location service that tracks the user while the screen is on show.
+    const std::shared_ptr<sdk::UserLocationService>& locService() const { return locService_; }
 
 protected:
     NorvektTrafficMainViewController() = default;

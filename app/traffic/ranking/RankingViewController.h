@@ -54,6 +54,8 @@ public:
     const base::Array& rankArray() const { return rankArray_; }
     int pageNum() const { return paging_.page(); }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
+    // Whether a pull-to-refresh load is under way.
+    bool reloading() const { return reloading_; }
 
 protected:
     RankingViewController() = default;

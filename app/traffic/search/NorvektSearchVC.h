@@ -99,9 +99,9 @@ public:
     void setResultTable(std::shared_ptr<ui::TableView> value) { resultTable_ = std::move(value); }
     const std::shared_ptr<ui::View>& popView() const { return popView_; }
     const std::shared_ptr<ui::ImageView>& microphone() const { return microphone_; }
-    const std::shared_ptr<ui::Button>& confirmButton() const { return confirm_; }
+    const std::shared_ptr<ui::Button>& confirm() const { return confirm_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
-    const base::Array& favourites() const { return array_; }
+    const base::Array& array() const { return array_; }
     const base::Array& recomendArr() const { return recomendArr_; }
     void setRecomendArr(base::Array streets) { recomendArr_ = std::move(streets); }
     const base::Array& resultArr() const { return resultArr_; }

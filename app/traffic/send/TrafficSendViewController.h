@@ -88,6 +88,8 @@ public:
 
     const ui::ImagePtr& backImage() const { return backImage_; }
     void setBackImage(ui::ImagePtr image) { backImage_ = std::move(image); }
+    // The photo last taken with the camera, kept while its upload runs.
+    const ui::ImagePtr& updateImage() const { return updateImage_; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

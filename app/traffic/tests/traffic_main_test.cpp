@@ -111,7 +111,7 @@ protected:
     }
 
     std::shared_ptr<media::MoviePlayerController> moviePlayer() const {
-        auto holder = std::dynamic_pointer_cast<media::MoviePlayerViewController>(Player::getInstance()->videoController());
+        auto holder = std::dynamic_pointer_cast<media::MoviePlayerViewController>(Player::getInstance()->VideoController());
         return holder ? holder->moviePlayer() : nullptr;
     }
 

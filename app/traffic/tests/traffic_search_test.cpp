@@ -112,7 +112,7 @@ TEST_F(TrafficSearchTest, WithoutAUserTheFavouritesAreRefusedAndOneSectionRemain
     const base::Value body = bodiesFor(kFavouritePath).front();
     ASSERT_TRUE(body.asDictionary());
     for (const auto& entry : *body.asDictionary()) EXPECT_EQ(entry.key.rfind("all_api_", 0), 0u) << entry.key;
-    EXPECT_TRUE(screen->favourites().empty());
+    EXPECT_TRUE(screen->array().empty());
     EXPECT_EQ(sectionTitles(*screen, *screen->searchTable()), (std::vector<std::string>{"推荐道路"}));
     EXPECT_TRUE(screen->publicProgress()->isHidden());
 }
@@ -187,7 +187,7 @@ TEST_F(TrafficSearchTest, TheSearchKeySendsTheWholeTypedNameAndClosesTheKeyboard
     auto screen = openSearch();
     settleTransitions();
     ASSERT_TRUE(ui::TextInputDriver::focus(screen->searchField()));
-    EXPECT_FALSE(screen->confirmButton()->isHidden());
+    EXPECT_FALSE(screen->confirm()->isHidden());
     EXPECT_TRUE(screen->backButton()->isHidden());
     // No length limit: every character typed stays in the field.
     std::string name;
@@ -199,7 +199,7 @@ TEST_F(TrafficSearchTest, TheSearchKeySendsTheWholeTypedNameAndClosesTheKeyboard
     ASSERT_EQ(bodiesFor(kSearchPath).size(), 1u);
     EXPECT_EQ(bodiesFor(kSearchPath).back().get("street_name").description(), name);
     EXPECT_FALSE(screen->searchField()->isFirstResponder());
-    EXPECT_TRUE(screen->confirmButton()->isHidden());
+    EXPECT_TRUE(screen->confirm()->isHidden());
     EXPECT_FALSE(screen->backButton()->isHidden());
 }
 
@@ -289,7 +289,7 @@ TEST_F(TrafficSearchTest, ARecognisedStreetFillsTheFieldWithoutItsFullStopAndHan
     EXPECT_FALSE(screen->leftButton()->isSelected());
     EXPECT_TRUE(screen->popView()->isHidden());
     EXPECT_TRUE(screen->searchField()->isFirstResponder());
-    EXPECT_FALSE(screen->confirmButton()->isHidden());
+    EXPECT_FALSE(screen->confirm()->isHidden());
     // The search waits for the user.
     EXPECT_TRUE(requestsFor(kSearchPath).empty());
 }

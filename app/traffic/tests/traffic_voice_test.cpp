@@ -79,7 +79,7 @@ protected:
     static std::shared_ptr<sdk::SpeechSynthesizer> synthesizer() { return sdk::SpeechSynthesizer::sharedInstance(); }
 
     std::shared_ptr<media::MoviePlayerController> moviePlayer() const {
-        auto holder = std::dynamic_pointer_cast<media::MoviePlayerViewController>(player->videoController());
+        auto holder = std::dynamic_pointer_cast<media::MoviePlayerViewController>(player->VideoController());
         return holder ? holder->moviePlayer() : nullptr;
     }
 
@@ -145,7 +145,7 @@ TEST_F(VoicePlayerTest, AnAddressWhileSpeakingStopsTheSpeechSilentlyAndPlaysToTh
     player->startPlayVoiceWS(kRecording, Type::Address, Caller::List, list);
     EXPECT_EQ(player->currentType(), Type::Address);
     EXPECT_EQ(player->getOldPlayClass(), Caller::List);
-    EXPECT_EQ(player->videoController()->className(), "MPMoviePlayerNewViewController");
+    EXPECT_EQ(player->VideoController()->className(), "MPMoviePlayerNewViewController");
     ASSERT_TRUE(recordingArrived());
     EXPECT_EQ(*calls, (Calls{"broadcast start", "list start"}));
     EXPECT_EQ(player->currentStatus(), Status::Playing);

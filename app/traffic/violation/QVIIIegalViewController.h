@@ -79,6 +79,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
 
+    // The form panel.
+    const std::shared_ptr<ui::View>& mainBackV() const { return mainBackV_; }
+
 protected:
     QVIIIegalViewController() = default;
 

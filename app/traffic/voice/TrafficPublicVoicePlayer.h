@@ -96,7 +96,16 @@ public:
     // The root that receives the callbacks, while it lives.
     std::shared_ptr<base::Object> currentClass() const { return currentClass_.lock(); }
     // The never-shown holder of the address playing now or last.
-    const std::shared_ptr<ui::ViewController>& videoController() const { return videoController_; }
+    const std::shared_ptr<ui::ViewController>& VideoController() const { return videoController_; }
+    // The synthesiser reported a cancellation since speaking last began.
+    bool isCanceled() const { return isCanceled_; }
+    // A new text waits until the speech being cancelled has ended.
+    bool stopBool() const { return stopBool_; }
+    // The bound callbacks of the present root.
+    const TrafficVoiceMethod& currentStopM() const { return currentStopM_; }
+    const TrafficVoiceMethod& currentCompleteM() const { return currentCompleteM_; }
+    const TrafficVoiceMethod& currentStartM() const { return currentStartM_; }
+    const TrafficVoiceMethod& currentCancelM() const { return currentCancelM_; }
 
     // The synthesiser's callbacks.
     void onSpeakBegin() override;

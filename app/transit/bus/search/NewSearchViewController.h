@@ -58,6 +58,10 @@ public:
     const base::Array& dataArray() const { return dataArray_; }
     bool firstBool() const { return firstBool_; }
     int currentRequest() const { return currentRequest_; }
+    // The search box strip under the title bar.
+    const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
+    // The size of the keyboard last reported as shown.
+    ui::Size keyboardSizeShow() const { return keyboardSizeShow_; }
 
     long numberOfRowsInSection(ui::TableView&, long) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;

@@ -62,6 +62,9 @@ public:
     std::optional<base::Value> sendReportData(const std::string& key, const std::string& type,
                                               const std::string& content, const std::string& tel);
 
+    // The sender every request goes through.
+    const std::unique_ptr<NewPublicNetWorkConnectModth>& busRequest() const { return busRequest_; }
+
 private:
     std::optional<base::Value> post(const std::string& operation, const base::Dictionary& body);
 
