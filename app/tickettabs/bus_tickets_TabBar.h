@@ -74,6 +74,7 @@ public:
     void setBackgroundImage(ui::ImagePtr image, ui::ControlState state);
     ui::ImagePtr backgroundImageForButtonState(ui::ControlState state) const;
     const std::map<ui::ControlState, ui::ImagePtr>& backgroundImages() const { return backgroundImages_; }
+    const std::map<ui::ControlState, ui::TitleTextAttributes>& titleAttributes() const { return titleAttributes_; }
     void setTitleAttributes(const ui::TitleTextAttributes& attributes, ui::ControlState state);
     std::optional<ui::TitleTextAttributes> titleAttributesForButtonState(ui::ControlState state) const;
     void setBorderBackgroundColor(const ui::Color& color) { setBackgroundColor(color); }

@@ -78,6 +78,7 @@ public:
     const std::shared_ptr<ui::View>& viewContentBG() const { return viewContentBG_; }
     const std::shared_ptr<ui::Button>& btnConfirm() const { return btnConfirm_; }
     const std::shared_ptr<ui::Button>& btnCancel() const { return btnCancel_; }
+    std::shared_ptr<ui::TextField> currentField() const { return currentField_.lock(); }
 
 protected:
     bus_tickets_LinkPersonDetail_ViewController() = default;

@@ -151,6 +151,7 @@ public:
     const std::shared_ptr<ui::Button>& btnShare() const { return btnShare_; }
     const std::shared_ptr<ui::ImageView>& imgSpinner() const { return imgSpinner_; }
     const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
+    std::optional<ui::Rect> currentKeyboardFrame() const { return currentKeyboardFrame_; }
 
 protected:
     bus_tickets_SubmitOrder_ViewController() = default;

@@ -134,6 +134,16 @@ public:
     int requestInt() const { return requestInt_; }
     const std::shared_ptr<ui::Button>& optionButton(Option option) const;
     const std::shared_ptr<ui::Button>& payBTN() const { return payBTN_; }
+    const std::shared_ptr<ui::Button>& BTN1() const { return BTN1_; }
+    const std::shared_ptr<ui::Button>& BTN2() const { return BTN2_; }
+    const std::shared_ptr<ui::Button>& BTN3() const { return BTN3_; }
+    const std::shared_ptr<ui::Button>& BTN4() const { return BTN4_; }
+    const std::shared_ptr<ui::Label>& stationInform() const { return stationInform_; }
+    const std::string& userMoney() const { return userMoney_; }
+    const base::Data& mData() const { return mData_; }
+    const std::shared_ptr<rt::Timer>& timerD() const { return timerD_; }
+    float balanceMoney() const { return balanceMoney_; }
+    float oldMoney() const { return oldMoney_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::Label>& extraMoneyLabel() const { return extraMoneyLabel_; }
     const std::shared_ptr<ui::Label>& userMoneyLabel() const { return userMoneyLabel_; }

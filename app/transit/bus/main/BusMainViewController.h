@@ -48,7 +48,7 @@ public:
 
     const std::shared_ptr<ui::Button>& routeBtn() const { return routeBtn_; }
     const std::shared_ptr<ui::Button>& stationBtn() const { return stationBtn_; }
-    const std::shared_ptr<ui::Button>& transferBtn() const { return TransferBtn_; }
+    const std::shared_ptr<ui::Button>& TransferBtn() const { return TransferBtn_; }
     const std::shared_ptr<NewRouteSearchView>& routeView() const { return routeView_; }
     const std::shared_ptr<NewStationSearchView>& stationView() const { return stationView_; }
     const std::shared_ptr<TransferSearchPane>& transferView() const { return transferView_; }

@@ -270,9 +270,9 @@ TEST_F(BusMainTest, PaneButtonsBringTheirPaneForwardWithItsLastQuery) {
     EXPECT_EQ(screen->stationView()->searchField()->text(), "鼓楼");
     screen->ButtonClick(*screen->routeBtn());
     EXPECT_EQ(screen->routeView()->searchField()->text(), "1路");
-    screen->ButtonClick(*screen->transferBtn());
+    screen->ButtonClick(*screen->TransferBtn());
     EXPECT_EQ(screen->frontPane(), screen->transferView());
-    EXPECT_TRUE(screen->transferBtn()->isSelected());
+    EXPECT_TRUE(screen->TransferBtn()->isSelected());
     EXPECT_EQ(screen->transferView()->className(), "TransferSearchPane");
 }
 
