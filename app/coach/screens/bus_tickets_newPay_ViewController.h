@@ -140,7 +140,6 @@ public:
     const std::shared_ptr<ui::Button>& BTN4() const { return BTN4_; }
     const std::shared_ptr<ui::Label>& stationInform() const { return stationInform_; }
     const std::string& userMoney() const { return userMoney_; }
-    const base::Data& mData() const { return mData_; }
     const std::shared_ptr<rt::Timer>& timerD() const { return timerD_; }
     float balanceMoney() const { return balanceMoney_; }
     float oldMoney() const { return oldMoney_; }
