@@ -92,6 +92,7 @@ public:
     void setFirstPage(std::shared_ptr<ui::View> page) { storedFirstPage_ = std::move(page); }
     void setLastPage(std::shared_ptr<ui::View> page) { storedLastPage_ = std::move(page); }
 
+    double oldWidth() const { return oldWidth_; }
     double pagePadding() const { return pagePadding_; }
     void setPagePadding(double padding);
     std::int32_t direction() const { return direction_; }

@@ -59,7 +59,7 @@ public:
     // An activity-indicator slot the footer keeps but never fills (the
     // plain form's indicator is `activityIndicator`).
     const std::shared_ptr<ui::ActivityIndicatorView>& activityView() const { return activityView_; }
-    const std::shared_ptr<ui::Layer>& loadingLayer() const { return view_; }
+    const std::shared_ptr<ui::Layer>& view() const { return view_; }
     std::int32_t angle() const { return angle_; }
     bool isSpinning() const { return spinner_.isRunning(); }
 

@@ -50,7 +50,7 @@ public:
     const std::shared_ptr<ui::View>& activityView() const { return activityView_; }
     const std::shared_ptr<ui::View>& puppleView() const { return puppleView_; }
     const std::shared_ptr<ui::View>& colaImgV() const { return colaImgV_; }
-    const std::shared_ptr<ui::Layer>& loadingLayer() const { return view_; }
+    const std::shared_ptr<ui::Layer>& view() const { return view_; }
     std::int32_t angle() const { return angle_; }
     bool isSpinning() const { return spinner_.isRunning(); }
 

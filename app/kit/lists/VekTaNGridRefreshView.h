@@ -60,7 +60,7 @@ public:
 
     bool loadingBool() const { return loadingBool_; }
     double angle() const { return angle_; }
-    bool firstTimeInit() const { return bFirstTimeInit_; }
+    bool bFirstTimeInit() const { return bFirstTimeInit_; }
     const std::shared_ptr<ui::Label>& lastUpdatedLabel() const { return lastUpdatedLabel_; }
     const std::shared_ptr<ui::Label>& statusLabel() const { return statusLabel_; }
     const std::shared_ptr<ui::Layer>& arrowImage() const { return arrowImage_; }

@@ -143,6 +143,9 @@ public:
     void setCellSumAtRowDict(std::map<long, long> sums) { cellSumAtRowDict_ = std::move(sums); }
     const std::map<long, std::vector<ui::Rect>>& allCellsFrame() const { return allCellsFrame_; }
     void setAllCellsFrame(std::map<long, std::vector<ui::Rect>> frames) { allCellsFrame_ = std::move(frames); }
+    const std::map<std::string, std::vector<std::shared_ptr<VekTaNGridBaseCell>>>& recyclePool() const {
+        return recyclePool_;
+    }
     std::size_t recyclePoolSize(const std::string& identifier) const;
     // A header or load-more view set here replaces the stored one only; the
     // view shown stays in the grid until the grid removes it.

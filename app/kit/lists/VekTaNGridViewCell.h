@@ -30,7 +30,7 @@ public:
     const std::shared_ptr<ui::Label>& textLabel() const { return textLabel_; }
     void setTextLabel(std::shared_ptr<ui::Label> label) { textLabel_ = std::move(label); }
 
-    bool isSelected() const { return selected_; }
+    bool selected() const { return selected_; }
     // Animated.
     void setSelected(bool selected);
     // Stores the state and cross-fades the backgrounds (0.5 s when animated).

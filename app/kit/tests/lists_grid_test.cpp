@@ -112,7 +112,7 @@ TEST_F(GridTest, a_grid_from_code_or_from_an_interface_file_starts_configured) {
     for (const auto& cell : {VekTaNGridViewCell::initWithFrame(cellFrame), VekTaNGridViewCell::initWithCoder(cellFrame)}) {
         EXPECT_EQ(cell->frame(), cellFrame);
         EXPECT_TRUE(cell->subviews().empty()) << "a cell makes none of its views itself";
-        EXPECT_FALSE(cell->isSelected());
+        EXPECT_FALSE(cell->selected());
         EXPECT_EQ(cell->reuseIdentifier(), "VekTaNGridViewCell");
     }
 }

@@ -389,7 +389,7 @@ TEST_F(FooterTest, the_qv_header_loads_with_position_zero_in_red_and_hides_its_a
     drag.release();
     EXPECT_EQ(footerOwner->positions, std::vector<std::int32_t>{glim_trigger::kHeader});
     EXPECT_EQ(header->statusLabel()->text(), "加载中...");
-    EXPECT_FALSE(header->loadingLayer()->isHidden());
+    EXPECT_FALSE(header->view()->isHidden());
     loop.advance(0.25);
     EXPECT_EQ(header->angle(), 100);
     header->glimRefreshScrollViewDataSourceDidFinishedLoading(*list);

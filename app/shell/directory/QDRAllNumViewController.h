@@ -42,6 +42,7 @@ public:
 
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     const base::Array& mainArray() const { return mainArray_; }
+    const std::shared_ptr<SendPublicNetworkRequest>& requestData() const { return requestData_; }
     const std::shared_ptr<web::WebView>& phoneCallWebView() const { return caller_.phoneCallWebView(); }
 
     long numberOfRowsInSection(ui::TableView& table, long section) override;

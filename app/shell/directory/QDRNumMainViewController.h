@@ -32,6 +32,7 @@ public:
 
     const std::shared_ptr<ui::TableView>& mainTableView() const { return mainTableView_; }
     const base::Array& arrayData() const { return arrayData_; }
+    const std::shared_ptr<SendPublicNetworkRequest>& request() const { return request_; }
 
     long numberOfRowsInSection(ui::TableView& table, long section) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;

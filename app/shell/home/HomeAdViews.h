@@ -206,6 +206,7 @@ public:
 
     const std::shared_ptr<ui::Label>& headingLabel() const { return headingLabel_; }
     const std::shared_ptr<ui::Button>& moreButton() const { return moreButton_; }
+    const std::shared_ptr<ui::ImageView>& lineImage() const { return lineImage_; }
     const std::shared_ptr<ui::Label>& adTitleLabel() const { return adTitleLabel_; }
     const std::shared_ptr<ui::ImageView>& adImageView(std::size_t i) const { return adImageViews_[i]; }
     const std::shared_ptr<ui::ImageView>& adImageView_1() const { return adImageViews_[0]; }

@@ -105,6 +105,7 @@ public:
     bool moveBool() const { return moveBool_; }
     // A reorder animation is running.
     bool moveBool_Son() const { return moveBool_Son_; }
+    bool currentBool() const { return currentBool_; }
     bool isShake() const { return isShake_; }
 
 protected:

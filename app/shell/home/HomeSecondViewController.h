@@ -36,7 +36,10 @@ public:
     void bgImageButtonClick();
     void toPushNextPage(const base::Dictionary* record) override;
 
+    const std::shared_ptr<ui::ImageView>& bgImageView() const { return bgImageView_; }
+    const std::shared_ptr<ui::Button>& bgImageButton() const { return bgImageButton_; }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+    const std::shared_ptr<ui::View>& topView() const { return topView_; }
     const std::shared_ptr<ui::View>& modelView() const { return modelView_; }
 
 protected:

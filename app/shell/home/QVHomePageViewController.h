@@ -135,7 +135,7 @@ public:
     bool requestSuccuss() const { return requestSuccuss_; }
     bool requestInforSuccuss() const { return requestInforSuccuss_; }
     bool lognBool() const { return lognBool_; }
-    bool isReloading() const { return reloading_; }
+    bool reloading() const { return reloading_; }
     std::int32_t animationInt() const { return animationInt_; }
     const ui::Point& lastPoint() const { return lastPoint_; }
     double contentOffsetY() const { return contentOffsetY_; }

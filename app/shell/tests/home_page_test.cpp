@@ -823,9 +823,9 @@ TEST_F(HomePageTest, pulling_to_refresh_offline_ends_after_half_a_second_without
 
     ReachabilityManager::sharedInstance()->setStatus(true);
     ui::ScrollDriver::pull(home->homeTableView(), -80);
-    EXPECT_TRUE(home->isReloading());
+    EXPECT_TRUE(home->reloading());
     settle();
-    EXPECT_FALSE(home->isReloading());
+    EXPECT_FALSE(home->reloading());
     EXPECT_EQ(requestsFor(kAdvertPath + std::string("/")).size(), 2u);
 }
 

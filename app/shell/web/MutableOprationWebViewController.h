@@ -46,6 +46,7 @@ public:
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
     const std::string& currentRequestUrl() const { return currentRequestUrl_; }
     bool lognBool() const { return lognBool_; }
+    double ios7Hight() const { return ios7Hight_; }
     bool backBool() const { return backBool_; }
     std::shared_ptr<QV_KT_ErrorView> errorView() const { return errorView_.lock(); }
 

@@ -39,6 +39,7 @@ public:
     void setRequestUrl(std::string address) { requestUrl_ = std::move(address); }
     const std::string& requestUrl() const { return requestUrl_; }
     void setNavType(std::uint64_t type) { navType_ = type; }
+    std::uint64_t navType() const { return navType_; }
     const std::shared_ptr<web::WebView>& webview() const { return webview_; }
     const std::shared_ptr<ui::View>& navBarView() const { return navBarView_; }
 
