@@ -81,9 +81,14 @@ void PublicHttpNetworkRequest::runUntilLastDelivery(net::URLConnection& connecti
     while (!*delivered) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
 }
 
-std::shared_ptr<net::URLConnection> PublicHttpNetworkRequest::returnCurrenteRequestConnection() const {
+std::shared_ptr<net::URLConnection> PublicHttpNetworkRequest::requestConnection() const {
     std::lock_guard lock(mutex_);
     return requestConnection_;
+}
+
+base::Data PublicHttpNetworkRequest::returnData() const {
+    std::lock_guard lock(mutex_);
+    return returnData_;
 }
 
 void PublicHttpNetworkRequest::changeCancle(bool cancel) {

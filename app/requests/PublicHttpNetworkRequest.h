@@ -56,7 +56,12 @@ public:
     void sendHttpPostRequestWithURL(std::string_view address, const base::Dictionary& parameters);
     // Runs the request on this thread's run loop until it has ended.
     void creatRequestConnection(const net::URLRequest& request);
-    std::shared_ptr<net::URLConnection> returnCurrenteRequestConnection() const;
+    std::shared_ptr<net::URLConnection> returnCurrenteRequestConnection() const { return requestConnection(); }
+    // The running connection; empty before it is made.
+    std::shared_ptr<net::URLConnection> requestConnection() const;
+    // A copy of the reply bytes received so far (taken under the lock, as
+    // the connection's thread appends to them).
+    base::Data returnData() const;
     // Sets the cancel flag to `cancel`. Setting it cancels: the connection
     // stops, the waiting send returns, nothing is reported. Any thread.
     void changeCancle(bool cancel);

@@ -94,6 +94,11 @@ void DataBase::reopenDB() {
     openDB();
 }
 
+sqlite3* DataBase::database() const {
+    std::lock_guard lock(mutex_);
+    return database_;
+}
+
 bool DataBase::isOpen() const {
     std::lock_guard lock(mutex_);
     return database_ != nullptr;

@@ -82,6 +82,9 @@ public:
     void closeDB();
     void reopenDB();
     bool isOpen() const;
+    // The SQLite connection handle; null while no connection is open. Only
+    // for use while no other thread runs a query of this object.
+    sqlite3* database() const;
     // Runs one or more statements in order, stopping at the first that
     // fails.
     void executeSql(std::string_view sql);

@@ -52,6 +52,11 @@ DownloadManager::~DownloadManager() {
     queue_->cancelAllOperations();
 }
 
+std::uint64_t DownloadManager::curIdf() const {
+    std::lock_guard lock(lock_);
+    return curIdf_;
+}
+
 std::uint64_t DownloadManager::newDownloadOperationIndex() {
     std::lock_guard lock(lock_);
     return curIdf_++;

@@ -56,6 +56,10 @@ public:
     // A count below 2 becomes 0.
     void decOperationCount();
     std::int64_t optCount() const;
+    // The index the next operation gets.
+    std::uint64_t curIdf() const;
+    // Guards curIdf and the operation count.
+    std::mutex& lock() const { return lock_; }
 
     const std::shared_ptr<rt::OperationQueue>& queue() const { return queue_; }
     // Operations queued and not yet delivered: also those whose load ended

@@ -34,6 +34,8 @@ public:
 
     std::string className() const override { return "Resource"; }
 
+    // The contents of "r.plist".
+    const base::Dictionary& dic() const { return dic_; }
     const std::shared_ptr<DataBase>& db() const { return db_; }
     void setDb(std::shared_ptr<DataBase> db) { db_ = std::move(db); }
 

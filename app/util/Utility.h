@@ -55,7 +55,7 @@ public:
     // " 正月 初一": a leading space, the lunar month name with "月" (with "闰"
     // for a leap month), a space and the day name. The empty text outside
     // the lunar years the table holds (1921 to 2100).
-    static std::string solarToLunar(base::Date date);
+    static std::string SolarToLunar(base::Date date);
 
     // ---- input checks ----
     // An 11-digit mainland mobile number of a known operator prefix.

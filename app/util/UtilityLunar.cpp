@@ -121,7 +121,7 @@ std::optional<LunarDate> lunarDate(std::int64_t dayNumber) {
 
 }  // namespace
 
-std::string Utility::solarToLunar(base::Date date) {
+std::string Utility::SolarToLunar(base::Date date) {
     auto components = fnd::Calendar::currentCalendar().components(
         fnd::CalendarUnit::Year | fnd::CalendarUnit::Month | fnd::CalendarUnit::Day, date);
     if (!components.year || !components.month || !components.day || *components.year < kFirstLunarYear) {

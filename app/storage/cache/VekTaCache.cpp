@@ -250,6 +250,11 @@ void VekTaCache::waitForDiskOperations() {
     diskOperationQueue_->waitUntilAllOperationsAreFinished();
 }
 
+base::Dictionary VekTaCache::cacheDictionary() const {
+    std::lock_guard lock(indexMutex_);
+    return cacheDictionary_;
+}
+
 double VekTaCache::defaultTimeoutInterval() const {
     std::lock_guard lock(indexMutex_);
     return defaultTimeoutInterval_;

@@ -108,6 +108,11 @@ public:
     // observing.
     void setUseAutoClearCache(bool use);
 
+    // A copy of the index, key to expiry date, taken under its lock.
+    base::Dictionary cacheDictionary() const;
+    // Runs the entry files' writes and deletions.
+    const std::shared_ptr<rt::OperationQueue>& diskOperationQueue() const { return diskOperationQueue_; }
+
     // The expiry the index holds for the key.
     std::optional<base::Date> expiryForKey(std::string_view key) const;
 

@@ -17,7 +17,7 @@ Date noonOf(int year, int month, int day) {
 }
 
 std::string lunar(int year, int month, int day) {
-    return Utility::solarToLunar(noonOf(year, month, day));
+    return Utility::SolarToLunar(noonOf(year, month, day));
 }
 
 struct LunarCase {
@@ -70,8 +70,8 @@ TEST(SolarToLunarTest, DatesOutsideTheTableGiveTheEmptyText) {
     EXPECT_EQ(lunar(1900, 1, 1), "");
     EXPECT_EQ(lunar(2101, 1, 29), "");
     EXPECT_EQ(lunar(2150, 6, 1), "");
-    EXPECT_EQ(Utility::solarToLunar(Date::distantFuture()), "");
-    EXPECT_EQ(Utility::solarToLunar(Date::distantPast()), "");
+    EXPECT_EQ(Utility::SolarToLunar(Date::distantFuture()), "");
+    EXPECT_EQ(Utility::SolarToLunar(Date::distantPast()), "");
 }
 
 // The lunar years 1921 to 2020 as the application has always described them
@@ -111,9 +111,9 @@ TEST(SolarToLunarTest, EveryMonthOfTheOriginalRowsStartsAndEndsWhereTheRowsSay) 
             }
             const std::string name = std::string(leap ? "闰" : "") + kMonthNames[static_cast<std::size_t>(month)];
             const Date monthEnd = monthStart + (length - 1) * 86400.0;
-            ASSERT_EQ(Utility::solarToLunar(monthStart), base::format(" %@月 初一", name))
+            ASSERT_EQ(Utility::SolarToLunar(monthStart), base::format(" %@月 初一", name))
                 << "lunar year " << 1921 + i << " position " << position;
-            ASSERT_EQ(Utility::solarToLunar(monthEnd), base::format(" %@月 %@", name, length == 30 ? "三十" : "廿九"))
+            ASSERT_EQ(Utility::SolarToLunar(monthEnd), base::format(" %@月 %@", name, length == 30 ? "三十" : "廿九"))
                 << "lunar year " << 1921 + i << " position " << position;
             monthStart = monthStart + length * 86400.0;
         }
