@@ -57,6 +57,7 @@ public:
 
     const std::shared_ptr<ui::TextView>& shareTextView() const { return shareTextView_; }
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }
+    const std::shared_ptr<ui::Control>& bgControl() const { return bgControl_; }
     std::int32_t shareType() const { return shareType_; }
     ContentType contentType() const { return contentType_; }
 

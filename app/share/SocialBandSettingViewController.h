@@ -48,6 +48,8 @@ public:
     static std::string logoOf(const std::string& userType);
     static bool isBound(const ui::Button& button);
 
+    bool bCalledFromOtherModel() const { return bCalledFromOtherModel_; }
+    bool bCalledFromRegister() const { return bCalledFromRegister_; }
     void setBCalledFromOtherModel(bool called) { bCalledFromOtherModel_ = called; }
     void setBCalledFromRegister(bool called) { bCalledFromRegister_ = called; }
     int currentInt() const { return currentInt_; }

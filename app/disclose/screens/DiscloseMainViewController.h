@@ -92,6 +92,7 @@ public:
     bool boolNow() const { return boolNow_; }
     std::int64_t curChannelId() const { return curChannelId_; }
     std::int32_t currentPage() const { return currentPage_; }
+    std::int32_t differIn() const { return differIn_; }
 
 protected:
     DiscloseMainViewController() = default;

@@ -106,6 +106,7 @@ public:
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
     const std::shared_ptr<ui::Label>& titleTextLabel() const { return titleTextLabel_; }
     const std::shared_ptr<ui::Button>& jubaoButton() const { return jubaoButton_; }
+    const std::shared_ptr<ui::TableView>& commentTabelView() const { return tableView_; }
     const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
     const std::shared_ptr<ui::Button>& commentBarButton() const { return commentBarButton_; }
     const std::shared_ptr<ui::Button>& shareButton() const { return shareButton_; }

@@ -55,8 +55,8 @@ TEST_F(TipOffDetailTest, FromAnAdvertTheDetailReplyDrivesTextsPhotosAndTheCount)
     EXPECT_EQ(queriesFor(kCommentsPath),
               (std::vector<base::Dictionary>{{{"disclose_id", "204"}, {"page", "1"}}}));
     // Three comments, the first with two replies.
-    EXPECT_EQ(screen->commentTableView()->numberOfSections(), 3);
-    EXPECT_EQ(screen->commentTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(screen->commentTabelView()->numberOfSections(), 3);
+    EXPECT_EQ(screen->commentTabelView()->numberOfRowsInSection(0), 2);
     // The count is asked for once the screen has appeared and the sender exists.
     EXPECT_TRUE(requestsFor(kCountPath).empty());
     navigation->pushViewController(Disclose_DisplayImageViewController::create(), ui::Animated::No);
@@ -95,7 +95,7 @@ TEST_F(TipOffDetailTest, AReplyThatArrivesBeforeTheScreenIsShownKeepsItsCount) {
     showInNavigation(screen);
     settle();
     EXPECT_EQ(screen->disNumLabel()->text(), "共有3条评论");
-    EXPECT_EQ(screen->commentTableView()->numberOfSections(), 3);
+    EXPECT_EQ(screen->commentTabelView()->numberOfSections(), 3);
 }
 
 TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNothing) {
@@ -107,7 +107,7 @@ TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNo
     ASSERT_EQ(alert->buttons().size(), 1u);
     EXPECT_EQ(alert->buttons()[0]->titleForState(ui::ControlState::Normal), "确定");
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_FALSE(screen->commentTableView());
+    EXPECT_FALSE(screen->commentTabelView());
     EXPECT_TRUE(screen->bottomView());
 
     // Sharing before any tip-off still opens the sheet, under the
@@ -142,7 +142,7 @@ TEST_F(TipOffDetailTest, PhotosLoadOneAfterAnotherUntilOneFailsAndEachIsAtMost25
     EXPECT_EQ(screen->disclose_contView()->frame().origin.y, 380);
     EXPECT_EQ(screen->headerView()->frame().size.height,
               330 + 40 + screen->disclose_contView()->frame().size.height + 10);
-    EXPECT_EQ(screen->commentTableView()->tableHeaderView(), screen->headerView());
+    EXPECT_EQ(screen->commentTabelView()->tableHeaderView(), screen->headerView());
 }
 
 TEST_F(TipOffDetailTest, TheTextBlockStartsAt50WithoutPhotosOrVideoAndBelowTheVideoWithOne) {
@@ -221,9 +221,9 @@ TEST_F(TipOffDetailTest, APostedCommentShowsTheNewCountHereAndInTheListsCellAndR
     auto record = listRecord(kListRecordOf201);
     auto screen = openDetail("201", record);
     // Page 2 loaded first; page 1 then brings the new comment.
-    ui::ScrollDriver::drag(screen->commentTableView(),
-                           ui::Point(0, screen->commentTableView()->contentSize().height -
-                                            screen->commentTableView()->bounds().size.height + 10));
+    ui::ScrollDriver::drag(screen->commentTabelView(),
+                           ui::Point(0, screen->commentTabelView()->contentSize().height -
+                                            screen->commentTabelView()->bounds().size.height + 10));
     settle();
     ASSERT_EQ(screen->commentTable().comments().size(), 3u);
     server.route("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=1",
@@ -241,13 +241,13 @@ TEST_F(TipOffDetailTest, APostedCommentShowsTheNewCountHereAndInTheListsCellAndR
     EXPECT_FALSE(screen->publicProgress()->isShowing());
     EXPECT_EQ(screen->input_textView()->contentView()->text(), "") << "a sent comment empties the panel";
     // The table is shorter than the space: it rests at the top.
-    EXPECT_EQ(screen->commentTableView()->contentOffset().y, 0);
+    EXPECT_EQ(screen->commentTabelView()->contentOffset().y, 0);
 }
 
 TEST_F(TipOffDetailTest, AfterAPostTheTableScrollsSoTheCommentsEndAtTheBottomOrStartAtTheTop) {
     signIn("801");
     auto screen = openDetail("201");
-    const auto& table = screen->commentTableView();
+    const auto& table = screen->commentTabelView();
     const double header = screen->headerView()->frame().size.height;
     const double visible = screen->view()->bounds().size.height - 44 - screen->ios7Hight() - 50;
     const std::string longText(600, 'x');
@@ -317,17 +317,17 @@ TEST_F(TipOffDetailTest, ReportsOpenTheReportScreenWithTheirModuleAndId) {
         const char* id;
     };
     auto header = std::dynamic_pointer_cast<Disclose_CommentSectionView>(
-        screen->commentTableView()->headerViewForSection(0));
+        screen->commentTabelView()->headerViewForSection(0));
     const std::vector<Case> cases = {
         {"the tip-off", [&] { ui::TouchDriver::tap(*screen->jubaoButton()); }, 3, "204"},
-        {"a reply row", [&] { ui::TableDriver::tapRow(screen->commentTableView(), ui::IndexPath::forRow(1, 0)); }, 3,
+        {"a reply row", [&] { ui::TableDriver::tapRow(screen->commentTabelView(), ui::IndexPath::forRow(1, 0)); }, 3,
          "33"},
         // The reply's report mark is disabled: its tap reaches the row.
         {"a reply's report mark",
          [&] {
              const auto ip = ui::IndexPath::forRow(1, 0);
-             screen->commentTableView()->scrollToRowAtIndexPath(ip, ui::TableScrollPosition::None, ui::Animated::No);
-             auto row = ui::query::find<Disclose_CommentRowView>(screen->commentTableView()->cellForRowAtIndexPath(ip));
+             screen->commentTabelView()->scrollToRowAtIndexPath(ip, ui::TableScrollPosition::None, ui::Animated::No);
+             auto row = ui::query::find<Disclose_CommentRowView>(screen->commentTabelView()->cellForRowAtIndexPath(ip));
              ASSERT_TRUE(row);
              ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row->jubaoBtn()));
          },
@@ -346,13 +346,13 @@ TEST_F(TipOffDetailTest, ReportsOpenTheReportScreenWithTheirModuleAndId) {
         EXPECT_EQ(report->properties().get("ID").description(), c.id);
         dismissPresented();
     }
-    EXPECT_FALSE(screen->commentTableView()->indexPathForSelectedRow());
+    EXPECT_FALSE(screen->commentTabelView()->indexPathForSelectedRow());
 }
 
 TEST_F(TipOffDetailTest, ReportingACommentNeedsASignedInUser) {
     auto screen = openDetail("204");
     auto header = std::dynamic_pointer_cast<Disclose_CommentSectionView>(
-        screen->commentTableView()->headerViewForSection(0));
+        screen->commentTabelView()->headerViewForSection(0));
     ASSERT_TRUE(header);
     ASSERT_TRUE(ui::TouchDriver::tap(*header->jubaoBtn()));
     settleTransitions();
@@ -405,7 +405,7 @@ TEST_F(TipOffDetailTest, CommentPagesLoadOnceAtOrPastTheMarkAndAFailedPageIsAske
     server.handle("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=2",
                   gate.handler(backend::Reply::text("", 500)));
     auto screen = openDetail("201");
-    const auto& table = screen->commentTableView();
+    const auto& table = screen->commentTabelView();
     const double end = table->contentSize().height - table->bounds().size.height;
     const std::size_t seenBefore = server.requests().size();
     // Past the mark without stopping on it, then further: one request.
@@ -438,7 +438,7 @@ TEST_F(TipOffDetailTest, CommentPagesLoadOnceAtOrPastTheMarkAndAFailedPageIsAske
 TEST_F(TipOffDetailTest, ACommentPageAskedBeforeASentCommentReloadedPageOneIsNotPlaced) {
     signIn("801");
     auto screen = openDetail("201");
-    const auto& table = screen->commentTableView();
+    const auto& table = screen->commentTabelView();
     server.handle("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=2",
                   [opened = gate.future()](const backend::RecordedRequest&) {
                       opened.wait();
@@ -492,7 +492,7 @@ TEST_F(TipOffDetailTest, ATipOffThatCannotBeLoadedSaysSoInsteadOfABlankScreen) {
         ASSERT_TRUE(notice);
         EXPECT_EQ(notice->text(), "网络请求失败,请重试");
         EXPECT_TRUE(notice->window() && ui::query::isShowing(*notice)) << "it shows on the screen";
-        EXPECT_FALSE(screen->commentTableView());
+        EXPECT_FALSE(screen->commentTabelView());
         EXPECT_TRUE(requestsFor(kCommentsPath).empty());
     }
 }
@@ -508,7 +508,7 @@ TEST_F(TipOffDetailTest, AViewLoadedAgainShowsTheTipOffItsPhotosAndFirstCommentP
     settle();
     ASSERT_TRUE(screen->isViewLoaded());
 
-    const auto& table = screen->commentTableView();
+    const auto& table = screen->commentTabelView();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->superview(), screen->view()) << "the table is in the new view";
     EXPECT_TRUE(table->window());
@@ -536,7 +536,7 @@ TEST_F(TipOffDetailTest, AViewLoadedAgainAfterAFailedLoadSaysSoAgain) {
     auto notice = ui::query::find<ui::Label>(screen->view(), "loadFailedNotice");
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->window());
-    EXPECT_FALSE(screen->commentTableView());
+    EXPECT_FALSE(screen->commentTabelView());
 }
 
 TEST_F(TipOffDetailTest, AScreenThatGoesAwayDropsItsLateReplies) {
@@ -557,7 +557,7 @@ TEST_F(TipOffDetailTest, TheDetailLooksAsDrawn) {
     auto screen = openDetail("204");
     EXPECT_TRUE(render::snapshotScreen("disclose_detail", goldenOptions()));
     // Its comments: the first with two replies, then two without.
-    screen->commentTableView()->setContentOffset(ui::Point(0, screen->headerView()->frame().size.height - 60));
+    screen->commentTabelView()->setContentOffset(ui::Point(0, screen->headerView()->frame().size.height - 60));
     settle();
     EXPECT_TRUE(render::snapshotScreen("disclose_detail_comments", goldenOptions()));
 }

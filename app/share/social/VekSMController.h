@@ -84,6 +84,10 @@ public:
     std::vector<std::string> clientNames() const;
     // The authorisation under way.
     const std::shared_ptr<VekSMClientCore>& myClient() const { return myClient_; }
+    const std::vector<std::pair<std::string, std::shared_ptr<VekSMClientCore>>>& clients() const {
+        return clients_;
+    }
+    const base::Dictionary& storeClientDatas() const { return storeClientDatas_; }
 
     // --- the clients' delegate ---------------------------------------------
     void authorizeDidFinishWithClient(VekSMClientProtocol& client, const std::optional<base::Data>& data) override;

@@ -90,6 +90,7 @@ public:
     const std::shared_ptr<ui::Label>& dateLable() const { return dateLable_; }
     const std::shared_ptr<ui::Label>& numLable() const { return numLable_; }
     const std::shared_ptr<ui::Label>& sateLable() const { return sateLable_; }
+    const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
     // The percentage label and bar of a result row (0, 1, 2); nullptr when
     // the row is not drawn.
     std::shared_ptr<ui::Label> tongtaiasLable(std::size_t row) const;

@@ -75,6 +75,11 @@ public:
     const base::Value& firstPageDic() const { return firstPageDic_; }
     std::int32_t currTag() const { return currTag_; }
     const std::shared_ptr<VoteidShowView>& subView() const { return subView_; }
+    const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
+    const std::shared_ptr<MoreDataGetSubWayNetWork>& youhuiMessage() const { return youhuiMessage_; }
+    const std::vector<std::string>& list() const { return list_; }
+    const std::shared_ptr<VotidCache>& cache() const { return cache_; }
 
 protected:
     explicit VoteidViewController(std::string nibName = {}) : ui::ViewController(std::move(nibName)) {}

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/kit/frame/BaseScreen.h"
@@ -98,6 +99,10 @@ public:
     // --- state, for tests --------------------------------------------------
     bool canRefresh() const { return canRefresh_; }
     const weibo::ListState& listState() const { return list_; }
+    bool refurbish() const { return list_.refurbish; }
+    const std::optional<base::Array>& weiBoTypeArray() const { return list_.weiBoTypeArray; }
+    std::int64_t lastIndex() const { return list_.lastIndex; }
+    const base::Dictionary& lastDateDic() const { return list_.lastDateDic; }
     const std::string& webURLRequest() const { return webURLRequest_; }
     const base::Dictionary& infoOfWebView() const { return infoOfWebView_; }
     const std::shared_ptr<WBQMainWebViewController>& mainWebViewController() const { return mainPage_; }
@@ -106,6 +111,7 @@ public:
     const std::shared_ptr<ui::Control>& weiBoTypeView() const { return weiBoTypeView_; }
     const std::shared_ptr<ui::TableView>& weiBoTypeTableView() const { return weiBoTypeTableView_; }
     const std::shared_ptr<ui::View>& webLoadView() const { return webLoadView_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
 
 private:
     explicit WeiBoQuanViewController(std::string nibName);

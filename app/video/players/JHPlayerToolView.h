@@ -83,8 +83,13 @@ public:
     std::shared_ptr<JHPlayerToolViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<JHPlayerToolViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    const std::shared_ptr<ui::Button>& smallPlayButton() const { return miniPlayBtn_; }
-    const std::shared_ptr<ui::Button>& zoomButton() const { return zoomBtn_; }
+    const std::shared_ptr<ui::Button>& miniPlayBtn() const { return miniPlayBtn_; }
+    const std::shared_ptr<ui::Button>& maxPlayBtn() const { return maxPlayBtn_; }
+    const std::shared_ptr<ui::Button>& zoomBtn() const { return zoomBtn_; }
+    const std::shared_ptr<ui::View>& bottomToolBar() const { return bottomToolBar_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapGesture() const { return tapGesture_; }
+    const std::shared_ptr<rt::Timer>& hiddenTimer() const { return hiddenTimer_; }
     const std::shared_ptr<ui::Slider>& progressView() const { return progressView_; }
     const std::shared_ptr<ui::Label>& playTimeLabel() const { return playTimeLabel_; }
     const std::shared_ptr<ui::Label>& totalTimeLabel() const { return totalTimeLabel_; }

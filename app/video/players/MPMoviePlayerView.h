@@ -17,12 +17,16 @@ public:
     static std::shared_ptr<MPMoviePlayerView> create(const ui::Rect& frame);
     std::string className() const override { return "MPMoviePlayerView"; }
 
+    std::shared_ptr<ToChangePlayerOperationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToChangePlayerOperationDelegate> delegate) { delegate_ = std::move(delegate); }
     bool livBool() const { return livBool_; }
     void setLivBool(bool live) { livBool_ = live; }
     bool moveBool() const { return moveBool_; }
     bool alphaBool() const { return alphaBool_; }
     std::int32_t currentInt() const { return currentInt_; }
+    ui::Point firstPoint() const { return firstPoint_; }
+    ui::Point secondPoint() const { return secondPoint_; }
+    ui::Point currentPoint() const { return currentPoint_; }
     ui::Point lastPoint() const { return lastPoint_; }
 
     bool pointInside(ui::Point point, const ui::Event* event) const override { return true; }

@@ -38,6 +38,7 @@ public:
     const std::string& url() const { return url_; }
     const std::shared_ptr<media::MoviePlayerController>& moviePlayer() const { return moviePlayer_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& waitingIndicator() const { return waitingIndicator_; }
+    ui::DeviceOrientation currentOrientation() const { return currentOrientation_; }
 
 protected:
     explicit NewMoviePlayerController(std::string url) : url_(std::move(url)) {}

@@ -35,6 +35,7 @@ public:
     void setBNeedFullScreen(bool need) { bNeedFullScreen_ = need; }
     bool bFullScreen() const { return bFullScreen_; }
     bool hiddenBool() const { return hiddenBool_; }
+    ui::DeviceOrientation currentOrientation() const { return currentOrientation_; }
 
     void playStreamingMovieForM3u8(const std::string& address);
     void playStreamingMovieForMp4(const std::string& address);

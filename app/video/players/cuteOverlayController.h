@@ -48,10 +48,11 @@ public:
     std::string className() const override { return "cuteOverlayController"; }
     ~cuteOverlayController() override;
 
+    std::shared_ptr<cuteOverlayControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<cuteOverlayControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void lockUI(bool locked) { bLockUI_ = locked; }
-    bool isUILocked() const { return bLockUI_; }
+    bool bLockUI() const { return bLockUI_; }
     void showToolbar(bool show);
     void showNavibar(bool show);
     // YES hides both bars, NO shows both.

@@ -29,6 +29,7 @@ public:
     void setOptionTitle(const std::string& title, long index);
     void setSelected(bool selected);
     void itemClicked(ui::Button& sender);
+    std::shared_ptr<QVLiveVoteOptionItemViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<QVLiveVoteOptionItemViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     static std::string letterForIndex(long index);

@@ -170,7 +170,7 @@ TEST_F(EmbeddedPlayerTest, moving_the_slider_seeks_and_the_small_button_waits_fo
     player->playProgressChanged(0.5);
     EXPECT_EQ(player->playStatus(), JHPlayStatus::Seeking);
     EXPECT_EQ(player->toolView()->playTimeLabel()->text(), "00:01");
-    player->playBtnClicked(*player->toolView()->smallPlayButton());
+    player->playBtnClicked(*player->toolView()->miniPlayBtn());
     EXPECT_EQ(player->playStatus(), JHPlayStatus::Seeking) << "the small button ignores taps while seeking";
     player->endPlayProgressChanging(0.5);
     EXPECT_EQ(player->player()->rate(), 1) << "the rate comes back";

@@ -148,7 +148,7 @@ TEST_F(MovieScreensTest, TheKitScreenUnlocksItsOverlayWhenPreparedAndHidesItsBar
     screen->moviePlayerController()->play();
     auto overlay = screen->overlay();
     ASSERT_TRUE(overlay);
-    EXPECT_TRUE(overlay->isUILocked());
+    EXPECT_TRUE(overlay->bLockUI());
     EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 568, 320)) << "turned to landscape";
 
     // Locked until the movie is prepared: a touch does nothing.
@@ -157,7 +157,7 @@ TEST_F(MovieScreensTest, TheKitScreenUnlocksItsOverlayWhenPreparedAndHidesItsBar
     EXPECT_TRUE(overlay->naviBar->isHidden());
 
     ASSERT_TRUE(loop.runUntil([&] { return presenter->prepared == 1; }));
-    EXPECT_FALSE(overlay->isUILocked());
+    EXPECT_FALSE(overlay->bLockUI());
     EXPECT_FALSE(overlay->toolBar->isHidden());
     EXPECT_FALSE(screen->spinner()->isAnimating());
     loop.advance(9.5);

@@ -103,6 +103,8 @@ public:
     const std::shared_ptr<ui::TableView>& videoTableView() const { return videoTableView_; }
     const std::shared_ptr<ui::View>& emportView() const { return emportView_; }
     const std::shared_ptr<RaskLoadingView>& loadingView() const { return loadingView_; }
+    ui::Point tableContentOffset() const { return tableContentOffset_; }
+    ui::Point channelContentOffset() const { return channelContentOffset_; }
 
 protected:
     explicit VideoNewsSearchViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
