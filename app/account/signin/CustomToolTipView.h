@@ -23,7 +23,7 @@ public:
     std::string className() const override { return "CustomToolTipView"; }
 
     void setDelgete(std::weak_ptr<customViewDelgete> delegate) { delgete_ = std::move(delegate); }
-    const std::weak_ptr<customViewDelgete>& delgete() const { return delgete_; }
+    std::shared_ptr<customViewDelgete> delgete() const { return delgete_.lock(); }
     void Action(ui::Button& sender);
 
 protected:

@@ -59,6 +59,9 @@ public:
 
     const std::shared_ptr<Advertising>& ads() const { return ads_; }
     const std::shared_ptr<web::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<ui::View>& detailView() const { return detailView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& waitingIndicator() const { return waitingIndicator_; }
 
 protected:

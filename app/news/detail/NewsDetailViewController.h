@@ -214,6 +214,12 @@ public:
     double ios7Hight() const { return ios7Hight_; }
     // First title of the comment button.
     const std::string& strTitle() const { return strTitle_; }
+    std::int64_t newType() const { return newType_; }
+    const std::string& shareLink() const { return shareLink_; }
+    bool isComUserCenter() const { return isComUserCenter_; }
+    // The back action's target (none once it has gone) and its call.
+    std::shared_ptr<void> backTarget() const { return backTarget_.lock(); }
+    const std::function<void(void*, NewsDetailViewController&)>& backSelector() const { return backSelector_; }
     const std::shared_ptr<web::WebView>& curWebView() const { return curWebView_; }
     const std::shared_ptr<web::WebView>& curWebView0() const { return curWebView0_; }
     const std::shared_ptr<web::WebView>& curWebView1() const { return curWebView1_; }
@@ -225,7 +231,11 @@ public:
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<ui::Button>& fontShrinkBtn() const { return fontShrinkBtn_; }
     const std::shared_ptr<ui::Button>& fontEnlargeBtn() const { return fontEnlargeBtn_; }
-    const std::shared_ptr<ui::View>& tabBarView() const { return TabBarView_; }
+    const std::shared_ptr<ui::View>& TabBarView() const { return TabBarView_; }
+    const std::shared_ptr<ui::ImageView>& topImageView() const { return topImageView_; }
+    const std::shared_ptr<ui::View>& detailView() const { return detailView_; }
+    const std::shared_ptr<ui::Button>& backbtn() const { return backbtn_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& waitingIndicator() const { return waitingIndicator_; }
     const std::shared_ptr<ui::Label>& loadingLabel() const { return loadingLabel_; }
     const std::shared_ptr<ui::ImageView>& fontMarkImage() const { return fontMarkImage_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }

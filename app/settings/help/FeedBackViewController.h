@@ -66,6 +66,8 @@ public:
     const std::shared_ptr<ui::TextField>& phoneNum() const { return phoneNum_; }
     const std::shared_ptr<ui::Button>& sendButtonView() const { return sendButton_; }
     const std::shared_ptr<ui::Label>& textLengthLabel() const { return textLengthLabel_; }
+    const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
+    const std::shared_ptr<ui::View>& textBackView() const { return textBackView_; }
     const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
 
 protected:

@@ -52,6 +52,7 @@ public:
     const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
     const std::shared_ptr<ui::ImageView>& noNetworkImage() const { return noNetworkImage_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 

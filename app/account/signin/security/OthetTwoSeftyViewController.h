@@ -56,6 +56,7 @@ public:
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<ui::Label>& codeHint() const { return codeHint_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 

@@ -73,6 +73,7 @@ public:
     const std::shared_ptr<SecurityQuestionPanel>& questionPanel() const { return questionPanel_; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 

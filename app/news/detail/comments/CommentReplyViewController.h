@@ -105,6 +105,8 @@ public:
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }
     // The title bar's title, held from viewDidLoad on.
     const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
+    // The full-screen control behind the panel; a tap on it gives up the keyboard.
+    const std::shared_ptr<ui::Control>& bgControl() const { return bgControl_; }
     // Two decoration picture slots that nothing places or fills: they stay
     // empty.
     const std::shared_ptr<ui::ImageView>& replyImageView() const { return replyImageView_; }

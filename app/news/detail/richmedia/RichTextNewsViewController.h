@@ -101,6 +101,9 @@ public:
 
     const std::optional<std::string>& newsURL() const { return newsURL_; }
     const std::string& titleString() const { return titleString_; }
+    // The back action's target (none once it has gone) and its call.
+    std::shared_ptr<void> backTarget() const { return backTarget_.lock(); }
+    const std::function<void(void*, RichTextNewsViewController&)>& backSelector() const { return backSelector_; }
     const std::shared_ptr<web::WebView>& webView() const { return webView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& activity() const { return activity_; }
     // The title bar's parts, held from viewDidLoad on: its picture, its back

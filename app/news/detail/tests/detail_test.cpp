@@ -594,7 +594,7 @@ TEST_F(NewsDetailTest, APlainPageHidesTheToolsAndDoesNotPage) {
         ASSERT_TRUE(control);
         EXPECT_TRUE(control->isHidden()) << control->name();
     }
-    EXPECT_TRUE(screen->tabBarView()->isHidden());
+    EXPECT_TRUE(screen->TabBarView()->isHidden());
     auto bar = ui::query::find<ui::ImageView>(screen->view(), "topImageView");
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->image(), ui::Image::imageNamed("Public_navDetail_Image.png"));
@@ -754,7 +754,7 @@ TEST_F(NewsDetailTest, TheToolBarsShareOpensTheSheetAndTheSizeButtonsSetThePages
     writeUser(base::Dictionary{{"userId", "123"}});  // the personal file the level is kept in
     auto screen = openList(threeItems(), 0);
     auto tap = [&](const char* name) {
-        auto button = ui::query::find<ui::Button>(screen->tabBarView(), name);
+        auto button = ui::query::find<ui::Button>(screen->TabBarView(), name);
         ASSERT_TRUE(button) << name;
         ASSERT_TRUE(ui::TouchDriver::tap(*button)) << name;
         settleWithPictures();

@@ -58,6 +58,8 @@ public:
     ui::Point currentPoint() const { return currentPoint_; }
     // Move events in the current drag; 0 before the first.
     int runNum() const { return runNum_; }
+    double buttonWidth() const { return buttonWidth_; }
+    double buttonHeight() const { return buttonHeight_; }
     // How much lower the title bar sits (the status bar's height).
     double ios7Hight() const { return ios7Hight_; }
     // The button whose column is at `index` of the order now.
