@@ -43,6 +43,7 @@ TEST_F(TransitStorageTest, StationFavouritesAreListedNewestFirstAndRemovedByRewr
     EXPECT_EQ(list[1]->Name, "人民广场");
     EXPECT_EQ(list[1]->Road, std::nullopt);  // NULL reads as missing, not empty
     EXPECT_TRUE(db.isFavoriteStationInfo(station("s1").get()));
+    EXPECT_EQ(list[1]->uid, "u1");
     EXPECT_FALSE(db.isFavoriteStationInfo(nullptr));
 
     db.removeStationInfoFromFavorite(*station("s1"));
@@ -50,15 +51,34 @@ TEST_F(TransitStorageTest, StationFavouritesAreListedNewestFirstAndRemovedByRewr
     EXPECT_EQ(db.favoriteStationInfoList().size(), 1u);
 }
 
+// A row left holding favourite time 0 (a removal cut short) goes with the
+// next removal of any stop; favourites stay.
+TEST_F(TransitStorageTest, ARemovalDeletesEveryStopRowHoldingFavouriteTimeZero) {
+    db.saveStationInfo(*station("kept"));
+    db.saveStationInfo(*station("gone"));
+    db.saveStationInfo(*station("stale"));
+    db.executeSql("UPDATE StationInfo SET FavoriteTime = 0 WHERE NoteGuid = 'stale'");
+    db.removeStationInfoFromFavorite(*station("gone"));
+    // Stamp every row still there: a stale row that survived would list again.
+    db.executeSql("UPDATE StationInfo SET FavoriteTime = '2020-01-01 00:00:00'");
+    auto list = db.favoriteStationInfoList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->NoteGuid, "kept");
+}
+
 TEST_F(TransitStorageTest, RouteFavouritesFollowTheSameRules) {
     db.saveRouteInfo(*route("r1"));
     loop.advance(5);
-    db.addRouteInfoToFavorite(*route("r2"));
+    auto second = route("r2");
+    second->uid = "u7";
+    db.addRouteInfoToFavorite(*second);
     auto list = db.favoriteRouteInfoList();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->Guid, "r2");
     EXPECT_EQ(list[1]->LName, "71路");
     EXPECT_EQ(list[1]->startStation, "A");
+    EXPECT_EQ(list[1]->endStation, "B");
+    EXPECT_EQ(list[0]->uid, "u7");  // read past the CreateTime column
     db.removeRouteInfoFromFavorite(*route("r2"));
     EXPECT_FALSE(db.isFavoriteRouteInfo(route("r2").get()));
     EXPECT_TRUE(db.isFavoriteRouteInfo(route("r1").get()));
