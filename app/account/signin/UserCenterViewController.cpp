@@ -279,7 +279,10 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
         requestError(textOf(reply->find("errorMsg")).value_or(""));
         return;
     }
-    if (auto message = textOf(reply->find("errorMsg")); message && !message->empty()) sdk::Toast::show(*message);
+    // Only a message given as text is said; a number or an object is no message.
+    if (const std::string* message = reply->findString("errorMsg"); message && !message->empty()) {
+        sdk::Toast::show(*message);
+    }
     std::optional<base::Value> avatar;
     if (data) {
         if (auto text = textOf(data->find("avatar"))) avatar = base::Value(*text);

@@ -13,6 +13,7 @@
 #include "app/account/signin/tests/account_fixture.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/sdk/toast/Toast.h"
 #include "platform/ui/views/ImageView.h"
 
 using namespace account_test;
@@ -259,6 +260,29 @@ TEST_F(UserCentreTest, the_name_shows_uname_as_given_and_the_signed_out_text_onl
         finish();
         EXPECT_EQ(centre->userName()->text(), c.shown);
         EXPECT_EQ(InforResource::signedInUserId(), "10086");
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
+TEST_F(UserCentreTest, an_accepted_reply_toasts_its_message_only_when_it_is_non_empty_text) {
+    struct Case {
+        const char* errorMsg;
+        std::vector<std::string> toasts;
+    };
+    for (const Case& c : {Case{R"("欢迎回来")", {"欢迎回来", "欢迎回来"}}, Case{R"("")", {}},
+                          Case{"5", {}}, Case{"null", {}}}) {
+        SCOPED_TRACE(c.errorMsg);
+        server.route("host.old", "POST", kUserInfoPath,
+                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":)") + c.errorMsg +
+                                          R"(,"data":{"uname":"市民"}})"));
+        signIn("10086");
+        sdk::Toast::clearRecord();
+        auto centre = presentCentre();
+        finish();
+        // Both loads of the first display are answered and go on to fill the centre.
+        EXPECT_EQ(sdk::Toast::shownTexts(), c.toasts);
+        EXPECT_EQ(centre->userName()->text(), "市民");
         feature->dismissViewControllerAnimated(ui::Animated::No);
         finish();
     }
