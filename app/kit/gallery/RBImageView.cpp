@@ -57,7 +57,8 @@ void RBImageView::setImageUrl(std::string address) {
     // new one's.
     cancelDownload();
     imageUrl_ = std::move(address);
-    if (auto cached = RBCache::readFromCacheFileForURL(imageUrl_)) {
+    // Only a file that holds bytes counts; an empty one is fetched again.
+    if (auto cached = RBCache::readFromCacheFileForURL(imageUrl_); cached && !cached->empty()) {
         setImage(ui::Image::imageWithData(base::toString(*cached)));
         return;
     }

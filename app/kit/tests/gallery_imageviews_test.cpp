@@ -62,6 +62,14 @@ TEST_F(RBImageViewTest, AnAddressInTheFileCacheShowsWithoutSpinnerOrConnection) 
     EXPECT_EQ(view->imageConnection(), nullptr);
     ASSERT_NE(view->image(), nullptr);
     EXPECT_EQ(middleOf(view->image()), rgbaOf(pictureColor(1)));
+
+    // An empty file in the cache holds no picture: the address is fetched.
+    stubPictures(1);
+    RBCache::writeAsCacheFileForURL(fullAddress(0), base::Data{});
+    view->setImageUrl(fullAddress(0));
+    EXPECT_NE(view->imageConnection(), nullptr);
+    ASSERT_TRUE(downloadEnds());
+    EXPECT_EQ(middleOf(view->image()), rgbaOf(pictureColor(0)));
 }
 
 TEST_F(RBImageViewTest, ADownloadedPictureIsShownAndStoredUnderItsAddress) {
