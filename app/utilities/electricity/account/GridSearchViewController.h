@@ -60,12 +60,19 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void showLoginView();
+    // Builds the two tab buttons in channelView, the one tagged selectBtnTag selected.
+    void addChannleList();
     void switchChannel(ui::Button& tab);
     void backClick(ui::Button&);
     // Does nothing: the change of account is showLoginView's.
     void changeUserBtn(ui::Button&) {}
     // The visit record of this screen ("nid" "20"), sent from a thread of its own.
     void reloadStatistics();
+    // The "reload" observer: the notification's number into userNumber, then
+    // both queries run for it.
+    void reloadTabView(const fnd::Notification& notification);
+    // Enables the back button and stops and forgets the timer.
+    void displayBackButton();
 
     const std::shared_ptr<JiaofeiJiluViewController>& detailViewController() const { return detailViewController_; }
     const std::shared_ptr<QianfeiMingxiViewController>& detailNextView() const { return detailNextView_; }
@@ -93,11 +100,8 @@ private:
 
     void buildLayout();
     void addChangeAccountButton();
-    void addChannleList();
     template <class Screen>
     std::shared_ptr<Screen> embed();
-    void reloadTabView(const fnd::Notification& notification);
-    void displayBackButton();
     void showQueryList();
 
     std::shared_ptr<ui::ImageView> headBg_;
