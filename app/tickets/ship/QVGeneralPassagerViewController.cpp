@@ -171,13 +171,19 @@ ui::TableViewCellPtr QVGeneralPassagerViewController::cellForRowAtIndexPath(ui::
     if (!cell) return cell;
     const auto row = static_cast<std::size_t>(ip.row);
     const std::weak_ptr<QVGeneralPassagerViewController> weak = sharedFromThis<QVGeneralPassagerViewController>();
-    // The cell has stored the new flag in its record; the list redraws.
-    cell->returnFlag = base::guard(
-        weak, [](QVGeneralPassagerViewController& self, const std::string&) { self.passageT_->reloadData(); });
+    // The new flag goes into the row's record, then the list redraws.
+    const auto flagReturn = [&weak](auto record) {
+        return base::guard(weak, [record](QVGeneralPassagerViewController& self, const std::string& flag) {
+            record->flag = flag;
+            self.passageT_->reloadData();
+        });
+    };
     if (isPassengerMode()) {
+        cell->returnFlag = flagReturn(passagerArry_[row]);
         markIfChosen(*passagerArry_[row], selectPassagerArry, &QVPassagerInfoModel::PASSENGERID);
         cell->setCellContent(passagerArry_[row]);
     } else {
+        cell->returnFlag = flagReturn(getTicketArry_[row]);
         markIfChosen(*getTicketArry_[row], selectGetTicketArry, &QVGetTicketPeopleModel::BOOKINGID);
         cell->setCellTicketContent(getTicketArry_[row]);
     }

@@ -118,6 +118,21 @@ TEST_F(ShipPeopleTest, APassengerHandedInAsChosenStaysMarked) {
     EXPECT_TRUE(render::snapshotScreen("ship_passengers", goldenOptions()));
 }
 
+TEST_F(ShipPeopleTest, ARowsFlagBlockStoresTheFlagInTheRowsRecordAndRedrawsTheList) {
+    for (const char* mode : {PeopleChooser::kPassengerMode, PeopleChooser::kCollectorMode}) {
+        SCOPED_TRACE(mode);
+        auto chooser = openChooser(mode);
+        auto cell = rowCell(*chooser, 1);
+        ASSERT_TRUE(cell && cell->returnFlag);
+        cell->returnFlag("1");
+        const std::string flag = chooser->isPassengerMode() ? chooser->passagerArry()[1]->flag
+                                                            : chooser->getTicketArry()[1]->flag;
+        EXPECT_EQ(flag, "1");
+        EXPECT_EQ(rowCell(*chooser, 1)->circleImageV()->image(), ui::Image::imageNamed("cirleSelected"));
+        EXPECT_EQ(rowCell(*chooser, 0)->circleImageV()->image(), ui::Image::imageNamed("circleNoSelect"));
+    }
+}
+
 TEST_F(ShipPeopleTest, ConfirmingWithNothingMarkedHandsBackAnEmptyListAndPops) {
     auto chooser = openChooser(PeopleChooser::kPassengerMode);
     ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
