@@ -348,6 +348,9 @@ ui::StatusBarStyle DisplayFilmImageController::preferredStatusBarStyle() {
 }
 
 void DisplayFilmImageController::setFullscreen(bool entering) {
+    // Without its view (not loaded yet, or let go at a memory warning) the
+    // viewer has no bars to fade.
+    if (!isViewLoaded() || !bottomView_) return;
     isFullscreen_ = entering;
     auto& app = ui::Application::shared();
     app.beginIgnoringInteractionEvents();
@@ -355,7 +358,7 @@ void DisplayFilmImageController::setFullscreen(bool entering) {
     ui::View::setAnimationDidStopCallback(
         [](const std::string&, bool, const std::any&) { ui::Application::shared().endIgnoringInteractionEvents(); });
     bottomView_->setAlpha(entering ? 0 : 1);
-    captionContainer_->setAlpha(entering ? 0 : 1);
+    if (captionContainer_) captionContainer_->setAlpha(entering ? 0 : 1);
     ui::View::commitAnimations();
 }
 

@@ -13,6 +13,7 @@
 #include "app/kit/gallery/FilmRotation.h"
 #include "app/kit/tests/gallery_fixture.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -138,6 +139,9 @@ TEST_F(FilmViewerTest, AnUnloadedViewerLetsItsPicturesAndBarsGoAndBuildsThemAgai
     EXPECT_EQ(viewer->rightButton(), nullptr);
     EXPECT_EQ(viewer->toolBar(), nullptr);
     EXPECT_EQ(viewer->previousItem(), nullptr);
+    // Full screen without the view has no bars to fade and changes nothing.
+    viewer->enterFullscreen();
+    EXPECT_FALSE(viewer->isFullscreen());
 
     nav->popViewControllerAnimated(ui::Animated::No);
     settle();
@@ -152,6 +156,41 @@ TEST_F(FilmViewerTest, AnUnloadedViewerLetsItsPicturesAndBarsGoAndBuildsThemAgai
     press(viewer->rightButton());
     EXPECT_EQ(viewer->titleLabel()->text(), "3 / 3");
     EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
+}
+
+TEST_F(FilmViewerTest, ATapOnAPictureFadesOnlyTheBottomBarAndATapMoreBringsItBack) {
+    open(3, 0);
+    auto& app = ui::Application::shared();
+    viewer->didTapPhotoView(*viewer->photoViews()[0]);
+    EXPECT_TRUE(viewer->isFullscreen());
+    EXPECT_TRUE(app.isIgnoringInteractionEvents()) << "touches wait for the fade";
+    EXPECT_EQ(viewer->bottomView()->alpha(), 0);
+    loop.advance(1);
+    EXPECT_FALSE(app.isIgnoringInteractionEvents());
+    // The top bar stays.
+    EXPECT_FALSE(viewer->titleLabel()->isHidden());
+    EXPECT_EQ(viewer->titleLabel()->alpha(), 1);
+    EXPECT_EQ(viewer->navBackImage()->alpha(), 1);
+    EXPECT_EQ(viewer->allButton()->alpha(), 1);
+
+    viewer->didTapPhotoView(*viewer->photoViews()[0]);
+    EXPECT_FALSE(viewer->isFullscreen());
+    EXPECT_EQ(viewer->bottomView()->alpha(), 1);
+    loop.advance(1);
+    EXPECT_FALSE(app.isIgnoringInteractionEvents());
+
+    // Not while the pictures move, nor once the viewer has left the screen.
+    press(viewer->rightButton());
+    viewer->next();
+    ASSERT_TRUE(viewer->isScrolling());
+    viewer->didTapPhotoView(*viewer->photoViews()[2]);
+    EXPECT_FALSE(viewer->isFullscreen());
+    settle();
+    nav->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ASSERT_FALSE(viewer->isActive());
+    viewer->didTapPhotoView(*viewer->photoViews()[2]);
+    EXPECT_FALSE(viewer->isFullscreen());
 }
 
 TEST_F(FilmViewerTest, SavingWritesThePictureFirstAndThenSaysSo) {
