@@ -33,6 +33,10 @@ constexpr double kNarrowestTitle = 49;
 constexpr double kIndicatorTop = 37;
 constexpr double kIndicatorHeight = 2.5;
 constexpr double kPostingSize = 76;
+// A swiped title ending past this mark scrolls the strip on; the strip's
+// new offset puts the following title (or the strip's end) at the second.
+constexpr double kFollowMark = 290;
+constexpr double kFollowEnd = 296;
 
 // A category name's width on one line of height 16, of any width, cut at
 // the end of the line.
@@ -317,24 +321,23 @@ void DiscloseMainViewController::loadScrollViewWithPage(std::size_t page) {
 void DiscloseMainViewController::followStrip(const ui::Button& button, double w15) {
     const auto index = static_cast<std::size_t>(button.tag() - kFirstTitleTag);
     const double offset = channelScroller_->contentOffset().x;
-    const double span = stripWidth();
     // Where the chosen title ends, seen from the strip's left edge.
     const double end = everyArray_[index] + pointArray_[index] - offset;
     const bool last = index + 1 == channelArray_.size();
-    if (end > span - 6) {
+    if (end > kFollowMark) {
         if (last) {
-            setStripOffset(channelScroller_->contentSize().width - span);
+            setStripOffset(channelScroller_->contentSize().width - kFollowEnd);
             showArrows(true, false);
         } else {
-            setStripOffset(end > w15 + span - 6 + kTitleGap ? everyArray_[index + 1] - span
-                                                             : offset + pointArray_[index] + kTitleGap);
+            setStripOffset(end > w15 + kFollowMark + kTitleGap ? everyArray_[index + 1] - kFollowEnd
+                                                                : offset + pointArray_[index] + kTitleGap);
             leftImage_->setHidden(false);
         }
     }
     if (end < w15 + kTitleGap) {
         if (index == 0) {
             setStripOffset(0);
-            if (channelScroller_->contentSize().width > span) showArrows(false, true);
+            if (channelScroller_->contentSize().width > stripWidth()) showArrows(false, true);
         } else {
             const double x = button.frame().origin.x;
             setStripOffset(end < -x ? x : offset - pointArray_[index] - 10);
