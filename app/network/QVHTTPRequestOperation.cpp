@@ -259,7 +259,8 @@ void QVHTTPRequestOperation::checkReply(const Success& success, const Failure& f
         return;
     }
     base::Dictionary userInfo;
-    // The server's text travels on; a null or non-text message carries nothing.
+    // The server's text travels on (a number as its digits); a null, list or
+    // object message carries nothing, since the callers show it as text.
     if (message != nullptr && (message->isString() || message->isNumber())) userInfo.set("errorMsg", message->stringValue());
     deliverFailure(fnd::Error(ServerSettings::value(ServerSettings::kNewHost), kReplyErrorCode, std::move(userInfo)));
 }

@@ -1,4 +1,6 @@
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "EngineFixture.h"
 #include "app/network/QVHTTPRequestEngine.h"
@@ -95,6 +97,30 @@ TEST_F(ManagerTest, POST_without_parameters_sends_no_body_and_length_0) {
     EXPECT_TRUE(request.body.empty());
     EXPECT_EQ(request.header("Content-Length"), "0");
     EXPECT_EQ(request.header("Content-Type"), "application/json");
+}
+
+// The JSON writer refuses these values; the request still goes, as one
+// without parameters, and the server's answer reaches the callbacks.
+TEST_F(ManagerTest, POST_parameters_JSON_cannot_hold_send_no_body_and_length_0) {
+    const std::pair<const char*, base::Value> cases[] = {
+        {"bytes", base::Value(base::toData("ab"))},
+        {"a date", base::Value(base::Date(0))},
+        {"NaN", base::Value(std::numeric_limits<double>::quiet_NaN())},
+    };
+    for (const auto& [what, value] : cases) {
+        SCOPED_TRACE(what);
+        server.clearLog();
+        base::Dictionary parameters{{"message", "好"}, {"bad", value}};
+        Recorder recorder;
+        keep.push_back(QVHTTPRequestEngine::getInstance()->POST(kNew + "/test/edge/without-code", &parameters,
+                                                                recorder.success(), recorder.failure()));
+        ASSERT_TRUE(waitFor(recorder));
+        EXPECT_EQ(recorder.answers().successes, 1);
+        auto request = onlyRequest();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_TRUE(request.body.empty());
+        EXPECT_EQ(request.header("Content-Length"), "0");
+    }
 }
 
 TEST(ManagerRequestTest, POST_sends_its_address_as_given_and_never_escapes_it) {
