@@ -93,26 +93,42 @@ TEST_F(RingTest, the_centre_counts_up_to_the_share_it_stands_for) {
     }
 }
 
-TEST_F(RingTest, a_total_of_zero_or_less_shows_zero_and_stops) {
-    for (int total : {0, -5}) {
-        auto r = ring(3, total);
-        r->setCount(40);
-        r->setProgress(0.4);
-        r->setProgress_label(0.4);
-        r->showCricle_progress();
-        EXPECT_FALSE(r->timer()) << total;
-        EXPECT_EQ(r->progress(), 0);
-        EXPECT_EQ(r->centreText(), "0");
+TEST_F(RingTest, a_total_of_zero_shows_zero_and_stops) {
+    auto r = ring(3, 0);
+    r->setCount(40);
+    r->setProgress(0.4);
+    r->setProgress_label(0.4);
+    r->showCricle_progress();
+    EXPECT_FALSE(r->timer());
+    EXPECT_EQ(r->progress(), 0);
+    EXPECT_EQ(r->centreText(), "0");
 
-        // A total that drops to zero while animating stops the timer too.
-        r->setAllNum(10);
+    // A total that drops to zero while animating stops the timer too.
+    r->setAllNum(10);
+    r->showCricle_progress();
+    loop.advance(0.010);
+    r->setAllNum(0);
+    loop.advance(0.001);
+    EXPECT_FALSE(r->timer());
+    EXPECT_EQ(r->progress(), 0);
+    EXPECT_EQ(r->centreText(), "0");
+}
+
+// A negative total is no fault of the division: the share is taken as it
+// comes, so a negative share ends at the first step with nothing changed.
+TEST_F(RingTest, a_negative_total_animates_to_the_share_it_gives) {
+    struct Case {
+        int num, all;
+        double count;
+    };
+    for (const Case& c : {Case{3, -5, 0}, Case{-1, -4, 25}}) {
+        auto r = ring(c.num, c.all);
         r->showCricle_progress();
-        loop.advance(0.010);
-        r->setAllNum(total);
-        loop.advance(0.001);
-        EXPECT_FALSE(r->timer());
-        EXPECT_EQ(r->progress(), 0);
-        EXPECT_EQ(r->centreText(), "0");
+        ASSERT_TRUE(r->timer());
+        loop.advance(1.0);
+        EXPECT_FALSE(r->timer()) << c.num << "/" << c.all;
+        EXPECT_NEAR(r->count(), c.count, 1e-6) << c.num << "/" << c.all;
+        r->removeFromSuperview();
     }
 }
 

@@ -70,8 +70,9 @@ void RoCircularProgressView::showEmpty() {
 
 void RoCircularProgressView::showCricle_progress() {
     stopTimer();
-    // Without a total there is no share to animate to.
-    if (allNum_ <= 0) {
+    // A zero total gives no share to animate to (the target would be
+    // endless and the timer never stop).
+    if (allNum_ == 0) {
         showEmpty();
         return;
     }
@@ -86,7 +87,7 @@ void RoCircularProgressView::showCricle_progress() {
 }
 
 void RoCircularProgressView::timerShow() {
-    if (allNum_ <= 0) {
+    if (allNum_ == 0) {
         stopTimer();
         showEmpty();
         return;

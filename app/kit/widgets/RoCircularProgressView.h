@@ -21,8 +21,8 @@ class Timer;
 // step adds 0.2 to `count` (percent of the whole) until it reaches
 // num × 100 / allNum, then the timer stops by itself. The centre counts up
 // to `num`: it shows "99+" above 99, else the count ("%.0f" of
-// progress_label × 100). A total of 0 or less shows an empty ring with 0 and
-// stops the timer. The timer holds the ring weakly; a ring that goes away
+// progress_label × 100). A total of 0 shows an empty ring with 0 and stops
+// the timer. The timer holds the ring weakly; a ring that goes away
 // stops it. The house look is restored at the start of every draw.
 // Main thread.
 class RoCircularProgressView : public ui::View {

@@ -137,6 +137,13 @@ TEST_F(NewsStorageTest, AChannelListSaveHidesTheNewsOfChannelsThatAreGone) {
     db.updateNewsIndexToDB(*hidden);
     ASSERT_EQ(ids(db.newsListByID("c2")), (std::vector<std::string>{"c2-1"}));
     EXPECT_EQ(db.newsListByID("c2")[0]->index, 7);
+
+    // The channels come back in the order saved (the user's column order),
+    // not in id order.
+    db.saveChannelList({channel("c9"), channel("c1"), channel("c5")});
+    std::vector<std::string> order;
+    for (const auto& c : db.channelList()) order.push_back(c->channelId.value_or("?"));
+    EXPECT_EQ(order, (std::vector<std::string>{"c9", "c1", "c5"}));
 }
 
 // An empty or partial list of subjects hides only news that belongs to a
