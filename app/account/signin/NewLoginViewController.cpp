@@ -285,9 +285,9 @@ void NewLoginViewController::openForgotPassword() {
 void NewLoginViewController::openRegistration(const base::Dictionary& properties) {
     auto screen = ScreenTable::makeScreen("RegisterOneViewController", properties);
     if (isComeFromTraffic_) {
-        auto navigation = ui::NavigationController::create(screen);
-        navigation->setNavigationBarHidden(true);
-        presentViewController(navigation, ui::Animated::Yes);
+        // Presented, it goes on by presenting its form and leaves by
+        // dismissal, so it needs no stack of its own.
+        presentViewController(screen, ui::Animated::Yes);
         return;
     }
     if (auto navigation = navigationController()) navigation->pushViewController(screen, ui::Animated::Yes);

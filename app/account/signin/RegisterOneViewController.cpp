@@ -62,6 +62,8 @@ void RegisterOneViewController::viewDidLoad() {
     buildForm();
     account_frame::addStatusBarStrip(*view());
     auto back = account_frame::buildTitleBar(*view(), kPhoneStepTitle, "Public-BackBtn.png");
+    // The same picture when pressed.
+    back->setBackgroundImage(ui::Image::imageNamed("Public-BackBtn.png"), ui::ControlState::Highlighted);
     back->addTarget(sharedFromThis<RegisterOneViewController>(), &RegisterOneViewController::back,
                     ui::ControlEvent::TouchUpInside);
 }

@@ -168,6 +168,15 @@ TEST_F(DropDownTest, the_plain_field_opens_only_when_its_owner_asks) {
     EXPECT_EQ(drop->frame().size.height, 200);
     drop->hideTv();
     EXPECT_EQ(drop->frame().size.height, 44);
+
+    // A choice fills the field and closes the list; the editing goes on.
+    drop->setTableArray(records());
+    drop->reloadTv();
+    drop->dropdown();
+    drop->tv()->userSelectRow({0, 0});
+    EXPECT_EQ(drop->textField()->text(), "苏A");
+    EXPECT_FALSE(drop->showList());
+    EXPECT_TRUE(drop->textField()->isFirstResponder());
 }
 
 TEST_F(DropDownTest, reused_cells_keep_one_bottom_line) {

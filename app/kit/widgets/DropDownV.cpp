@@ -155,8 +155,6 @@ void DropDownV::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip)
     auto keep = sharedFromThis<DropDownV>();
     const base::Value chosen = tableArray_[static_cast<std::size_t>(ip.row)];
     textField_->setText(rowText(ip.row));
-    // The choice completes the field: the keyboard goes down with the list.
-    textField_->resignFirstResponder();
     if (dropTypeStr_ == "1") {
         if (auto block = province_) block(chosen);
     } else if (dropTypeStr_ == "2") {

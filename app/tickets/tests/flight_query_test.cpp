@@ -145,7 +145,7 @@ TEST_F(FlightQueryTest, AQueryLoadedAgainKeepsItsOneCityListAndOneWatchOnTheFiel
     EXPECT_EQ(rowCities(*query->startStationV()), (std::vector<std::string>{"杭州", "广州"}));
 }
 
-TEST_F(FlightQueryTest, PickingASuggestedCityPutsTheKeyboardDown) {
+TEST_F(FlightQueryTest, PickingASuggestedCityFillsTheFieldAndClosesTheListWhileEditingGoesOn) {
     auto query = openQuery();
     const auto& arrival = query->endStationV();
     ASSERT_TRUE(ui::TouchDriver::tap(*arrival->textField()));
@@ -156,8 +156,11 @@ TEST_F(FlightQueryTest, PickingASuggestedCityPutsTheKeyboardDown) {
     ASSERT_TRUE(ui::TableDriver::tapRow(arrival->tv(), ui::IndexPath::forRow(1, 0)));
     EXPECT_EQ(query->arrivalText(), "北京");
     EXPECT_FALSE(arrival->showList());
-    EXPECT_FALSE(arrival->textField()->isFirstResponder());
-    EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << "the keyboard stayed up after the city was picked";
+    EXPECT_EQ(arrival->frame().size.height, DropDownV::kFieldHeight);
+    // The pick leaves the field as it was: still being edited, the
+    // keyboard up until the search or the day row puts it down.
+    EXPECT_TRUE(arrival->textField()->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
 }
 
 TEST_F(FlightQueryTest, SearchMatchesEachTextToTheFirstCityHoldingItOrSaysWhatIsMissing) {

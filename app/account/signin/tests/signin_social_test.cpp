@@ -117,10 +117,8 @@ TEST_F(SignInSocialTest, AnUnboundIdentityOpensRegistrationWithItsTokenAndKind) 
 
         std::shared_ptr<ui::ViewController> top;
         if (c.presented) {
-            auto stack = std::dynamic_pointer_cast<ui::NavigationController>(
-                screen->ownNavigationController()->presentedViewController());
-            ASSERT_TRUE(stack);
-            top = stack->topViewController();
+            // Presented itself: the phone step presents its form in turn.
+            top = screen->ownNavigationController()->presentedViewController();
         } else {
             EXPECT_EQ(screen->ownNavigationController()->presentedViewController(), nullptr);
             top = screen->navigationController()->topViewController();
