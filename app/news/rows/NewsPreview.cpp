@@ -99,6 +99,12 @@ void NewsPreview::setSubject(std::shared_ptr<Subject> subject) {
     setNeedsLayout();
 }
 
+void NewsPreview::setProgram(std::shared_ptr<Program> program) {
+    program_ = std::move(program);
+    loadImg();
+    setNeedsLayout();
+}
+
 void NewsPreview::setChannelName(std::string name) {
     channelName_ = std::move(name);
     titleLbl_->setText(channelName_);

@@ -20,6 +20,9 @@ class Subject;
 class PrivateComment;
 class PrivateEmail;
 class PrivateInfo;
+// The programme teaser record of the video library, named here only as
+// what a row may hold; ProgramView shows its picture.
+class Program;
 
 // The base of every news row: a picture, a title, a digest, a time and a
 // play mark laid over a full-size tap button whose highlighted background
@@ -53,6 +56,8 @@ public:
     void setAd(std::shared_ptr<Advertising> ad);
     const std::shared_ptr<Subject>& subject() const { return subject_; }
     void setSubject(std::shared_ptr<Subject> subject);
+    const std::shared_ptr<Program>& program() const { return program_; }
+    void setProgram(std::shared_ptr<Program> program);
     const std::string& channelName() const { return channelName_; }
     void setChannelName(std::string name);
     const std::shared_ptr<PrivateInfo>& privateInfo() const { return privateInfo_; }
@@ -127,6 +132,7 @@ private:
     std::shared_ptr<PrivateInfo> privateInfo_;
     std::shared_ptr<PrivateComment> privateComment_;
     std::shared_ptr<PrivateEmail> privateEmail_;
+    std::shared_ptr<Program> program_;
     std::shared_ptr<ui::Button> bottomBtn_;
     std::shared_ptr<ui::ImageView> videoImageView_;
     std::shared_ptr<ui::Label> timeLab_;

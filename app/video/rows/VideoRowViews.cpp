@@ -36,10 +36,4 @@ std::shared_ptr<ImageShow> BigVideoNewsView::image() const {
 
 std::shared_ptr<ProgramView> ProgramView::initWithFrame(const ui::Rect& frame) { return adopt(new ProgramView(frame)); }
 
-void ProgramView::setProgram(std::shared_ptr<Program> program) {
-    program_ = std::move(program);
-    loadImg();
-    setNeedsLayout();
-}
-
-std::shared_ptr<ImageShow> ProgramView::image() const { return program_ ? program_->image : nullptr; }
+std::shared_ptr<ImageShow> ProgramView::image() const { return program() ? program()->image : nullptr; }

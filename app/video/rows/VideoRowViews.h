@@ -38,6 +38,7 @@ private:
     mutable std::shared_ptr<ImageShow> videoNewsImage_;
 };
 
+// Shows the picture of the programme given with NewsPreview::setProgram.
 class ProgramView : public NewsPreview {
 public:
     // initWithFrame: the row, without a placeholder picture.
@@ -45,15 +46,9 @@ public:
     static std::shared_ptr<ProgramView> create(const ui::Rect& frame) { return initWithFrame(frame); }
     std::string className() const override { return "ProgramView"; }
 
-    const std::shared_ptr<Program>& program() const { return program_; }
-    // Keeps the programme and loads its picture.
-    void setProgram(std::shared_ptr<Program> program);
     std::shared_ptr<ImageShow> image() const override;
     void layoutSubviews() override { layoutAsPicture(); }
 
 protected:
     using NewsPreview::NewsPreview;
-
-private:
-    std::shared_ptr<Program> program_;
 };

@@ -45,7 +45,9 @@ TEST_F(VideoRowsTest, a_programme_row_fills_the_row_with_the_programmes_picture)
     auto program = Program::create();
     program->image = ImageShow::create();
     program->image->src = kPicture;
-    view->setProgram(program);
+    // The record is held by the base row, as every row's record is.
+    static_cast<NewsPreview&>(*view).setProgram(program);
+    EXPECT_EQ(view->program(), program);
     view->layoutIfNeeded();
     EXPECT_FALSE(view->imgView()->isHidden());
     EXPECT_EQ(view->imgView()->frame(), ui::Rect(0, 0, 320, 70));
