@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/kit/tests/backend_screen_fixture.h"
 #include "app/utilities/electricity/requests/HttpModelObject.h"
 #include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
+#include "backend/Codec.h"
+#include "platform/base/Json.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/SystemSounds.h"
@@ -71,6 +74,18 @@ protected:
         EXPECT_TRUE(loop.runUntil([&] { return outcome->calls > 0; }));
         EXPECT_TRUE(loop.settle());
         return *outcome;
+    }
+
+    // The screen number ("nid") of each visit record the statistics log
+    // received so far, in order; "" for a body that is no gzip JSON object.
+    std::vector<std::string> visitScreenNumbers() const {
+        std::vector<std::string> numbers;
+        for (const auto& request : requestsFor("/api/statistic/home/writelog")) {
+            const auto inflated = backend::inflate(request.body);
+            const auto record = inflated ? base::json::parse(*inflated) : std::nullopt;
+            numbers.push_back(record && record->isDictionary() ? record->get("nid").description() : std::string());
+        }
+        return numbers;
     }
 
     // The page-flip sounds played so far.

@@ -1,6 +1,6 @@
 // The power-grid information channels: the channel list of the old web
 // service on the grid server, one news list per channel, the pager's tap
-// and swipe matching, a view loaded again, and back.
+// and swipe matching, a view loaded again, back, and the visit record.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,10 @@ TEST_F(GridInforTest, TheChannelCallReachesTheGridServerAndOnlyTheFirstOfThreePa
     EXPECT_EQ(askedNewsChannels(), (std::vector<std::string>{"101"}));
     EXPECT_FALSE(screen->orderBtn()->isHidden());
     EXPECT_TRUE(render::snapshotScreen("electricity_grid_information", goldenOptions()));
+
+    // The load sent this screen's visit record (number 18).
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/api/statistic/home/writelog").empty(); }));
+    EXPECT_EQ(visitScreenNumbers(), std::vector<std::string>{"18"});
 }
 
 TEST_F(GridInforTest, AFailedChannelCallOrAReplyWithoutChannelsLeavesTheBarEmptyAndIsNotRepeated) {

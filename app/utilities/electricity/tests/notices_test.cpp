@@ -139,9 +139,9 @@ TEST_F(PowerFailTest, TheFirstLoadAsksTheWholeCitysFirstTenRowsAndItsAreasAndSho
     EXPECT_EQ(screen->powerFailTableView()->tableFooterView()->name(), "autopagerizeView");
     EXPECT_EQ(screen->loadLabel()->text(), "上拉加载更多...");
 
-    // The visit record of this screen went out once.
+    // The visit record of this screen (number 19) went out once.
     ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kStatisticsLogPath).empty(); }));
-    EXPECT_EQ(requestsFor(kStatisticsLogPath).size(), 1u);
+    EXPECT_EQ(visitScreenNumbers(), std::vector<std::string>{"19"});
 }
 
 TEST_F(PowerFailTest, PullingPastTheEndLoadsTheNextTenRowsThenTheEndFooterEndsTheList) {

@@ -269,8 +269,9 @@ TEST_F(ElectricityOverviewTest, EachLoadSendsOneVisitRecordAndAppearingAgainSend
     auto screen = openOverview();
     ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kStatisticsPath).empty(); }));
     openAndCloseBinding(*screen);  // the overview appears again
-    ASSERT_TRUE(server.waitForRequests(server.requests().size(), std::chrono::milliseconds(200)));
-    EXPECT_EQ(requestsFor(kStatisticsPath).size(), 1u);
+    // Settled, every detached thread has ended: a second record would be in.
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(visitScreenNumbers(), std::vector<std::string>{"20"});
 }
 
 TEST_F(ElectricityOverviewTest, GoldenTheOverviewWithPayments) {
