@@ -182,3 +182,38 @@ TEST_F(ShipOrderPaymentTest, CancellingWithoutAUserPresentsTheSignInScreenAndSen
     settleRequests();
     EXPECT_TRUE(requestsFor(kOrderCancelPath).empty());
 }
+
+TEST_F(ShipOrderPaymentTest, ARefusedPaymentRequestToastsTheEnginesErrorAndStartsNoClient) {
+    auto payment = openPayment();
+    ASSERT_TRUE(payment);
+    server.route("host.new", "POST", kOrderPostPath,
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"订单已超时","data":null})"));
+    for (const char* button : {"支付宝", "银联支付"}) {
+        SCOPED_TRACE(button);
+        sdk::Toast::clearRecord();
+        pay(*payment, button);
+        // The engine's error for a refused reply, described as it describes itself.
+        const fnd::Error refused(ServerSettings::value(ServerSettings::kNewHost),
+                                 QVHTTPRequestOperation::kReplyErrorCode);
+        EXPECT_EQ(toasts(), refused.localizedDescription() + "|");
+        EXPECT_FALSE(payment->publicProgress()->isShowing());
+        EXPECT_TRUE(payment->payUrl().empty());
+        EXPECT_EQ(top(), payment);
+    }
+    EXPECT_TRUE(sdk::AlipayClient::defaultService().orders().empty());
+    EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
+}
+
+TEST_F(ShipOrderPaymentTest, APaymentStringArrivingAfterTheScreenHasGoneStartsNothing) {
+    auto payment = openPayment();
+    ASSERT_TRUE(payment);
+    const std::weak_ptr<QVShipPassageOrderViewController> gone = payment;
+    payment->aliPayRequest(QVShipPassageOrderViewController::kAlipayType);
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    payment.reset();
+    settleRequests();
+    ASSERT_EQ(requestsFor(kOrderPostPath).size(), 1u);
+    ASSERT_TRUE(gone.expired());
+    EXPECT_TRUE(sdk::AlipayClient::defaultService().orders().empty());
+    EXPECT_TRUE(toasts().empty());
+}
