@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/util/Utility.h"
 #include "app/utilities/water/ShuiWuBudingViewController.h"
 #include "app/utilities/water/ShuiWuLogViewController.h"
 #include "app/utilities/water/UserBudingAlterView.h"
@@ -264,6 +267,33 @@ TEST_F(WaterBoundListTest, NoBoundAccountShowsTheNotice) {
     EXPECT_EQ(list->noticeLabel()->frame().size.width, kit::screenWidth());
 }
 
+// Only "errorCode" 0 with an empty "errorMsg" (each read as text) is an
+// answer: anything else leaves the area under the title bar blank.
+TEST_F(WaterBoundListTest, ARefusedOrMissingReplyLeavesTheListBlank) {
+    signIn("u42");
+    const std::vector<backend::Reply> refused = {
+        backend::Reply::json(R"({"errorCode": 1, "errorMsg": "", "data": [{"account": "5001"}]})"),
+        backend::Reply::json(R"({"errorCode": "0", "errorMsg": "忙", "data": [{"account": "5001"}]})"),
+        backend::Reply::html("<html>Server Error</html>", 500),
+        backend::Reply::malformedJson(),
+    };
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        server.route("host.old", "POST", kSelectPath, refused[i]);
+        auto list = openList();
+        EXPECT_FALSE(list->myTableView()) << i;
+        EXPECT_FALSE(list->noticeLabel()) << i;
+        EXPECT_TRUE(list->dataArray().empty()) << i;
+        home->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+    // A text "0" is accepted as well as a number.
+    server.route("host.old", "POST", kSelectPath,
+                 backend::Reply::json(R"({"errorCode": "0", "errorMsg": "", "data": [{"account": "5001"}]})"));
+    auto list = openList();
+    ASSERT_TRUE(list->myTableView());
+    EXPECT_EQ(list->dataArray().size(), 1u);
+}
+
 TEST_F(WaterBoundListTest, APickedAccountGoesBackAndUnbindingTheLastLeavesAnEmptyTable) {
     signIn("u42");
     server.route("host.old", "POST", kSelectPath, backend::Reply::json(kThreeAccounts));
@@ -273,6 +303,7 @@ TEST_F(WaterBoundListTest, APickedAccountGoesBackAndUnbindingTheLastLeavesAnEmpt
     const auto select = requestsFor(kSelectPath);
     ASSERT_EQ(select.size(), 1u);
     EXPECT_EQ(base::json::parse(select[0].body)->get("uid").stringValue(), "u42");
+    EXPECT_EQ(base::json::parse(select[0].body)->get("sign").stringValue(), Utility::settingSign(base::Value("u42")));
     EXPECT_TRUE(render::snapshotScreen("water_bound_list", goldenOptions()));
 
     for (int i = 0; i < 3; ++i) {
@@ -281,7 +312,18 @@ TEST_F(WaterBoundListTest, APickedAccountGoesBackAndUnbindingTheLastLeavesAnEmpt
         settleWithPictures();
     }
     ASSERT_TRUE(server.waitForRequests(4, std::chrono::seconds(5)));
-    EXPECT_EQ(requestsFor(kDeletePath).size(), 3u);
+    const auto unbind = requestsFor(kDeletePath);
+    ASSERT_EQ(unbind.size(), 3u);
+    std::vector<std::string> unbound;
+    for (const auto& request : unbind) {
+        const auto body = base::json::parse(request.body);
+        ASSERT_TRUE(body);
+        unbound.push_back(body->get("account").stringValue());
+        EXPECT_EQ(body->get("uid").stringValue(), "u42");
+        EXPECT_EQ(body->get("sign").stringValue(), Utility::settingSign(base::Value("u42")));
+    }
+    std::sort(unbound.begin(), unbound.end());
+    EXPECT_EQ(unbound, (std::vector<std::string>{"5001", "5002", "5003"}));
     EXPECT_EQ(list->numberOfRowsInSection(*list->myTableView(), 0), 0);
     EXPECT_FALSE(list->noticeLabel());
 
