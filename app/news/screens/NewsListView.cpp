@@ -733,7 +733,10 @@ void NewsListView::reloadTableViewDataSource() {
     }
 }
 
+// A list of subjects has no channel: no page of news may replace its rows,
+// and no refresh is started that no reply would end.
 void NewsListView::refreshTable() {
+    if (!curChannelId_) return;
     restartFromPageOne();
     getMoreNewsList();
 }

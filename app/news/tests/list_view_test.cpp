@@ -576,6 +576,14 @@ TEST_F(NewsListViewTest, subject_mode_pages_ten_at_a_time_and_a_short_page_ends_
     EXPECT_EQ(queryValue(pages[2], "page"), "3");
     // The stored subjects are the last page.
     EXPECT_EQ(Resource::sharedResource()->db()->subjectList().size(), 9u);
+
+    // A host's refresh of the channel's news finds no channel here: the
+    // subjects stay and no refresh is left running.
+    list->refreshTable();
+    settle();
+    EXPECT_TRUE(requestsFor(kListPath).empty());
+    EXPECT_FALSE(list->reloading());
+    EXPECT_EQ(list->dataList().size(), 29u);
 }
 
 TEST_F(NewsListViewTest, a_reply_that_is_no_dictionary_changes_no_rows) {
