@@ -449,7 +449,7 @@ void MyOrderInfomation::didFinishDeleteOrder(const std::string& month, const std
     }
     if (!removed) return;
     dic_for_list_.set(month, base::Value(std::move(kept)));
-    hasOrder_ = std::max<std::int64_t>(0, hasOrder_ - 1);
+    hasOrder_ -= 1;
     mainTableView_->reloadData();
     if (hasOrder_ == 0) addBG();
 }
