@@ -66,14 +66,6 @@ std::vector<std::shared_ptr<ui::View>> buildOverlay(cuteOverlayController* owner
         volume->addTarget(self, &cuteOverlayController::slideValueChanged, ui::ControlEvent::ValueChanged);
         mute->addTarget(self, &cuteOverlayController::toggleSoundState, ui::ControlEvent::TouchUpInside);
         zoom->addTarget(self, &cuteOverlayController::fullScreen, ui::ControlEvent::TouchUpInside);
-        // A control in use keeps the bars up: each touch on one starts the
-        // hiding delay again, so they do not vanish under the finger between
-        // two taps on 暂停/播放.
-        for (const std::shared_ptr<ui::Control>& control :
-             std::initializer_list<std::shared_ptr<ui::Control>>{back, play, volume, mute, zoom}) {
-            control->addTarget(self, &cuteOverlayController::controlTouched,
-                               ui::ControlEvent::TouchDown | ui::ControlEvent::ValueChanged);
-        }
     }
     return {root};
 }
@@ -150,12 +142,6 @@ void cuteOverlayController::hideAllToolbarsAfterDelay(int seconds) {
 }
 
 void cuteOverlayController::handelHideOverlayToolbarsTimer() { hideAllBars(true); }
-
-void cuteOverlayController::controlTouched(ui::Control&) {
-    // Only a hiding already under way starts again: a locked overlay, or one
-    // whose bars were shown for good, keeps them as they are.
-    if (timer_ && timer_->isValid()) hideAllToolbarsAfterDelay(int(kHideDelay));
-}
 
 void cuteOverlayController::playButtonToggle(ui::Button& sender) {
     if (auto delegate = delegate_.lock()) {

@@ -66,8 +66,6 @@ public:
     void slideValueChanged(ui::Slider& sender);
     void fullScreen(ui::Button& sender);
     void toggleSoundState(ui::Button& sender);
-    // Any touch on a bar's control: the hiding delay starts again.
-    void controlTouched(ui::Control& sender);
 
     // Outlets, set by the interface file.
     std::shared_ptr<ui::View> toolBar;

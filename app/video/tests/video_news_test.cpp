@@ -729,34 +729,41 @@ TEST_F(VideoNewsTest, AFavouriteIsStoredUnderTheOpenedItemsIdAndTheDetailRecordK
 
 // ---- the player over the detail ----
 
-TEST_F(VideoNewsTest, ThePlayersBarsKeepEveryTapWhileTheyAreInUse) {
+TEST_F(VideoNewsTest, ThePlayersBarsHideTenSecondsAfterShownWhateverTheirControlsGet) {
     auto detail = openDetail();
     ASSERT_TRUE(ui::TouchDriver::tap(*detail->relatedControls()[1]));
     loop.advance(1);
     auto player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(detail->presentedViewController());
     ASSERT_TRUE(player && player->overlay());
     ASSERT_TRUE(loop.runUntil([&] { return player->moviePlayerController()->isPreparedToPlay(); }));
-    loop.advance(0.5);
-    auto play = ui::query::find<ui::Button>(player->overlay()->view(), "overlay.play");
+    auto overlay = player->overlay();
+    auto play = ui::query::find<ui::Button>(overlay->view(), "overlay.play");
     ASSERT_TRUE(play);
 
-    // Taps on 暂停/播放 a few seconds apart, as a person listens between
-    // them: every one lands, well past the ten seconds the bars show for.
+    // Taps on 暂停/播放 land while the bar is up and do not hold it there.
     const auto* movie = player->moviePlayerController().get();
-    for (int tap = 1; tap <= 6; ++tap) {
-        SCOPED_TRACE(tap);
-        loop.advance(4);
-        ASSERT_TRUE(ui::TouchDriver::tap(*play)) << "the bar is there under the finger";
-        const bool paused = tap % 2 == 1;
-        EXPECT_EQ(play->isSelected(), paused);
-        EXPECT_EQ(movie->playbackState(),
-                  paused ? media::MoviePlaybackState::Paused : media::MoviePlaybackState::Playing);
-    }
-    // Left alone, the bars go ten seconds after the last tap.
-    loop.advance(9.5);
-    EXPECT_FALSE(player->overlay()->toolBar->isHidden());
+    loop.advance(4);
+    ASSERT_TRUE(ui::TouchDriver::tap(*play));
+    EXPECT_TRUE(play->isSelected());
+    EXPECT_EQ(movie->playbackState(), media::MoviePlaybackState::Paused);
+    loop.advance(4);
+    ASSERT_TRUE(ui::TouchDriver::tap(*play));
+    EXPECT_FALSE(play->isSelected());
+    EXPECT_EQ(movie->playbackState(), media::MoviePlaybackState::Playing);
+    loop.advance(1.5);
+    EXPECT_FALSE(overlay->toolBar->isHidden());
     loop.advance(0.6);
-    EXPECT_TRUE(player->overlay()->toolBar->isHidden());
+    EXPECT_TRUE(overlay->toolBar->isHidden()) << "ten seconds after they were shown";
+    EXPECT_TRUE(overlay->naviBar->isHidden());
+
+    // A touch on the picture brings them back for another ten seconds.
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 284)));
+    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_EQ(movie->playbackState(), media::MoviePlaybackState::Playing) << "the touch only showed the bars";
+    loop.advance(9.5);
+    EXPECT_FALSE(overlay->toolBar->isHidden());
+    loop.advance(0.6);
+    EXPECT_TRUE(overlay->toolBar->isHidden());
 }
 
 TEST_F(VideoNewsTest, ThePlayersBackClosesOnlyThePlayerOnceHoweverOftenAndWheneverItIsPressed) {
