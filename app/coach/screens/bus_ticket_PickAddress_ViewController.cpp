@@ -57,19 +57,6 @@ void bus_ticket_PickAddress_ViewController::viewDidLoad() {
         nullptr);
 }
 
-void bus_ticket_PickAddress_ViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
-    if (auto navigation = navigationController()) {
-        barTint_ = navigation->navigationBar()->tintColor();
-        navigation->navigationBar()->setTintColor(ui::Color::whiteColor());
-    }
-}
-
-void bus_ticket_PickAddress_ViewController::viewWillDisappear(bool animated) {
-    ui::ViewController::viewWillDisappear(animated);
-    if (auto navigation = navigationController()) navigation->navigationBar()->setTintColor(barTint_);
-}
-
 void bus_ticket_PickAddress_ViewController::backBtnClicked() {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
 }

@@ -38,10 +38,6 @@ public:
     const base::Array& stationArray() const { return stationArray_; }
 
     void viewDidLoad() override;
-    // The coach bar above the picker is blue: its back button is drawn in
-    // white while the picker shows, and the bar's own tint comes back after.
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void backBtnClicked();
 
     long numberOfRowsInSection(ui::TableView&, long section) override;
@@ -56,5 +52,4 @@ private:
     std::shared_ptr<QVTitleBarView> titleBar_;
     std::shared_ptr<ui::TableView> tableView_;
     base::Array stationArray_;
-    std::optional<ui::Color> barTint_;
 };

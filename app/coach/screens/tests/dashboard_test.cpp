@@ -138,17 +138,14 @@ TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedule
     finish();
     auto departures = std::dynamic_pointer_cast<bus_ticket_PickAddress_ViewController>(top());
     ASSERT_TRUE(departures);
-    // The coach bar stays blue above the picker; its back button reads
-    // white on it, in the phone's language.
-    auto back = departures->navigationController()->navigationBar()->backButton();
-    ASSERT_TRUE(back);
-    EXPECT_EQ(title(back), "返回");
-    EXPECT_EQ(back->titleColorForState(ui::ControlState::Normal), ui::Color::whiteColor());
+    // The coach bar keeps its own look above the picker: the picker tints
+    // nothing, its own title bar carries the way back.
+    EXPECT_FALSE(departures->navigationController()->navigationBar()->tintColor());
     EXPECT_TRUE(render::snapshotScreen("coach_departure_picker", goldenOptions()));
     ASSERT_TRUE(ui::TableDriver::tapRow(departures->tableView(), ui::IndexPath::forRow(0, 0)));
     finish();
     EXPECT_EQ(top(), dashboard);
-    EXPECT_FALSE(dashboard->navigationController()->navigationBar()->tintColor()) << "the bar's own tint is back";
+    EXPECT_FALSE(dashboard->navigationController()->navigationBar()->tintColor());
     EXPECT_EQ(dashboard->txtTo()->text(), "宁波北站");
 
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
