@@ -106,6 +106,11 @@ void TrafficVoiceListView::setReportViewInfor(std::int64_t unreadCount) {
     if (shown) reportLabel_->setText(base::format(kUnreadFormat, unreadCount));
     reportView_->setHidden(!shown);
     if (shown) bringSubviewToFront(reportView_);
+    // The list starts below the bar while it shows, so the bar covers
+    // neither the notice strip at the list's top nor its first row.
+    const ui::Size size = bounds().size;
+    const double top = shown ? kBannerHeight : 0;
+    listTableView_->setFrame(ui::Rect(0, top, size.width, size.height - top));
 }
 
 void TrafficVoiceListView::bulidListAdViewWsContent(const std::string& text) {

@@ -202,6 +202,7 @@ TEST_F(VoiceListTest, TheUnreadBannerCountsAndItsTapAsksForTheNewReports) {
     EXPECT_TRUE(TrafficByLocationParameter::getInstance().refreshBool());
     EXPECT_EQ(owner->reloads, 1);
     EXPECT_TRUE(list->reportView()->isHidden());
+    EXPECT_EQ(list->listTableView()->frame().origin.y, 0) << "the list moves back up";
 }
 
 TEST_F(VoiceListTest, APullDownAsksForFreshDataAndStopsTheListsPlayback) {
@@ -249,22 +250,18 @@ TEST_F(VoiceListTest, BuildingTheStripTwiceLeavesOneStripAndOneTapArea) {
     EXPECT_FALSE(label->isStepping());
 }
 
-TEST_F(VoiceListTest, TheUnreadBannerLiesOverTheTopOfTheListAndTakesItsTaps) {
+TEST_F(VoiceListTest, TheUnreadBannerLeavesTheNoticeStripAndTheFirstRowInView) {
     fill({listReport("1207", "12", "中山东路往东方向车多拥堵", "")});
     list->bulidListAdViewWsContent("中山东路今晚施工，请绕行");
     list->setReportViewInfor(3);
     list->layoutIfNeeded();
     loop.settle();
-    EXPECT_EQ(list->listTableView()->frame(), list->bounds()) << "the list keeps its place under the bar";
     const ui::Rect banner = ui::query::screenFrame(*list->reportView());
     const ui::Rect strip = ui::query::screenFrame(*list->adView());
-    EXPECT_EQ(banner.origin.y, strip.origin.y) << "the bar covers the top of the list";
-    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, banner.origin.y + banner.size.height / 2)));
-    EXPECT_EQ(owner->stripTaps, 0) << "a tap on the bar is the bar's";
-    EXPECT_EQ(owner->reloads, 1);
-    EXPECT_TRUE(list->reportView()->isHidden());
+    EXPECT_GE(strip.origin.y, banner.maxY()) << "the strip is below the banner, not under it";
+    EXPECT_EQ(ui::TouchDriver::hitTest(ui::Point(160, strip.origin.y + strip.size.height / 2))->name(), "noticeButton");
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, strip.origin.y + strip.size.height / 2)));
-    EXPECT_EQ(owner->stripTaps, 1) << "with the bar gone the strip takes its taps again";
+    EXPECT_EQ(owner->stripTaps, 1) << "the strip still takes its taps";
 }
 
 TEST_F(VoiceListTest, TheFaceWithBannerAndStripLooksAsDrawn) {
