@@ -102,7 +102,6 @@ std::shared_ptr<ui::Button> PaymentOutletsViewController::makeRefreshButton(doub
 
 void PaymentOutletsViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto self = sharedFromThis<PaymentOutletsViewController>();
     initNavigationView();
     // Under a status bar the header picture reaches up behind it and the
