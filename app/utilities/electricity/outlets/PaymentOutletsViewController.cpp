@@ -18,7 +18,6 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/Bars.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
