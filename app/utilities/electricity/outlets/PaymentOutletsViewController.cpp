@@ -18,7 +18,6 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/Bars.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
@@ -102,7 +101,6 @@ std::shared_ptr<ui::Button> PaymentOutletsViewController::makeRefreshButton(doub
 
 void PaymentOutletsViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto self = sharedFromThis<PaymentOutletsViewController>();
     initNavigationView();
     // Under a status bar the header picture reaches up behind it and the
