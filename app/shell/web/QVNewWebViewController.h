@@ -15,6 +15,11 @@
 namespace net {
 class URLConnection;
 }
+namespace web {
+// A page's script context; the container declares one and never uses it
+// (scripts run through the web view's own evaluation of a text).
+class JSContext;
+}
 namespace fnd {
 class Error;
 }
@@ -182,5 +187,6 @@ private:
     std::string domain_;
     bool authenticated_ = false;
     std::shared_ptr<net::URLConnection> urlConnection_;
+    std::shared_ptr<web::JSContext> jsContext_;
     std::weak_ptr<QV_KT_ErrorView> errorView_;
 };

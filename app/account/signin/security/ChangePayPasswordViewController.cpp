@@ -178,8 +178,10 @@ void ChangePayPasswordViewController::ok_action() {
 
 void ChangePayPasswordViewController::finishsendChangePasswordData(const GetUserCenterData::Reply& reply) {
     okButton_->setEnabled(true);
+    // Without a reply the screen stays as it is and says nothing.
+    if (!reply) return;
     if (!account_reply::succeeded(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(kNoReplyMessage));
+        requestError(account_reply::messageOf(reply).value_or(kNoMessageText));
         return;
     }
     sdk::Toast::show(kChangedToast);

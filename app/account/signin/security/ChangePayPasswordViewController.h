@@ -45,7 +45,8 @@ public:
     static constexpr const char* kWrongOldMessage = "您原来的支付密码不正确";
     static constexpr const char* kSameAsLoginMessage = "支付密码不能和登录密码相同";
     static constexpr const char* kMismatchMessage = "支付密码和重复密码不相同";
-    static constexpr const char* kNoReplyMessage = "网络不给力啊!";
+    // The panel's text for a refusal that names no reason.
+    static constexpr const char* kNoMessageText = "网络不给力啊!";
     static constexpr const char* kChangedToast = "修改密码成功";
 
     static std::shared_ptr<ChangePayPasswordViewController> init();

@@ -140,16 +140,17 @@ TEST_F(PayPasswordChangeTest, a_user_without_a_login_digest_passes_the_login_che
     EXPECT_EQ(requestsFor(kChangePath).size(), 1u);
 }
 
-TEST_F(PayPasswordChangeTest, failures_show_their_panel_and_keep_the_fields_and_the_digest) {
+TEST_F(PayPasswordChangeTest, failures_keep_the_fields_and_the_digest_and_only_refusals_show_a_panel) {
     struct Case {
         std::string name;
         std::optional<backend::Reply> reply;
         std::string code;
-        std::string message;
+        std::optional<std::string> message;
     };
     const std::vector<Case> cases = {
         {"refused", std::nullopt, "000000", "验证码错误"},
-        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, "135790", "网络不给力啊!"},
+        // No reply: the screen stays as it was, with no message.
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, "135790", std::nullopt},
         {"no message", backend::Reply::json(R"({"errorCode":9})"), "135790", "网络不给力啊!"},
     };
     for (const auto& c : cases) {
