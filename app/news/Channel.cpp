@@ -54,6 +54,8 @@ std::shared_ptr<Channel> Channel::create() {
 void Channel::checkFavoriteStat(const fnd::Notification& notification) {
     auto changed = notification.objectAs<News>();
     if (!changed || !changed->channelId || changed->channelId != channelId) return;
+    // An item without an id shares it with no other.
+    if (!changed->newsId) return;
     for (const auto& item : newsList) {
         auto news = std::dynamic_pointer_cast<News>(item);
         if (!news || news == changed || news->newsId != changed->newsId) continue;

@@ -206,6 +206,8 @@ TEST_F(NewsListViewTest, adverts_move_one_place_up_from_their_pos_and_adverts_un
         {"", R"(,"list2":[{"adId":"x","pos":3}])", {"1", "2", "ad:x", "3", "4", "5"}},
         {"", R"(,"list2":[{"adId":"x","pos":9}])", {"1", "2", "3", "4", "ad:x", "5"}},
         {"", R"(,"list2":[{"adId":"x","pos":0}])", {"ad:x", "1", "2", "3", "4", "5"}},
+        // A position before the first item counts as the first.
+        {"", R"(,"list2":[{"adId":"x","pos":-2}])", {"ad:x", "1", "2", "3", "4", "5"}},
         {R"(,"list2":[{"adId":"x","pos":0}])", "", {"1", "2", "3", "4", "5"}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

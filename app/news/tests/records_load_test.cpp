@@ -197,6 +197,16 @@ TEST_F(RecordLoadTest, AChannelGivesItsOtherCopiesOfAnItemTheNewFavouriteTime) {
                                 base::Value(std::static_pointer_cast<base::Object>(elsewhere)));
     EXPECT_EQ(copy->favoriteDate, 1234);  // another channel's item changes nothing
     EXPECT_EQ(elsewhere->favoriteDate, 99);
+
+    // Items without an id are no copies of one another.
+    auto unnamed = item("", "c1"), otherUnnamed = item("", "c1");
+    unnamed->newsId.reset();
+    otherUnnamed->newsId.reset();
+    channel->newsList.push_back(otherUnnamed);
+    unnamed->favoriteDate = 77;
+    center.postNotificationName(Channel::kFavoriteStatChangedNotification,
+                                base::Value(std::static_pointer_cast<base::Object>(unnamed)));
+    EXPECT_EQ(otherUnnamed->favoriteDate, 0);
 }
 
 TEST_F(RecordLoadTest, TheStandAlonePageShowsTitleAndBylineAsTextAndTheCalendarYearOfALateDecemberDate) {

@@ -228,6 +228,17 @@ TEST_F(NewsDetailTest, TheCommentButtonIsAnIconForNoCommentsAndCountsThemOtherwi
     EXPECT_EQ(twelve->news()->commentCount, 12);
 }
 
+TEST_F(NewsDetailTest, InTheGridChannelThePageHasNoCommentButtonAndMarksNothingRead) {
+    GlobalStatus::enterGridChannel();
+    auto list = threeItems();  // the first has a list picture
+    auto screen = openList(list, 0);
+    GlobalStatus::leaveGridChannel();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->commentsBtn());
+    EXPECT_EQ(screen->news()->commentCount, 12);  // the count still reaches the item
+    EXPECT_FALSE(list[0]->isRead());
+}
+
 TEST_F(NewsDetailTest, ACountArrivingAfterThePageMovedOnStaysWithItsOwnItem) {
     // The first item's count is held on the server; the second's comes at once.
     backend::testing::ReplyGate gate;
