@@ -188,7 +188,11 @@ std::optional<double> LMPayViewController::heightForRowAtIndexPath(ui::TableView
 }
 
 void LMPayViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    if (purchasing_ || ip.row < 0 || ip.row >= static_cast<long>(paySourceArray_.size())) return;
+    // A disabled confirm button (a purchase running, or nothing to buy) leaves the choice as it is.
+    if (!confirmView_->confirmBtn()->isEnabled() || ip.row < 0 ||
+        ip.row >= static_cast<long>(paySourceArray_.size())) {
+        return;
+    }
     const auto& source = paySourceArray_[static_cast<std::size_t>(ip.row)];
     if (selectedPaySource_ && selectedPaySource_->ID == source->ID) return;
     changePaySource(source);

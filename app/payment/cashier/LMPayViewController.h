@@ -10,8 +10,8 @@
 // "…_Failure" and "…_Cancel" end it too.
 //
 // Confirm stays off until a source is ticked and the token holds a
-// "pay_sn"; while a purchase request runs it is off and row taps are
-// ignored. Main thread only.
+// "pay_sn", and while a purchase request runs; while it is off, row taps
+// are ignored. Main thread only.
 
 #include <memory>
 #include <optional>

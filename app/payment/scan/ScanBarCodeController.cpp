@@ -48,7 +48,7 @@ std::shared_ptr<ui::ImageView> makeTabBar(double height) {
 
 }  // namespace
 
-std::shared_ptr<ScanBarCodeController> ScanBarCodeController::create() {
+std::shared_ptr<ScanBarCodeController> ScanBarCodeController::init() {
     return std::shared_ptr<ScanBarCodeController>(new ScanBarCodeController());
 }
 
@@ -77,7 +77,7 @@ void ScanBarCodeController::viewDidLoad() {
     scanTable_->setDelegate(std::weak_ptr<PushScanViewDelegate>(self));
     root->addSubview(scanTable_);
 
-    scaView_ = ScanViewController::create();
+    scaView_ = ScanViewController::init();
     scanText_ = ui::Label::create();
     scanText_->setText(kNothingScanned);
     scanImage_ = ui::ImageView::create();

@@ -49,7 +49,7 @@ public:
     enum class SmsMode { ShareApp = 1, NumberAndMessage = 2, NumberOnly = 3 };
     enum class MailMode { ShareApp = 1, WriteTo = 2 };
 
-    static std::shared_ptr<ScanBarCodeController> create();
+    static std::shared_ptr<ScanBarCodeController> init();
     std::string className() const override { return "ScanBarCodeController"; }
 
     bool showScanView() const { return showScanView_; }

@@ -5,7 +5,7 @@
 
 void registerScanScreens() {
     ScreenTable::registerMaker("ScanBarCodeController", [](const ScreenTable::Properties& properties) {
-        auto scanner = ScanBarCodeController::create();
+        auto scanner = ScanBarCodeController::init();
         const base::Value* show = properties.find("showScanView");
         scanner->setShowScanView(show && show->boolValue());
         return scanner;

@@ -11,7 +11,7 @@ bool isTallScreen() { return kit::screenHeight() == 568; }
 
 }  // namespace
 
-std::shared_ptr<ScanViewController> ScanViewController::create() {
+std::shared_ptr<ScanViewController> ScanViewController::init() {
     return std::shared_ptr<ScanViewController>(new ScanViewController());
 }
 

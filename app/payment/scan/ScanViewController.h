@@ -15,7 +15,7 @@ class ScanViewController : public ui::ViewController {
 public:
     static constexpr double kLineDuration = 1.5;
 
-    static std::shared_ptr<ScanViewController> create();
+    static std::shared_ptr<ScanViewController> init();
     std::string className() const override { return "ScanViewController"; }
 
     // Starts the scan line, running up and down without end.

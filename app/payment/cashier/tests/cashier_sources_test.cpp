@@ -176,14 +176,18 @@ TEST_F(CashierSourcesTest, AFailedListRequestShowsNothingAndLeavesOnlyTheBackBut
     EXPECT_FALSE(presenter->presentedViewController());
 }
 
-TEST_F(CashierSourcesTest, ATokenWithoutAPaymentNumberKeepsConfirmOff) {
-    answerPaySources(banksReply(kAlipaySource));
+TEST_F(CashierSourcesTest, ATokenWithoutAPaymentNumberKeepsConfirmOffAndTheChoiceAsItIs) {
+    answerPaySources(banksReply(std::string(kAlipaySource) + "," + kBankSource));
     auto cashier = startCashier(tokenFor(R"({"order_title":"无编号","total_amount":100})"));
     ASSERT_TRUE(cashier && cashier->selectedPaySource());
     EXPECT_FALSE(cashier->confirmView()->confirmBtn()->isEnabled());
     cashier->confirmBtnClicked(*cashier->confirmView()->confirmBtn());
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(bodiesFor(LMPayHTTPRequest::kPurchasePath).empty());
+    // With confirm off a row tap changes nothing.
+    ASSERT_EQ(cashier->paySourceArray().size(), 2u);
+    ASSERT_TRUE(ui::TableDriver::tapRow(cashier->tableView(), ui::IndexPath::forRow(1, 0)));
+    EXPECT_EQ(cashier->selectedPaySource()->ID, "2");
 }
 
 TEST_F(CashierSourcesTest, ThePaymentNumberIsSentAsTheTokenHoldsIt) {
