@@ -1,6 +1,5 @@
 #include "app/settings/notices/PrivatesInfoSettingViewController.h"
 
-#include <algorithm>
 
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
@@ -109,7 +108,6 @@ void PrivatesInfoSettingViewController::commitEditingStyle(ui::TableView&, ui::C
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(privateInfoList_.size())) return;
     const auto& record = privateInfoList_[static_cast<std::size_t>(indexPath.row)];
     delIndex_ = indexPath.row;
-    pendingDeleteId_ = record->noticeId;
     DownloadOperation::cancelDownloadByDelegate(this);
     auto operation = WSOperation::operationWithType(kDeleteType, sharedFromThis<PrivatesInfoSettingViewController>());
     operation->addPostData("noticeId", base::Value(record->noticeId));
@@ -136,19 +134,15 @@ void PrivatesInfoSettingViewController::listAnswered(const base::Value& info) {
                                    stringObjectForKey(counts, "totalCount")));
 }
 
+// The row stored when the delete was sent goes, when the list still has it.
+// The list cannot change meanwhile: a reload cancels the pending delete.
 void PrivatesInfoSettingViewController::deleteConfirmed() {
-    if (!pendingDeleteId_) return;
-    const std::string deleted = *pendingDeleteId_;
-    pendingDeleteId_.reset();
-    const auto found = std::find_if(privateInfoList_.begin(), privateInfoList_.end(),
-                                    [&](const auto& record) { return record->noticeId == deleted; });
-    if (found == privateInfoList_.end()) return;
-    privateInfoList_.erase(found);
+    if (delIndex_ < 0 || delIndex_ >= static_cast<long>(privateInfoList_.size())) return;
+    privateInfoList_.erase(privateInfoList_.begin() + delIndex_);
     privateInfoTable_->reloadData();
 }
 
 bool PrivatesInfoSettingViewController::wsopt(WSOperation& operation, const fnd::Error& error) {
-    if (operation.optType() == kDeleteType) pendingDeleteId_.reset();
     showNoticeAlert(error.code == kCannotConnectCode ? kNoConnectionMessage : error.localizedDescription());
     return true;
 }

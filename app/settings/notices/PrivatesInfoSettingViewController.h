@@ -83,8 +83,5 @@ private:
     std::shared_ptr<ui::Label> textLab_;
     std::shared_ptr<ui::ImageView> headBg_;
     std::vector<std::shared_ptr<PrivateInfo>> privateInfoList_;
-    // The notice whose delete awaits the server: found again by its id when
-    // it answers, whatever the list holds by then.
-    std::optional<std::string> pendingDeleteId_;
     long delIndex_ = -1;
 };

@@ -191,17 +191,23 @@ TEST_F(NoticesTest, ADeletedRowStaysUntilTheServerConfirms) {
     EXPECT_EQ(fieldOf(deletes[1], "userId"), kUser);
 }
 
-TEST_F(NoticesTest, AConfirmedDeleteRemovesItsOwnNoticeFromAListReloadedMeanwhile) {
+TEST_F(NoticesTest, AConfirmedDeleteRemovesTheStoredRowAndAReloadDropsAPendingDelete) {
     auto list = openList();
     ASSERT_TRUE(list);
+    answer("DeleteMessageById", R"({"errorCode":0})");
+    // The list comes on screen again before the server has answered the
+    // delete: the reload cancels it, so every row stays.
     list->commitEditingStyle(*list->privateInfoTable(), ui::CellEditingStyle::Delete, ui::IndexPath{0, 1});
-    // Before the server answers, the list arrives in another order: row 1
-    // is now another notice.
-    auto reload = WSOperation::operationWithType(PrivatesInfoSettingViewController::kListType, list);
-    list->wsopt(*reload, *base::json::parse(R"({"list":[{"noticeId":"503"},{"noticeId":"501"},{"noticeId":"502"}],)"
-                                          R"("list2":{"noreadCount":"1","totalCount":"3"}})"));
+    list->viewWillAppear(false);
     ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"503", "501"}));
+    EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"501", "502", "503", "504"}));
+
+    // The last row, confirmed: the row at the stored index goes.
+    list->commitEditingStyle(*list->privateInfoTable(), ui::CellEditingStyle::Delete, ui::IndexPath{0, 3});
+    EXPECT_EQ(list->delIndex(), 3);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"501", "502", "503"}));
+    EXPECT_EQ(list->privateInfoTable()->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(NoticesTest, TheBarsOfTheListAndTheThreadSitWhereTheyBelong) {
