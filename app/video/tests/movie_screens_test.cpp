@@ -17,6 +17,7 @@
 #include "platform/media/MoviePlayerView.h"
 #include "platform/net/URL.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/app/Application.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -215,6 +216,34 @@ TEST_F(MovieScreensTest, MutingSetsTheVolumeToNothingAndUnmutingRestoresTheLastC
     EXPECT_EQ(screen->moviePlayerController()->scalingMode(), media::MovieScalingMode::AspectFill);
     overlay->fullScreen(*ui::Button::create());
     EXPECT_EQ(screen->moviePlayerController()->scalingMode(), media::MovieScalingMode::AspectFit);
+}
+
+// The headset's and the lock screen's play and pause reach the player while
+// the screen is on show; other commands change nothing.
+TEST_F(MovieScreensTest, RemotePlayAndPauseReachThePlayerWhileTheScreenIsShown) {
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    root->presentViewController(screen, ui::Animated::No);
+    screen->playStreamingMovieForMp4(stream("/files/clip.mp4"));
+    ASSERT_TRUE(loop.runUntil([&] { return screen->moviePlayerController()->isPreparedToPlay(); }));
+    auto& application = ui::Application::shared();
+    ASSERT_TRUE(application.isReceivingRemoteControlEvents());
+    // Paused from the overlay first, so the screen does not undo a pause.
+    screen->pauseMovie();
+    const auto& player = screen->moviePlayerController();
+    struct Case {
+        ui::EventSubtype command;
+        media::MoviePlaybackState after;
+    };
+    for (const Case& c : {Case{ui::EventSubtype::RemoteControlPlay, media::MoviePlaybackState::Playing},
+                          Case{ui::EventSubtype::RemoteControlNextTrack, media::MoviePlaybackState::Playing},
+                          Case{ui::EventSubtype::RemoteControlPause, media::MoviePlaybackState::Paused},
+                          Case{ui::EventSubtype::RemoteControlTogglePlayPause, media::MoviePlaybackState::Paused}}) {
+        application.receiveRemoteControlEvent(c.command);
+        EXPECT_EQ(player->playbackState(), c.after) << static_cast<int>(c.command);
+    }
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    EXPECT_FALSE(application.isReceivingRemoteControlEvents()) << "the screen gave the commands back";
 }
 
 TEST_F(MovieScreensTest, AnEmptyOrSchemelessAddressTurnsTheScreenAndPlaysNothing) {
