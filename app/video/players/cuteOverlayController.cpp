@@ -58,9 +58,9 @@ std::vector<std::shared_ptr<ui::View>> buildOverlay(cuteOverlayController* owner
 
     if (owner) {
         auto self = owner->sharedFromThis<cuteOverlayController>();
-        owner->naviBar = navi;
-        owner->toolBar = tool;
-        owner->slider = volume;
+        owner->setNaviBar(navi);
+        owner->setToolBar(tool);
+        owner->setSlider(volume);
         back->addTarget(self, &cuteOverlayController::goBack, ui::ControlEvent::TouchUpInside);
         play->addTarget(self, &cuteOverlayController::playButtonToggle, ui::ControlEvent::TouchUpInside);
         volume->addTarget(self, &cuteOverlayController::slideValueChanged, ui::ControlEvent::ValueChanged);
@@ -93,9 +93,9 @@ cuteOverlayController::~cuteOverlayController() {
 
 void cuteOverlayController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (!slider) return;
-    if (auto delegate = delegate_.lock()) delegate->initSlider(*slider);
-    oldVolumn_ = float(slider->value());
+    if (!slider_) return;
+    if (auto delegate = delegate_.lock()) delegate->initSlider(*slider_);
+    oldVolumn_ = float(slider_->value());
 }
 
 void cuteOverlayController::viewWillAppear(bool animated) {
@@ -109,11 +109,11 @@ void cuteOverlayController::viewDidDisappear(bool animated) {
 }
 
 void cuteOverlayController::showToolbar(bool show) {
-    if (toolBar) toolBar->setHidden(!show);
+    if (toolBar_) toolBar_->setHidden(!show);
 }
 
 void cuteOverlayController::showNavibar(bool show) {
-    if (naviBar) naviBar->setHidden(!show);
+    if (naviBar_) naviBar_->setHidden(!show);
 }
 
 void cuteOverlayController::hideAllBars(bool hide) {
@@ -123,7 +123,7 @@ void cuteOverlayController::hideAllBars(bool hide) {
 
 void cuteOverlayController::touchesBegan(const ui::TouchSet&, const ui::Event*) {
     if (bLockUI_) return;
-    if (naviBar && !naviBar->isHidden()) {
+    if (naviBar_ && !naviBar_->isHidden()) {
         hideAllBars(true);
         return;
     }
@@ -164,10 +164,10 @@ void cuteOverlayController::slideValueChanged(ui::Slider& sender) {
 }
 
 void cuteOverlayController::toggleSoundState(ui::Button& sender) {
-    if (slider) {
+    if (slider_) {
         // Muted: back to the volume last chosen; else down to nothing.
-        slider->setValue(sender.isSelected() ? oldVolumn_ : 0.0, ui::Animated::Yes);
-        if (auto delegate = delegate_.lock()) delegate->volumeChange(float(slider->value()));
+        slider_->setValue(sender.isSelected() ? oldVolumn_ : 0.0, ui::Animated::Yes);
+        if (auto delegate = delegate_.lock()) delegate->volumeChange(float(slider_->value()));
     }
     sender.setSelected(!sender.isSelected());
 }

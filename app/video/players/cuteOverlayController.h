@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/controllers/ViewController.h"
 
@@ -51,7 +52,9 @@ public:
     std::shared_ptr<cuteOverlayControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<cuteOverlayControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    // lockUI: — touches are ignored while locked.
     void lockUI(bool locked) { bLockUI_ = locked; }
+    bool isUILocked() const { return bLockUI_; }
     bool bLockUI() const { return bLockUI_; }
     void showToolbar(bool show);
     void showNavibar(bool show);
@@ -68,9 +71,12 @@ public:
     void toggleSoundState(ui::Button& sender);
 
     // Outlets, set by the interface file.
-    std::shared_ptr<ui::View> toolBar;
-    std::shared_ptr<ui::View> naviBar;
-    std::shared_ptr<ui::Slider> slider;
+    const std::shared_ptr<ui::View>& toolBar() const { return toolBar_; }
+    void setToolBar(std::shared_ptr<ui::View> bar) { toolBar_ = std::move(bar); }
+    const std::shared_ptr<ui::View>& naviBar() const { return naviBar_; }
+    void setNaviBar(std::shared_ptr<ui::View> bar) { naviBar_ = std::move(bar); }
+    const std::shared_ptr<ui::Slider>& slider() const { return slider_; }
+    void setSlider(std::shared_ptr<ui::Slider> slider) { slider_ = std::move(slider); }
     const std::shared_ptr<rt::Timer>& timer() const { return timer_; }
     float oldVolumn() const { return oldVolumn_; }
 
@@ -88,6 +94,9 @@ protected:
 
 private:
     std::weak_ptr<cuteOverlayControllerDelegate> delegate_;
+    std::shared_ptr<ui::View> toolBar_;
+    std::shared_ptr<ui::View> naviBar_;
+    std::shared_ptr<ui::Slider> slider_;
     std::shared_ptr<rt::Timer> timer_;
     bool bLockUI_ = false;
     float oldVolumn_ = 0;

@@ -17,6 +17,7 @@
 #include "platform/media/MoviePlayerView.h"
 #include "platform/net/URL.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/app/Application.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -148,30 +149,30 @@ TEST_F(MovieScreensTest, TheKitScreenUnlocksItsOverlayWhenPreparedAndHidesItsBar
     screen->moviePlayerController()->play();
     auto overlay = screen->overlay();
     ASSERT_TRUE(overlay);
-    EXPECT_TRUE(overlay->bLockUI());
+    EXPECT_TRUE(overlay->isUILocked());
     EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 568, 320)) << "turned to landscape";
 
     // Locked until the movie is prepared: a touch does nothing.
     overlay->hideAllBars(true);
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 300)));
-    EXPECT_TRUE(overlay->naviBar->isHidden());
+    EXPECT_TRUE(overlay->naviBar()->isHidden());
 
     ASSERT_TRUE(loop.runUntil([&] { return presenter->prepared == 1; }));
-    EXPECT_FALSE(overlay->bLockUI());
-    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_FALSE(overlay->isUILocked());
+    EXPECT_FALSE(overlay->toolBar()->isHidden());
     EXPECT_FALSE(screen->spinner()->isAnimating());
     loop.advance(9.5);
-    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_FALSE(overlay->toolBar()->isHidden());
     loop.advance(0.6);
-    EXPECT_TRUE(overlay->toolBar->isHidden());
-    EXPECT_TRUE(overlay->naviBar->isHidden());
+    EXPECT_TRUE(overlay->toolBar()->isHidden());
+    EXPECT_TRUE(overlay->naviBar()->isHidden());
 
     // A touch shows both and starts the ten seconds again; another hides them.
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 300)));
-    EXPECT_FALSE(overlay->naviBar->isHidden());
+    EXPECT_FALSE(overlay->naviBar()->isHidden());
     loop.advance(0.5);
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(100, 200)));
-    EXPECT_TRUE(overlay->naviBar->isHidden());
+    EXPECT_TRUE(overlay->naviBar()->isHidden());
 
     // Back asks the presenter to close the screen.
     overlay->goBack(*ui::Button::create());
@@ -185,12 +186,12 @@ TEST_F(MovieScreensTest, MutingSetsTheVolumeToNothingAndUnmutingRestoresTheLastC
     root->presentViewController(screen, ui::Animated::No);
     screen->playStreamingMovieForMp4(stream("/files/clip.mp4"));
     auto overlay = screen->overlay();
-    ASSERT_TRUE(overlay && overlay->slider);
-    EXPECT_DOUBLE_EQ(overlay->slider->value(), 0.5) << "the slider starts at the system volume";
+    ASSERT_TRUE(overlay && overlay->slider());
+    EXPECT_DOUBLE_EQ(overlay->slider()->value(), 0.5) << "the slider starts at the system volume";
     auto& music = media::MusicPlayerController::applicationMusicPlayer();
 
-    overlay->slider->setValue(0.7);
-    overlay->slideValueChanged(*overlay->slider);
+    overlay->slider()->setValue(0.7);
+    overlay->slideValueChanged(*overlay->slider());
     EXPECT_FLOAT_EQ(music.volume(), 0.7f);
     auto mute = ui::query::find<ui::Button>(overlay->view(), "overlay.mute");
     ASSERT_TRUE(mute);
@@ -215,6 +216,34 @@ TEST_F(MovieScreensTest, MutingSetsTheVolumeToNothingAndUnmutingRestoresTheLastC
     EXPECT_EQ(screen->moviePlayerController()->scalingMode(), media::MovieScalingMode::AspectFill);
     overlay->fullScreen(*ui::Button::create());
     EXPECT_EQ(screen->moviePlayerController()->scalingMode(), media::MovieScalingMode::AspectFit);
+}
+
+// The headset's and the lock screen's play and pause reach the player while
+// the screen is on show; other commands change nothing.
+TEST_F(MovieScreensTest, RemotePlayAndPauseReachThePlayerWhileTheScreenIsShown) {
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    root->presentViewController(screen, ui::Animated::No);
+    screen->playStreamingMovieForMp4(stream("/files/clip.mp4"));
+    ASSERT_TRUE(loop.runUntil([&] { return screen->moviePlayerController()->isPreparedToPlay(); }));
+    auto& application = ui::Application::shared();
+    ASSERT_TRUE(application.isReceivingRemoteControlEvents());
+    // Paused from the overlay first, so the screen does not undo a pause.
+    screen->pauseMovie();
+    const auto& player = screen->moviePlayerController();
+    struct Case {
+        ui::EventSubtype command;
+        media::MoviePlaybackState after;
+    };
+    for (const Case& c : {Case{ui::EventSubtype::RemoteControlPlay, media::MoviePlaybackState::Playing},
+                          Case{ui::EventSubtype::RemoteControlNextTrack, media::MoviePlaybackState::Playing},
+                          Case{ui::EventSubtype::RemoteControlPause, media::MoviePlaybackState::Paused},
+                          Case{ui::EventSubtype::RemoteControlTogglePlayPause, media::MoviePlaybackState::Paused}}) {
+        application.receiveRemoteControlEvent(c.command);
+        EXPECT_EQ(player->playbackState(), c.after) << static_cast<int>(c.command);
+    }
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    EXPECT_FALSE(application.isReceivingRemoteControlEvents()) << "the screen gave the commands back";
 }
 
 TEST_F(MovieScreensTest, AnEmptyOrSchemelessAddressTurnsTheScreenAndPlaysNothing) {

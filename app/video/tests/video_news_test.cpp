@@ -751,19 +751,19 @@ TEST_F(VideoNewsTest, ThePlayersBarsHideTenSecondsAfterShownWhateverTheirControl
     EXPECT_FALSE(play->isSelected());
     EXPECT_EQ(movie->playbackState(), media::MoviePlaybackState::Playing);
     loop.advance(1.5);
-    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_FALSE(overlay->toolBar()->isHidden());
     loop.advance(0.6);
-    EXPECT_TRUE(overlay->toolBar->isHidden()) << "ten seconds after they were shown";
-    EXPECT_TRUE(overlay->naviBar->isHidden());
+    EXPECT_TRUE(overlay->toolBar()->isHidden()) << "ten seconds after they were shown";
+    EXPECT_TRUE(overlay->naviBar()->isHidden());
 
     // A touch on the picture brings them back for another ten seconds.
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 284)));
-    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_FALSE(overlay->toolBar()->isHidden());
     EXPECT_EQ(movie->playbackState(), media::MoviePlaybackState::Playing) << "the touch only showed the bars";
     loop.advance(9.5);
-    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_FALSE(overlay->toolBar()->isHidden());
     loop.advance(0.6);
-    EXPECT_TRUE(overlay->toolBar->isHidden());
+    EXPECT_TRUE(overlay->toolBar()->isHidden());
 }
 
 TEST_F(VideoNewsTest, ThePlayersBackClosesOnlyThePlayerOnceHoweverOftenAndWheneverItIsPressed) {
