@@ -109,6 +109,53 @@ TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree)
     EXPECT_DOUBLE_EQ(week[1].x - week[0].x, 260.0 / 6);
 }
 
+// What the chart puts at each day: the lows' dot, weekday, date, value and
+// degree sign, the highs' icon, dot, value and degree sign, each centred on
+// its place relative to the day's point; the first dots are the hollow ones,
+// 2.5 points left of their point.
+TEST_F(WeatherPagesTest, TheTrendPlacesEachDaysLabelsAndPicturesAroundItsPoints) {
+    auto page = pageOf(R"({"future": [
+        {"day": "周一", "date": "12/14", "low": "5", "high": "15", "code": "4"},
+        {"day": "周二", "date": "12/15", "low": "8", "high": "20", "code": "7"}]})");
+    auto chart = DrawWeatherLineView::initWithFrame({10, 504, 300, 180}, page->futureArray);
+
+    std::vector<std::pair<std::string, ui::Rect>> placed;
+    for (const auto& view : chart->subviews()) {
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) placed.emplace_back(label->text(), view->frame());
+        if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view)) {
+            placed.emplace_back(picture->image() ? picture->image()->name() : std::string(), view->frame());
+        }
+    }
+    // Day 0 at x 20 (lows y 100, highs y 70); day 1 at x 72 (lows y 97, highs y 65).
+    const std::pair<std::string, ui::Rect> expected[] = {
+        {"趋势", {10, 0, 60, 30}},
+        {"weather_hollowLowDot_Image.png", {15, 97.5, 5, 5}},
+        {"周一", {0, 130, 40, 20}},
+        {"12/14", {0, 150, 40, 20}},
+        {"5", {10, 100, 20, 20}},
+        {"℃", {22, 103, 20, 10}},
+        {"weather_solidLowDot_Image.png", {69.5, 94.5, 5, 5}},
+        {"周二", {52, 130, 40, 20}},
+        {"12/15", {52, 150, 40, 20}},
+        {"8", {62, 97, 20, 20}},
+        {"℃", {74, 100, 20, 10}},
+        {"weather_state_SmallImage4.png", {10, 40, 20, 20}},
+        {"weather_hollowUpDot_Image.png", {15, 67.5, 5, 5}},
+        {"15", {10, 70, 20, 20}},
+        {"℃", {22, 73, 20, 10}},
+        {"weather_state_SmallImage7.png", {62, 35, 20, 20}},
+        {"weather_solidUpDot_Image.png", {69.5, 62.5, 5, 5}},
+        {"20", {62, 65, 20, 20}},
+        {"℃", {74, 68, 20, 10}},
+    };
+    for (const auto& item : expected) {
+        EXPECT_NE(std::find(placed.begin(), placed.end(), item), placed.end())
+            << item.first << " at " << item.second.origin.x << "," << item.second.origin.y;
+    }
+    // Nothing else: the block's background and rule, the heading, nine per day.
+    EXPECT_EQ(placed.size(), 3u + 2 * 9);
+}
+
 TEST_F(WeatherPagesTest, ScrollingAPageDownBeyondAHundredPointsHidesTheDots) {
     auto page =
         WeatherContentView::initWithFrame({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
@@ -149,6 +196,30 @@ TEST_F(WeatherPagesTest, APageWithoutDaysOrConditionsShowsWhatItHasAndKeepsThePa
     EXPECT_EQ(noConditions->temperatureLabel()->text(), "");
     EXPECT_EQ(noConditions->baseInforView()->stateLabel()->text(), "");
     EXPECT_EQ(noConditions->lineView()->upArray(), (std::vector<std::string>{"9"}));
+}
+
+// The panel takes today's low, high and condition text from day 0 and the
+// rest from the current conditions, whose own condition text it does not
+// show; an unset observation time leaves the caption alone.
+TEST_F(WeatherPagesTest, TheConditionsPanelTakesTheDaysTemperaturesAndStateAndTheCurrentRest) {
+    auto page = WeatherContentView::initWithFrame({0, 0, 320, 504}, pageOf(R"({
+        "now": {"temperature": "21", "code": "4", "day": "周一", "last_update": "08:00", "wind": "北风3级",
+                "humidity": "45%", "weatherstate": "阴"},
+        "future": [{"low": "15", "high": "24", "weatherstate": "多云", "day": "周日"}, {"low": "1", "high": "2"}]})"));
+    const auto& panel = *page->baseInforView();
+    EXPECT_EQ(panel.weatherImage()->image(), ui::Image::imageNamed("weather_state_Image4.png"));
+    EXPECT_EQ(panel.bottomTempLabel()->text(), "15");
+    EXPECT_EQ(panel.topTempLabel()->text(), "24");
+    EXPECT_EQ(panel.weekLabel()->text(), "周一");
+    EXPECT_EQ(panel.stateLabel()->text(), "多云");
+    EXPECT_EQ(panel.updateLabel()->text(), "更新于 08:00");
+    EXPECT_EQ(panel.windLabel()->text(), "北风3级");
+    EXPECT_EQ(panel.humidityLabel()->text(), "45%");
+    EXPECT_EQ(panel.frame(), ui::Rect(0, 504 - 150, 320, 110));
+
+    auto noTime = WeatherContentView::initWithFrame(
+        {0, 0, 320, 504}, pageOf(R"({"now": {"temperature": "3", "last_update": null}, "future": [{"low": "1"}]})"));
+    EXPECT_EQ(noTime->baseInforView()->updateLabel()->text(), "更新于 ");
 }
 
 TEST_F(WeatherPagesTest, OnlyAnAllDigitConditionCodeNamesAnIcon) {
