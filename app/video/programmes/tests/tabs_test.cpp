@@ -384,6 +384,37 @@ TEST_F(ProgrammeTabsTest, TheFollowedTabListsTheFileOrShowsTheEmptyPicture) {
     EXPECT_EQ(detail->program()->programId, "73");
 }
 
+// The bar under the schedule's and the hot tab's table follows the table's
+// frame: set by hand, or grown and shrunk with the tab's view.
+TEST_F(ProgrammeTabsTest, TheBarKeepsRightBelowTheTableWhateverItsFrame) {
+    open();
+    selectTab(1);
+    struct Tab {
+        const char* name;
+        std::shared_ptr<ui::ViewController> screen;
+        std::shared_ptr<ui::TableView> table;
+        std::shared_ptr<ui::View> bar;
+    };
+    const std::vector<Tab> tabs = {{"schedule", schedule(), schedule()->tableView(), schedule()->toolbarView()},
+                                   {"hot", hot(), hot()->tableView(), hot()->toolbarView()}};
+    for (const auto& tab : tabs) {
+        const ui::Rect view = tab.screen->view()->bounds();
+        EXPECT_EQ(tab.bar->frame(), ui::Rect(0, view.size.height - 38, view.size.width, 38)) << tab.name;
+
+        ui::Rect shorter = tab.table->frame();
+        shorter.size.height -= 100;
+        tab.table->setFrame(shorter);
+        EXPECT_EQ(tab.bar->frame(), ui::Rect(0, shorter.maxY(), view.size.width, 38)) << tab.name;
+
+        tab.table->setFrame(ui::Rect(0, 0, view.size.width, view.size.height - 38));
+        ui::Rect taller = tab.screen->view()->frame();
+        taller.size.height += 60;
+        tab.screen->view()->setFrame(taller);
+        EXPECT_EQ(tab.table->frame().size.height, view.size.height + 60 - 38) << tab.name;
+        EXPECT_EQ(tab.bar->frame(), ui::Rect(0, view.size.height + 60 - 38, view.size.width, 38)) << tab.name;
+    }
+}
+
 TEST_F(ProgrammeTabsTest, TheBackButtonDismissesTheTabs) {
     open();
     main->backBtnClicked(*main->titleBarView()->backButton());
