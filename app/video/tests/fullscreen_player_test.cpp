@@ -132,6 +132,7 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_FALSE(screen->progress()->isHidden()) << "loading";
     EXPECT_TRUE(ui::Application::shared().isIdleTimerDisabled());
     EXPECT_TRUE(screen->prefersStatusBarHidden());
+    EXPECT_TRUE(screen->StatusBarHidden());
     ASSERT_TRUE(playing());
     loop.advance(0.5);
     EXPECT_TRUE(screen->progress()->isHidden()) << "prepared";
@@ -422,6 +423,7 @@ TEST_F(FullScreenPlayerTest, WithAStartAdvertTheProgrammeFollowsThenTheEndAdvert
     EXPECT_TRUE(model->startEndFlag);
     EXPECT_EQ(player().contentURL()->absoluteString(), stream("/files/clip.mp4"));
     EXPECT_FALSE(screen->prefersStatusBarHidden()) << "shown at every end of playback";
+    EXPECT_FALSE(screen->StatusBarHidden());
     ASSERT_TRUE(playing());
     EXPECT_EQ(root->presentedViewController(), screen);
     loop.advance(4);
