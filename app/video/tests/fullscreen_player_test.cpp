@@ -337,7 +337,12 @@ TEST_F(FullScreenPlayerTest, ATrackedPlayHearsTheStatesInOrder) {
     tap(300, 160);
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->playButton()));
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->playButton()));
-    loop.advance(10);
+    // Plays on to the end in small steps, each segment asked for arriving
+    // before the clock moves on, so the stream never waits on the server.
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(loop.settle());
+        loop.advance(0.25);
+    }
     EXPECT_EQ(play->reports(),
               (std::vector<std::string>{"setVideoInfo", "event", "endLoading", "state:4", "state:3", "state:3",
                                         "event", "endLoading", "state:4", "state:8", "endPlay", "endPlay"}));
