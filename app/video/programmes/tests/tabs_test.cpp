@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/kit/banners/QVInfoViewContainer.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/video/programmes/QVFavorLiveViewController.h"
@@ -292,8 +294,11 @@ TEST_F(ProgrammeTabsTest, ADayReplyOvertakenByANewerDayIsDropped) {
     ASSERT_TRUE(loop.runUntil([&] { return schedule()->channelList().empty(); })) << "Sunday's empty day has come";
     gate.open();
     ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(requestedDays(), (std::vector<std::string>{"2024-02-28 00:00:00", "2024-02-26 00:00:00",
-                                                         "2024-03-03 00:00:00"}));
+    // Each day asked once; the two sent together reach the server in either
+    // order.
+    auto days = requestedDays();
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days, (std::vector<std::string>{"2024-02-26 00:00:00", "2024-02-28 00:00:00", "2024-03-03 00:00:00"}));
     EXPECT_EQ(schedule()->clockDateBtn()->titleForState(ui::ControlState::Normal), "星期日 ( 预告 )");
     EXPECT_TRUE(schedule()->channelList().empty()) << "Monday's late reply does not fill Sunday's rows";
     EXPECT_EQ(schedule()->tableView()->numberOfRowsInSection(0), 0);
