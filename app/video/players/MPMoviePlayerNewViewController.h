@@ -88,6 +88,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Whether the status bar is hidden: hidden once the view has loaded,
+    // shown again at back and at every end of playback.
+    bool StatusBarHidden() const { return statusBarHidden_; }
     bool prefersStatusBarHidden() override { return statusBarHidden_; }
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) override { return false; }
 

@@ -48,15 +48,15 @@ void QVHotLiveViewController::viewDidLoad() {
     sdk::AppAnalytics::event("热播", "热播", "");
     auto self = sharedFromThis<QVHotLiveViewController>();
     const ui::Size size = view()->bounds().size;
-    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - kBarHeight), "hot.table", self, self);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
-    view()->addSubview(tableView_);
-
     auto bar = ui::ImageView::create(ui::Rect(0, size.height - kBarHeight, size.width, kBarHeight));
     bar->setImage(ui::Image::imageNamed("Bar-three-background.png"));
     bar->setUserInteractionEnabled(true);
-    bar->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     toolbarView_ = bar;
+    // The table grows with the view; the bar follows the table's frame.
+    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - kBarHeight), "hot.table", self, self,
+                                       std::static_pointer_cast<ProgrammeTabTableObserver>(self));
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    view()->addSubview(tableView_);
     view()->addSubview(toolbarView_);
     const double third = size.width / 3;
     daySortBtn_ = sortButton(kByDay, "按日排序", 0, third);
@@ -87,6 +87,13 @@ std::shared_ptr<ui::Button> QVHotLiveViewController::sortButton(long tag, const 
                       ui::ControlEvent::TouchUpInside);
     toolbarView_->addSubview(button);
     return button;
+}
+
+void QVHotLiveViewController::observeValueForKeyPath(std::string_view keyPath) {
+    if (keyPath != "frame" || !tableView_ || !toolbarView_) return;
+    ui::Rect bar = toolbarView_->frame();
+    bar.origin.y = tableView_->frame().maxY();
+    toolbarView_->setFrame(bar);
 }
 
 void QVHotLiveViewController::hotLiveListSortBtnClicked(ui::Button& sender) {

@@ -38,7 +38,8 @@ private:
 // opens the column's page as a news item.
 class QVHotLiveViewController : public ui::ViewController,
                                 public ui::TableViewDataSource,
-                                public ui::TableViewDelegate {
+                                public ui::TableViewDelegate,
+                                public ProgrammeTabTableObserver {
 public:
     static constexpr double kRowHeight = 70;
     static constexpr double kBarHeight = 38;
@@ -51,6 +52,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void hotLiveListSortBtnClicked(ui::Button& sender);
+    // The table's "frame": the bar keeps right below the table.
+    void observeValueForKeyPath(std::string_view keyPath) override;
 
     long numberOfRowsInSection(ui::TableView&, long section) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;

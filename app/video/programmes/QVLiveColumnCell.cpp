@@ -31,10 +31,21 @@ void QVLiveColumnCell::showColumn(const std::optional<std::string>& pictureURL,
     titleLabel_->setText(title.value_or(""));
 }
 
+std::shared_ptr<ProgrammeTabTable> ProgrammeTabTable::create(const ui::Rect& frame) {
+    return adopt(new ProgrammeTabTable(frame));
+}
+
+void ProgrammeTabTable::setFrame(const ui::Rect& frame) {
+    ui::TableView::setFrame(frame);
+    if (auto observer = observer_.lock()) observer->observeValueForKeyPath("frame");
+}
+
 std::shared_ptr<ui::TableView> makeProgrammeTabTable(const ui::Rect& frame, const std::string& name,
                                                      const std::shared_ptr<ui::TableViewDataSource>& dataSource,
-                                                     const std::shared_ptr<ui::TableViewDelegate>& delegate) {
-    auto table = ui::TableView::create(frame);
+                                                     const std::shared_ptr<ui::TableViewDelegate>& delegate,
+                                                     std::weak_ptr<ProgrammeTabTableObserver> frameObserver) {
+    auto table = ProgrammeTabTable::create(frame);
+    table->setFrameObserver(std::move(frameObserver));
     table->setName(name);
     table->setSeparatorStyle(ui::SeparatorStyle::None);
     table->setDataSource(dataSource);

@@ -81,18 +81,16 @@ void QVZBLiveViewController::viewDidLoad() {
 
     auto self = sharedFromThis<QVZBLiveViewController>();
     const ui::Size size = view()->bounds().size;
-    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - kBarHeight), "schedule.table", self,
-                                       self);
-    view()->addSubview(tableView_);
-
     toolbarView_ = ui::ImageView::create(ui::Rect(0, size.height - kBarHeight, size.width, kBarHeight));
     std::static_pointer_cast<ui::ImageView>(toolbarView_)->setImage(ui::Image::imageNamed(kBarImage));
     toolbarView_->setUserInteractionEnabled(true);
     toolbarView_->setName("schedule.bar");
-    view()->addSubview(toolbarView_);
-    // The bar follows the table's height.
+    // The table grows with the view; the bar follows the table's frame.
+    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - kBarHeight), "schedule.table", self,
+                                       self, std::static_pointer_cast<ProgrammeTabTableObserver>(self));
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
-    toolbarView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
+    view()->addSubview(tableView_);
+    view()->addSubview(toolbarView_);
 
     const double third = size.width / 3;
     clockTimeBtn_ = barButton(0, third, kTimeButtonTitle, kBlue, &QVZBLiveViewController::clockTimeBtnClicked);
@@ -122,6 +120,13 @@ std::shared_ptr<ui::Button> QVZBLiveViewController::barButton(double x, double w
     button->addTarget(sharedFromThis<QVZBLiveViewController>(), action, ui::ControlEvent::TouchUpInside);
     toolbarView_->addSubview(button);
     return button;
+}
+
+void QVZBLiveViewController::observeValueForKeyPath(std::string_view keyPath) {
+    if (keyPath != "frame" || !tableView_ || !toolbarView_) return;
+    ui::Rect bar = toolbarView_->frame();
+    bar.origin.y = tableView_->frame().maxY();
+    toolbarView_->setFrame(bar);
 }
 
 // ---- loading ----

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/video/programmes/QVLiveColumnCell.h"
 #include "app/video/programmes/QVLiveHorizontalScrollView.h"
 #include "platform/base/Date.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -22,7 +23,8 @@ class GestureRecognizer;
 // it). A row's tap opens the programme shown in its strip.
 class QVZBLiveViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
-                               public ui::TableViewDelegate {
+                               public ui::TableViewDelegate,
+                               public ProgrammeTabTableObserver {
 public:
     static constexpr double kRowHeight = 70;
     static constexpr double kBarHeight = 38;
@@ -44,6 +46,8 @@ public:
     void clockTimeMenuItemClicked(ui::Button& sender);
     void clockDateMenuItemClicked(ui::Button& sender);
     void dismissOverlayView();
+    // The table's "frame": the bar keeps right below the table.
+    void observeValueForKeyPath(std::string_view keyPath) override;
 
     long numberOfRowsInSection(ui::TableView&, long section) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;

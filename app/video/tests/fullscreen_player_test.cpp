@@ -132,6 +132,7 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_FALSE(screen->progress()->isHidden()) << "loading";
     EXPECT_TRUE(ui::Application::shared().isIdleTimerDisabled());
     EXPECT_TRUE(screen->prefersStatusBarHidden());
+    EXPECT_TRUE(screen->StatusBarHidden());
     ASSERT_TRUE(playing());
     loop.advance(0.5);
     EXPECT_TRUE(screen->progress()->isHidden()) << "prepared";
@@ -336,7 +337,12 @@ TEST_F(FullScreenPlayerTest, ATrackedPlayHearsTheStatesInOrder) {
     tap(300, 160);
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->playButton()));
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->playButton()));
-    loop.advance(10);
+    // Plays on to the end in small steps, each segment asked for arriving
+    // before the clock moves on, so the stream never waits on the server.
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(loop.settle());
+        loop.advance(0.25);
+    }
     EXPECT_EQ(play->reports(),
               (std::vector<std::string>{"setVideoInfo", "event", "endLoading", "state:4", "state:3", "state:3",
                                         "event", "endLoading", "state:4", "state:8", "endPlay", "endPlay"}));
@@ -422,6 +428,7 @@ TEST_F(FullScreenPlayerTest, WithAStartAdvertTheProgrammeFollowsThenTheEndAdvert
     EXPECT_TRUE(model->startEndFlag);
     EXPECT_EQ(player().contentURL()->absoluteString(), stream("/files/clip.mp4"));
     EXPECT_FALSE(screen->prefersStatusBarHidden()) << "shown at every end of playback";
+    EXPECT_FALSE(screen->StatusBarHidden());
     ASSERT_TRUE(playing());
     EXPECT_EQ(root->presentedViewController(), screen);
     loop.advance(4);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/kit/banners/QVInfoViewContainer.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/video/programmes/QVFavorLiveViewController.h"
@@ -292,8 +294,11 @@ TEST_F(ProgrammeTabsTest, ADayReplyOvertakenByANewerDayIsDropped) {
     ASSERT_TRUE(loop.runUntil([&] { return schedule()->channelList().empty(); })) << "Sunday's empty day has come";
     gate.open();
     ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(requestedDays(), (std::vector<std::string>{"2024-02-28 00:00:00", "2024-02-26 00:00:00",
-                                                         "2024-03-03 00:00:00"}));
+    // Each day asked once; the two sent together reach the server in either
+    // order.
+    auto days = requestedDays();
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days, (std::vector<std::string>{"2024-02-26 00:00:00", "2024-02-28 00:00:00", "2024-03-03 00:00:00"}));
     EXPECT_EQ(schedule()->clockDateBtn()->titleForState(ui::ControlState::Normal), "星期日 ( 预告 )");
     EXPECT_TRUE(schedule()->channelList().empty()) << "Monday's late reply does not fill Sunday's rows";
     EXPECT_EQ(schedule()->tableView()->numberOfRowsInSection(0), 0);
@@ -382,6 +387,37 @@ TEST_F(ProgrammeTabsTest, TheFollowedTabListsTheFileOrShowsTheEmptyPicture) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->detailType(), QVLiveDetailViewController::kFromFollowed);
     EXPECT_EQ(detail->program()->programId, "73");
+}
+
+// The bar under the schedule's and the hot tab's table follows the table's
+// frame: set by hand, or grown and shrunk with the tab's view.
+TEST_F(ProgrammeTabsTest, TheBarKeepsRightBelowTheTableWhateverItsFrame) {
+    open();
+    selectTab(1);
+    struct Tab {
+        const char* name;
+        std::shared_ptr<ui::ViewController> screen;
+        std::shared_ptr<ui::TableView> table;
+        std::shared_ptr<ui::View> bar;
+    };
+    const std::vector<Tab> tabs = {{"schedule", schedule(), schedule()->tableView(), schedule()->toolbarView()},
+                                   {"hot", hot(), hot()->tableView(), hot()->toolbarView()}};
+    for (const auto& tab : tabs) {
+        const ui::Rect view = tab.screen->view()->bounds();
+        EXPECT_EQ(tab.bar->frame(), ui::Rect(0, view.size.height - 38, view.size.width, 38)) << tab.name;
+
+        ui::Rect shorter = tab.table->frame();
+        shorter.size.height -= 100;
+        tab.table->setFrame(shorter);
+        EXPECT_EQ(tab.bar->frame(), ui::Rect(0, shorter.maxY(), view.size.width, 38)) << tab.name;
+
+        tab.table->setFrame(ui::Rect(0, 0, view.size.width, view.size.height - 38));
+        ui::Rect taller = tab.screen->view()->frame();
+        taller.size.height += 60;
+        tab.screen->view()->setFrame(taller);
+        EXPECT_EQ(tab.table->frame().size.height, view.size.height + 60 - 38) << tab.name;
+        EXPECT_EQ(tab.bar->frame(), ui::Rect(0, view.size.height + 60 - 38, view.size.width, 38)) << tab.name;
+    }
 }
 
 TEST_F(ProgrammeTabsTest, TheBackButtonDismissesTheTabs) {
