@@ -170,7 +170,7 @@ public:
     // The page of the tab last selected, and the selected tab's underline.
     const std::shared_ptr<ui::ScrollView>& necessarysView() const { return necessarysView_; }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
-    // The tab records (title and kind), each tab title's width and x position.
+    // The tab records (channel id and title), each tab title's width and x position.
     const std::vector<std::pair<std::string, std::string>>& myArray() const { return myArray_; }
     const std::vector<double>& pointArray() const { return pointArray_; }
     const std::vector<double>& everyArray() const { return everyArray_; }
@@ -195,6 +195,8 @@ public:
     const std::shared_ptr<GlimRefreshNewTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     bool reloading() const { return reloading_; }
     const std::shared_ptr<ui::View>& footView() const { return footView_; }
+    // The location manager last started (nothing before the first locating).
+    const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     // The step-2 button of a slot; nothing before step 2 is built.
     std::shared_ptr<ui::Button> slotButton(long tag) const;

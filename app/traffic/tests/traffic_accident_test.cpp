@@ -42,6 +42,7 @@
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -385,7 +386,12 @@ TEST_F(TrafficAccidentTest, LocatingAgainLooksUpThePositionStoredThenAndTellsThe
         base::Value(base::Dictionary{{"Lat", "30.0000000000"}, {"Lng", "121.0000000000"}}),
         QvbvLocalMagnder::kStoreKey);
     sdk::StandInLog::shared().clear();
+    const auto firstManager = screen->locak();
+    ASSERT_TRUE(firstManager);
     screen->startLocationServer(*named<ui::Button>(screen->secScrollView(), "accidentLocate"));
+    // Each locating starts a manager of its own and keeps it.
+    ASSERT_TRUE(screen->locak());
+    EXPECT_NE(screen->locak(), firstManager);
     // The lookup runs on a thread of its own: the action returns before the
     // screen takes the new position.
     EXPECT_EQ(screen->lat(), "29.8745560000");
@@ -459,6 +465,7 @@ TEST_F(TrafficAccidentTest, WithLocationOffOrDeniedTheScreenSaysSoAndLooksNothin
         }
         EXPECT_TRUE(geocodeLookups().empty());
         EXPECT_EQ(screen->currentAddress(), "");
+        EXPECT_FALSE(screen->locak()) << "no location manager is started";
         sdk::LocationServices::shared().resetForTesting();
     }
 }
@@ -808,6 +815,62 @@ TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsRaiseThePanelBy63And113Points
     EXPECT_EQ(screen->view()->frame().origin, ui::Point(0, 0));
     // The panel is back at the top of its page: step 3 shows from its top.
     EXPECT_EQ(three->frame().origin, ui::Point(0, 0));
+}
+
+TEST_F(TrafficAccidentTest, AKeyboardFrameChangeMovesStepThreeByWhatTheEditedFieldLacks) {
+    auto screen = open();
+    toStepTwo(*screen);
+    for (long tag : {11L, 22L, 33L, 44L}) takePhoto(*screen, tag);
+    tap(named(screen->secScrollView(), "accidentStep2Next"));
+    finish();
+    auto three = screen->threeScrollView();
+    ASSERT_TRUE(three);
+    const auto field = three->field2();
+    const double pager = screen->myScrollView()->frame().size.height;
+    const double space = pager - field->frame().maxY();
+    const double viewTop = screen->view()->frame().origin.y;
+    ASSERT_GT(space, 100);
+    const auto post = [](const ui::Rect& begin, const ui::Rect& end) {
+        fnd::NotificationCenter::defaultCenter().postNotificationName(
+            ui::kKeyboardWillChangeFrameNotification, {},
+            base::Value(base::Dictionary{
+                {ui::kKeyboardFrameBeginUserInfoKey, base::Value(std::make_shared<ui::RectValue>(begin))},
+                {ui::kKeyboardFrameEndUserInfoKey, base::Value(std::make_shared<ui::RectValue>(end))}}));
+    };
+    const ui::Rect below(0, pager, 320, space + 40);
+    struct Case {
+        const char* what;
+        ui::Rect begin, end;
+        double offset;
+    } cases[] = {
+        // From off-screen: raised by what the keyboard's height exceeds.
+        {"up, too tall", below, ui::Rect(0, 100, 320, space + 40), -40},
+        {"up, fits", below, ui::Rect(0, 100, 320, space - 10), 0},
+        // Already up, its height changing: the old less the new height
+        // unless the larger one fits.
+        {"taller, too tall", ui::Rect(0, 100, 320, space - 20), ui::Rect(0, 80, 320, space + 30), -50},
+        {"shorter, too tall", ui::Rect(0, 80, 320, space + 30), ui::Rect(0, 100, 320, space - 20), 50},
+        {"taller, fits", ui::Rect(0, 100, 320, space - 30), ui::Rect(0, 90, 320, space - 10), 0},
+        // Up and unchanged: what does not fit, less the view's own offset.
+        {"unchanged, too tall", ui::Rect(0, 80, 320, space + 25), ui::Rect(0, 80, 320, space + 25), -25 - viewTop},
+        {"unchanged, fits", ui::Rect(0, 100, 320, space - 5), ui::Rect(0, 100, 320, space - 5), -viewTop},
+    };
+    ASSERT_TRUE(ui::TextInputDriver::focus(field));
+    finish();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        post(c.begin, c.end);
+        finish();
+        EXPECT_DOUBLE_EQ(three->frame().origin.y, screen->view()->frame().origin.y + c.offset);
+        EXPECT_EQ(three->contentSize().height, three->frame().size.height + 150);
+    }
+    // With no field being edited nothing moves.
+    field->resignFirstResponder();
+    finish();
+    const ui::Rect before = three->frame();
+    post(below, ui::Rect(0, 100, 320, space + 90));
+    finish();
+    EXPECT_EQ(three->frame(), before);
 }
 
 TEST_F(TrafficAccidentTest, GoingBackFromStepsThreeAndFourKeepsWhatWasEntered) {
