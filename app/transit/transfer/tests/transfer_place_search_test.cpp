@@ -1,9 +1,13 @@
 // The transfer place search: the history oldest first, the search for ten
 // places in the service city, the alert for an empty result per side, a
 // choice into its slot and the history (unless a stored place has exactly
-// its position), cancel behind the ripple and the clear button.
+// its position; still into its slot when the history cannot be opened),
+// cancel behind the ripple, the clear button and a result arriving after
+// the screen left.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "TransferFixture.h"
 #include "app/transit/BusHistoryStores.h"
@@ -163,6 +167,37 @@ TEST_F(PlaceSearchTest, AChoiceGoesToItsSlotAndOnceIntoTheHistory) {
     choose(*other, 0);
     EXPECT_EQ(history(), (std::vector<std::string>{"宁波火车站", "宁波火车站", "天一广场"}));
     EXPECT_EQ(record().startSearchA->name, "天一广场");
+}
+
+TEST_F(PlaceSearchTest, WithAnUnopenableStoreTheChoiceStillReachesItsSlot) {
+    ASSERT_TRUE(TransferAddressDataCache().cacheDeptmentList({place("鼓楼", 29.8759, 121.5487)}));
+    // The history's file can no longer be opened.
+    const std::string file = TransferAddressDataCache().filePath();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    auto screen = open(true);
+    EXPECT_TRUE(screen->POIList().empty());
+    searchFor(*screen, "天一广场");
+    choose(*screen, 0);
+    EXPECT_EQ(navigation->topViewController(), root);
+    ASSERT_TRUE(record().startSearchA);
+    EXPECT_EQ(record().startSearchA->name, "天一广场");
+    EXPECT_TRUE(history().empty());
+    std::filesystem::remove(file);
+}
+
+TEST_F(PlaceSearchTest, AResultArrivingAfterTheScreenLeftIsDropped) {
+    ASSERT_TRUE(TransferAddressDataCache().cacheDeptmentList({place("鼓楼", 29.8759, 121.5487)}));
+    auto screen = open(true);
+    // The search goes out; the screen is cancelled before the map answers.
+    screen->contentField()->setText("天一");
+    screen->textFieldShouldReturn(*screen->contentField());
+    ASSERT_EQ(mapSearches("poiSearchInCity").size(), 1u);
+    screen->leftButtonPressed(*screen->leftButton());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_EQ(names(screen->POIList()), std::vector<std::string>{"鼓楼"});
+    EXPECT_FALSE(ui::AlertDriver::top());
 }
 
 TEST_F(PlaceSearchTest, CancelClearsItsSlotBehindTheRipple) {
