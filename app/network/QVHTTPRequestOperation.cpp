@@ -5,6 +5,7 @@
 #include "app/network/ReplyText.h"
 #include "app/network/ServerSettings.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Json.h"
 #include "platform/net/URLError.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/RunLoop.h"
@@ -198,9 +199,13 @@ void QVHTTPRequestOperation::didFailWithError(net::URLConnection&, const fnd::Er
 // ---- reply -------------------------------------------------------------------
 
 QVHTTPRequestOperation::ResponseObject QVHTTPRequestOperation::responseObject() const {
-    // Read in the reply's charset first: a GBK or Latin-1 envelope must be
-    // checked as what it says, not passed on as a success with nothing.
-    return replyJSON(response().get(), responseData());
+    const base::Data body = responseData();
+    // The bytes as UTF-8 JSON (the reader checks the encoding itself).
+    if (auto parsed = base::json::parse(body)) return parsed;
+    // A body that is no UTF-8 JSON is read once more in the charset its
+    // Content-Type names: a GBK or Latin-1 envelope must be checked as what
+    // it says, not passed on as a success with nothing.
+    return replyJSON(response().get(), body);
 }
 
 void QVHTTPRequestOperation::setCompletionBlock(std::function<void()> block) {

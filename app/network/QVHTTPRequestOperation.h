@@ -62,8 +62,8 @@ public:
     // group; once the group is empty the block is released.
     void setCompletionBlock(std::function<void()> block) override;
 
-    // The reply body read in the charset its Content-Type names and parsed
-    // as JSON, afresh at each call.
+    // The reply body parsed as JSON, afresh at each call: as UTF-8 bytes,
+    // and when that gives nothing, in the charset its Content-Type names.
     ResponseObject responseObject() const;
 
     void start() override;

@@ -94,8 +94,10 @@ TEST_F(OperationTest, the_reply_check_sorts_replies_into_success_and_error_689) 
 }
 
 // Before replies were read in their charset, each of the first three came
-// to the success callback with nothing: the Latin-1 error as a success.
-TEST_F(OperationTest, a_reply_is_read_in_the_charset_it_names_before_its_envelope_is_checked) {
+// to the success callback with nothing: the Latin-1 error as a success. A
+// body that is UTF-8 JSON is read as UTF-8 whatever its label says: read as
+// Latin-1, its "获取成功" would turn into other text and fail the check.
+TEST_F(OperationTest, a_reply_that_is_no_utf8_json_is_read_in_the_charset_it_names) {
     struct Case {
         const char* what;
         const char* charset;
@@ -111,6 +113,8 @@ TEST_F(OperationTest, a_reply_is_read_in_the_charset_it_names_before_its_envelop
          false},
         {"GB2312, read as GBK", "gb2312", fnd::StringEncoding::GBK, R"({"errorCode":1,"errorMsg":"参数错误"})", false},
         {"UTF-8", "utf-8", fnd::StringEncoding::UTF8, R"({"errorCode":0,"errorMsg":"","data":{"city":"大连"}})", true},
+        {"UTF-8 labelled Latin-1", "ISO-8859-1", fnd::StringEncoding::UTF8,
+         R"({"errorCode":0,"errorMsg":"获取成功","data":{"city":"大连"}})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
