@@ -185,13 +185,19 @@ protected:
         for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->setText(texts[i]);
     }
 
-    // Steps 1 to 4 with photos 1 to 4 and valid parties.
-    void toStepFour(AccidentMainViewController& screen) {
+    // Steps 1 to 3 with photos 1 to 4.
+    void toStepThree(AccidentMainViewController& screen) {
         toStepTwo(screen);
         for (long tag : {11L, 22L, 33L, 44L}) takePhoto(screen, tag);
         tap(named(screen.secScrollView(), "accidentStep2Next"));
         finish();
         ASSERT_TRUE(screen.threeScrollView());
+    }
+
+    // Steps 1 to 4 with photos 1 to 4 and valid parties.
+    void toStepFour(AccidentMainViewController& screen) {
+        toStepThree(screen);
+        if (HasFatalFailure()) return;
         fillParties(screen, {"12345", "13800000001", "A6789", "13800000002"});
         tap(screen.threeScrollView()->sureBTN());
         finish();
@@ -757,12 +763,9 @@ TEST_F(TrafficAccidentTest, TheFourChecksRunInOrderAndPutTheFocusIntoTheOffendin
         {{"12345", "13800000001", "A6789", "23800000002"}, "请输入正确的手机号", 3},
     };
     auto screen = open();
-    toStepTwo(*screen);
-    for (long tag : {11L, 22L, 33L, 44L}) takePhoto(*screen, tag);
-    tap(named(screen->secScrollView(), "accidentStep2Next"));
-    finish();
+    toStepThree(*screen);
+    if (HasFatalFailure()) return;
     auto three = screen->threeScrollView();
-    ASSERT_TRUE(three);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texts[0] + " " + c.texts[1] + " " + c.texts[2] + " " + c.texts[3]);
         fillParties(*screen, c.texts);
@@ -787,12 +790,9 @@ TEST_F(TrafficAccidentTest, TheFourChecksRunInOrderAndPutTheFocusIntoTheOffendin
 
 TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsRaiseThePanelBy63And113PointsAndTheLastLowersItAgain) {
     auto screen = open();
-    toStepTwo(*screen);
-    for (long tag : {11L, 22L, 33L, 44L}) takePhoto(*screen, tag);
-    tap(named(screen->secScrollView(), "accidentStep2Next"));
-    finish();
+    toStepThree(*screen);
+    if (HasFatalFailure()) return;
     auto three = screen->threeScrollView();
-    ASSERT_TRUE(three);
     const auto& fields = three->fields();
     const double viewTop = screen->view()->frame().origin.y;
 
@@ -819,12 +819,9 @@ TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsRaiseThePanelBy63And113Points
 
 TEST_F(TrafficAccidentTest, AKeyboardFrameChangeMovesStepThreeByWhatTheEditedFieldLacks) {
     auto screen = open();
-    toStepTwo(*screen);
-    for (long tag : {11L, 22L, 33L, 44L}) takePhoto(*screen, tag);
-    tap(named(screen->secScrollView(), "accidentStep2Next"));
-    finish();
+    toStepThree(*screen);
+    if (HasFatalFailure()) return;
     auto three = screen->threeScrollView();
-    ASSERT_TRUE(three);
     const auto field = three->field2();
     const double pager = screen->myScrollView()->frame().size.height;
     const double space = pager - field->frame().maxY();
