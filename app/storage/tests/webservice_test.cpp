@@ -94,6 +94,8 @@ TEST_F(WebServiceTest, ACallWithoutFieldsSendsTheMethodAndTheAppVersionOnly) {
     EXPECT_EQ(sent.header("Content-Length"), std::to_string(sent.body.size()));
     EXPECT_EQ(sent.header("User-Agent"), "rask");
     EXPECT_EQ(sent.header("Accept-Encoding"), "gzip");
+    EXPECT_EQ(sent.header("Content-Type"), std::nullopt) << "the call sets no content type";
+    EXPECT_EQ(sent.method, "POST");
 }
 
 // Typed text cannot add or change fields: every value is percent-encoded.
