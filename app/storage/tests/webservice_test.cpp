@@ -30,6 +30,11 @@ public:
         onMain = onMain && rt::isMainThread();
         return true;
     }
+    // wsopt:completedWithJsonData: the raw bytes, before any verdict.
+    void wsopt(WSOperation& op, const base::Data& data) override {
+        raws.push_back(base::toString(data));
+        rawFirst = rawFirst && infos.empty() && errors.empty();
+    }
     void operation(DownloadOperation& op, const base::Data& data) override {
         datas.push_back(base::toString(data));
         onMain = onMain && rt::isMainThread();
@@ -47,6 +52,8 @@ public:
     std::vector<base::Value> infos;
     std::vector<fnd::Error> errors;
     std::vector<std::string> datas;
+    std::vector<std::string> raws;
+    bool rawFirst = true;
     bool onMain = true;
     bool veto = false;
 };
@@ -147,6 +154,12 @@ TEST_F(WebServiceTest, RepliesAreTestedForContentTypeJsonAndErrorCode) {
         server.route("host.old", "POST", "/Json", c.reply);
         call(8);
         ASSERT_TRUE(waitForCalls(1));
+        const bool refusedByType = c.errorCode == 10000 || c.errorCode == 10003;
+        EXPECT_EQ(recorder->raws.size(), refusedByType ? 0u : 1u) << "the raw reply reaches the delegate once";
+        EXPECT_TRUE(recorder->rawFirst) << "the raw reply comes before the verdict";
+        if (c.errorCode == 10002 && !recorder->raws.empty()) {
+            EXPECT_TRUE(recorder->raws[0] == "<html>error</html>" || recorder->raws[0] == "[1,2]");
+        }
         if (!c.errorCode) {
             EXPECT_EQ(recorder->infos.size(), 1u);
             continue;
