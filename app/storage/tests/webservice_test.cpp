@@ -234,6 +234,14 @@ TEST_F(WebServiceTest, TheGridChannelMovesTheHostForCallsMadeAfterwards) {
     EXPECT_EQ(GlobalStatus::currentWSHost(), "grid.quvimarsk.test");
     GlobalStatus::leaveGridChannel();
     EXPECT_EQ(GlobalStatus::currentWSHost(), "old.quvimarsk.test");  // saved once, restored
+
+    // A saved host that is neither of the service's two normal hosts is not
+    // restored: leaving keeps the grid host.
+    GlobalStatus::setCurrentWSHost("elsewhere.test:81");
+    GlobalStatus::enterGridChannel();
+    GlobalStatus::leaveGridChannel();
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+    EXPECT_EQ(GlobalStatus::currentWSHost(), "grid.quvimarsk.test");
 }
 
 TEST_F(WebServiceTest, TheQueueRunsTenLoadsAtOnceAndTheEleventhWaits) {
