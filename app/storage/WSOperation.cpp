@@ -78,7 +78,7 @@ bool WSOperation::reportError(const fnd::Error& error) {
 }
 
 void WSOperation::handleData(const base::Data& data) {
-    if (auto delegate = wsDeleaget()) delegate->wsoptJsonData(*this, data);
+    if (auto delegate = wsDeleaget()) delegate->wsopt(*this, data);
     base::json::Error parseError;
     auto reply = base::json::parse(data, &parseError);
     if (!reply) {

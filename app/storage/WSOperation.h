@@ -28,7 +28,7 @@ public:
     // wsopt:completedWithError: true when handled.
     virtual bool wsopt(WSOperation& operation, const fnd::Error& error) { return false; }
     // wsopt:completedWithJsonData: the raw reply before it is parsed.
-    virtual void wsoptJsonData(WSOperation& operation, const base::Data& data) {}
+    virtual void wsopt(WSOperation& operation, const base::Data& data) {}
 };
 
 class WSOperation : public DownloadOperation, public DownloadOperationDelegate {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/View.h"
 
@@ -17,13 +18,25 @@ public:
     static std::shared_ptr<TableHeaderView> create(const ui::Rect& frame = {});
     std::string className() const override { return "TableHeaderView"; }
 
-    std::shared_ptr<ui::ImageView> refreshIndicator;
-    std::shared_ptr<ui::Label> refreshStatusLabel;
-    std::shared_ptr<ui::Label> refreshLastUpdatedTimeLabel;
-    std::shared_ptr<ui::ImageView> refreshArrowImageView;
+    const std::shared_ptr<ui::ImageView>& refreshIndicator() const { return refreshIndicator_; }
+    void setRefreshIndicator(std::shared_ptr<ui::ImageView> view) { refreshIndicator_ = std::move(view); }
+    const std::shared_ptr<ui::Label>& refreshStatusLabel() const { return refreshStatusLabel_; }
+    void setRefreshStatusLabel(std::shared_ptr<ui::Label> view) { refreshStatusLabel_ = std::move(view); }
+    const std::shared_ptr<ui::Label>& refreshLastUpdatedTimeLabel() const { return refreshLastUpdatedTimeLabel_; }
+    void setRefreshLastUpdatedTimeLabel(std::shared_ptr<ui::Label> view) {
+        refreshLastUpdatedTimeLabel_ = std::move(view);
+    }
+    const std::shared_ptr<ui::ImageView>& refreshArrowImageView() const { return refreshArrowImageView_; }
+    void setRefreshArrowImageView(std::shared_ptr<ui::ImageView> view) { refreshArrowImageView_ = std::move(view); }
 
 protected:
     using ui::View::View;
+
+private:
+    std::shared_ptr<ui::ImageView> refreshIndicator_;
+    std::shared_ptr<ui::Label> refreshStatusLabel_;
+    std::shared_ptr<ui::Label> refreshLastUpdatedTimeLabel_;
+    std::shared_ptr<ui::ImageView> refreshArrowImageView_;
 };
 
 // The same four parts for a footer.
@@ -32,11 +45,23 @@ public:
     static std::shared_ptr<TableFoodView> create(const ui::Rect& frame = {});
     std::string className() const override { return "TableFoodView"; }
 
-    std::shared_ptr<ui::ImageView> refreshIndicatorF;
-    std::shared_ptr<ui::Label> refreshStatusLabelF;
-    std::shared_ptr<ui::Label> refreshLastUpdatedTimeLabelF;
-    std::shared_ptr<ui::ImageView> refreshArrowImageViewF;
+    const std::shared_ptr<ui::ImageView>& refreshIndicatorF() const { return refreshIndicatorF_; }
+    void setRefreshIndicatorF(std::shared_ptr<ui::ImageView> view) { refreshIndicatorF_ = std::move(view); }
+    const std::shared_ptr<ui::Label>& refreshStatusLabelF() const { return refreshStatusLabelF_; }
+    void setRefreshStatusLabelF(std::shared_ptr<ui::Label> view) { refreshStatusLabelF_ = std::move(view); }
+    const std::shared_ptr<ui::Label>& refreshLastUpdatedTimeLabelF() const { return refreshLastUpdatedTimeLabelF_; }
+    void setRefreshLastUpdatedTimeLabelF(std::shared_ptr<ui::Label> view) {
+        refreshLastUpdatedTimeLabelF_ = std::move(view);
+    }
+    const std::shared_ptr<ui::ImageView>& refreshArrowImageViewF() const { return refreshArrowImageViewF_; }
+    void setRefreshArrowImageViewF(std::shared_ptr<ui::ImageView> view) { refreshArrowImageViewF_ = std::move(view); }
 
 protected:
     using ui::View::View;
+
+private:
+    std::shared_ptr<ui::ImageView> refreshIndicatorF_;
+    std::shared_ptr<ui::Label> refreshStatusLabelF_;
+    std::shared_ptr<ui::Label> refreshLastUpdatedTimeLabelF_;
+    std::shared_ptr<ui::ImageView> refreshArrowImageViewF_;
 };

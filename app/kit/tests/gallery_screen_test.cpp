@@ -224,6 +224,24 @@ TEST_F(GalleryScreenTest, AfterAnAnimatedMoveEndsATapTogglesFullScreenAgain) {
     loop.advance(1);
 }
 
+// A touch that ends a slide show in the middle of its animated move leaves
+// no move running: the touch still reaches the picture as a tap, and so does
+// the next one.
+TEST_F(GalleryScreenTest, AfterATouchEndsASlideShowMidMoveTapsOnThePictureWorkAgain) {
+    open(4);
+    gallery->enterSliderMode();
+    loop.advance(VekTaGalleryViewController::kSlideInterval + 0.05);
+    ASSERT_TRUE(gallery->isScrolling()) << "the show's move runs";
+    ASSERT_TRUE(ui::TouchDriver::tap({160, 300}));
+    EXPECT_FALSE(gallery->isSlideMode());
+    loop.advance(1);
+    EXPECT_FALSE(gallery->isScrolling());
+    EXPECT_TRUE(gallery->isFullscreen()) << "the touch that ended the show was ignored";
+    ASSERT_TRUE(ui::TouchDriver::tap({160, 300}));
+    loop.advance(1);
+    EXPECT_FALSE(gallery->isFullscreen()) << "a later tap was ignored";
+}
+
 TEST_F(GalleryScreenTest, ASourceTypeOtherThanNetworkOrFileMakesNoPhotoAndNoCrash) {
     open(2);
     source->type = 7;

@@ -30,6 +30,11 @@ public:
         onMain = onMain && rt::isMainThread();
         return true;
     }
+    // wsopt:completedWithJsonData: the raw bytes, before any verdict.
+    void wsopt(WSOperation& op, const base::Data& data) override {
+        raws.push_back(base::toString(data));
+        rawFirst = rawFirst && infos.empty() && errors.empty();
+    }
     void operation(DownloadOperation& op, const base::Data& data) override {
         datas.push_back(base::toString(data));
         onMain = onMain && rt::isMainThread();
@@ -47,6 +52,8 @@ public:
     std::vector<base::Value> infos;
     std::vector<fnd::Error> errors;
     std::vector<std::string> datas;
+    std::vector<std::string> raws;
+    bool rawFirst = true;
     bool onMain = true;
     bool veto = false;
 };
@@ -94,6 +101,8 @@ TEST_F(WebServiceTest, ACallWithoutFieldsSendsTheMethodAndTheAppVersionOnly) {
     EXPECT_EQ(sent.header("Content-Length"), std::to_string(sent.body.size()));
     EXPECT_EQ(sent.header("User-Agent"), "rask");
     EXPECT_EQ(sent.header("Accept-Encoding"), "gzip");
+    EXPECT_EQ(sent.header("Content-Type"), std::nullopt) << "the call sets no content type";
+    EXPECT_EQ(sent.method, "POST");
 }
 
 // Typed text cannot add or change fields: every value is percent-encoded.
@@ -145,6 +154,12 @@ TEST_F(WebServiceTest, RepliesAreTestedForContentTypeJsonAndErrorCode) {
         server.route("host.old", "POST", "/Json", c.reply);
         call(8);
         ASSERT_TRUE(waitForCalls(1));
+        const bool refusedByType = c.errorCode == 10000 || c.errorCode == 10003;
+        EXPECT_EQ(recorder->raws.size(), refusedByType ? 0u : 1u) << "the raw reply reaches the delegate once";
+        EXPECT_TRUE(recorder->rawFirst) << "the raw reply comes before the verdict";
+        if (c.errorCode == 10002 && !recorder->raws.empty()) {
+            EXPECT_TRUE(recorder->raws[0] == "<html>error</html>" || recorder->raws[0] == "[1,2]");
+        }
         if (!c.errorCode) {
             EXPECT_EQ(recorder->infos.size(), 1u);
             continue;
@@ -219,6 +234,14 @@ TEST_F(WebServiceTest, TheGridChannelMovesTheHostForCallsMadeAfterwards) {
     EXPECT_EQ(GlobalStatus::currentWSHost(), "grid.quvimarsk.test");
     GlobalStatus::leaveGridChannel();
     EXPECT_EQ(GlobalStatus::currentWSHost(), "old.quvimarsk.test");  // saved once, restored
+
+    // A saved host that is neither of the service's two normal hosts is not
+    // restored: leaving keeps the grid host.
+    GlobalStatus::setCurrentWSHost("elsewhere.test:81");
+    GlobalStatus::enterGridChannel();
+    GlobalStatus::leaveGridChannel();
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+    EXPECT_EQ(GlobalStatus::currentWSHost(), "grid.quvimarsk.test");
 }
 
 TEST_F(WebServiceTest, TheQueueRunsTenLoadsAtOnceAndTheEleventhWaits) {
