@@ -175,6 +175,8 @@ TEST_F(TabContainerTest, AScreenWithoutTheTabBarSlidesItOffAndTheTabTakesTheWhol
     EXPECT_TRUE(container->isTabBarHidden());
     EXPECT_EQ(container->tabBar()->frame().origin.y, 568);
     EXPECT_EQ(tab(0)->view()->frame(), ui::Rect(0, 0, 320, 568));
+    // The stack's top screen follows its navigation controller's new height.
+    EXPECT_EQ(screen->view()->frame().maxY(), 568);
 
     container->setTabBarHidden(false, true);
     const auto blocks = ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewBlock);
@@ -182,6 +184,7 @@ TEST_F(TabContainerTest, AScreenWithoutTheTabBarSlidesItOffAndTheTabTakesTheWhol
     EXPECT_DOUBLE_EQ(blocks.back().duration, 0.3);
     EXPECT_EQ(container->tabBar()->frame().origin.y, 568 - 49);
     EXPECT_EQ(tab(0)->view()->frame(), ui::Rect(0, 0, 320, 568 - 49));
+    EXPECT_EQ(screen->view()->frame().maxY(), 568 - 49);
 }
 
 TEST_F(TabContainerTest, AfterADismissalTheTabResetsUnlessAnOrderFlowOrSignInScreenShows) {
