@@ -248,14 +248,27 @@ TEST_F(LiveVoteTest, ARefusedVoteChangesNothing) {
 }
 
 TEST_F(LiveVoteTest, SendingNeedsAUserAndAChoice) {
-    open(voteOf({3, 1}));
-    choose(0);
-    send();
-    auto signInStack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-    ASSERT_TRUE(signInStack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signInStack->topViewController()));
-    navigation->dismissViewControllerAnimated(ui::Animated::No);
-    ASSERT_TRUE(loop.settle());
+    // Nobody signed in: no personal record, then a record with an empty id
+    // (under which a cast vote in the file counts for nobody).
+    for (const bool emptyId : {false, true}) {
+        SCOPED_TRACE(emptyId ? "empty user id" : "no record");
+        if (emptyId) {
+            signIn("");
+            ASSERT_TRUE(fnd::writePropertyListToFile(
+                base::Value(base::Dictionary{{"", base::Dictionary{{"901", "9011"}}}}),
+                *Util::documentFilePath("voteFile.plist"), fnd::Atomically::Yes));
+            EXPECT_FALSE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"));
+        }
+        open(voteOf({3, 1}));
+        EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "投票");
+        choose(0);
+        send();
+        auto signInStack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(signInStack);
+        EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signInStack->topViewController()));
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
 
     signIn("u7");
     open(voteOf({3, 1}));
