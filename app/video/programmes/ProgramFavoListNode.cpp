@@ -42,7 +42,7 @@ std::shared_ptr<base::Object> ProgramFavoListNode::initWithCoder(const fnd::Keye
     return node;
 }
 
-std::shared_ptr<ProgramFavoListNode> ProgramFavoListNode::copy() const {
+std::shared_ptr<ProgramFavoListNode> ProgramFavoListNode::copyWithZone() const {
     return nodeWithProgramName(programName, channelName, imageURL, time, scheduleID, startDate);
 }
 

@@ -21,7 +21,9 @@ public:
     std::string className() const override { return "ProgramFavoListNode"; }
     void encodeWithCoder(fnd::KeyedArchiver& coder) const override;
     static std::shared_ptr<base::Object> initWithCoder(const fnd::KeyedUnarchiver& coder);
-    std::shared_ptr<ProgramFavoListNode> copy() const;
+    // A new node with the same six values (`copy` makes it the same way).
+    std::shared_ptr<ProgramFavoListNode> copyWithZone() const;
+    std::shared_ptr<ProgramFavoListNode> copy() const { return copyWithZone(); }
     // Makes the class known to the unarchiver (once).
     static void registerForArchiving();
 

@@ -243,15 +243,17 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
     sdk::ProgressHUD::showHUDAddedTo(view(), ui::Animated::Yes);
     std::weak_ptr<QVLiveVoteDetailViewController> weak = sharedFromThis<QVLiveVoteDetailViewController>();
     // The answer sent is the one counted and recorded, whichever row is
-    // chosen by the time the reply comes.
+    // chosen by the time the reply comes. The vote record is the opener's
+    // too, so a vote the server took is counted on it and kept in
+    // "voteFile.plist" even when the page has gone before the reply came.
     const auto sent = std::size_t(selectedOptionIndex_);
     const auto& chosen = vote_->options[sent];
     QVHTTPRequestLive::SendLiveVoteWithOptionID(
         chosen.ID.value_or(""), vote_->voteID.value_or(""),
-        base::guard(weak, [sent](QVLiveVoteDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                 const QVHTTPRequestOperation::ResponseObject& reply) {
-            self.voteSent(reply ? &*reply : nullptr, sent);
-        }),
+        [weak, vote = vote_, sent](const QVHTTPRequestOperation::Pointer&,
+                                   const QVHTTPRequestOperation::ResponseObject& reply) {
+            voteSent(weak.lock(), *vote, reply ? &*reply : nullptr, sent);
+        },
         base::guard(weak, [](QVLiveVoteDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {
             self.sending_ = false;
@@ -260,21 +262,25 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
         }));
 }
 
-void QVLiveVoteDetailViewController::voteSent(const base::Value* reply, std::size_t sent) {
-    sending_ = false;
-    sdk::ProgressHUD::hideHUDForView(view(), ui::Animated::Yes);
+void QVLiveVoteDetailViewController::voteSent(const std::shared_ptr<QVLiveVoteDetailViewController>& self,
+                                              QVLiveModelVote& vote, const base::Value* reply, std::size_t sent) {
+    if (self) {
+        self->sending_ = false;
+        sdk::ProgressHUD::hideHUDForView(self->view(), ui::Animated::Yes);
+    }
     if (!reply || !QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(*reply)) return;
-    auto& chosen = vote_->options[sent];
+    if (sent >= vote.options.size()) return;
+    auto& chosen = vote.options[sent];
     chosen.counter += 1;
-    vote_->totalCount += 1;
-    drawOptionResultView();
+    vote.totalCount += 1;
+    if (self) self->drawOptionResultView();
     if (const auto user = InforResource::signedInUser()) {
-        recordVote(user->userId(), vote_->voteID.value_or(""), chosen.ID.value_or(""));
+        recordVote(user->userId(), vote.voteID.value_or(""), chosen.ID.value_or(""));
     }
 }
 
 void QVLiveVoteDetailViewController::recordVote(const std::string& userId, const std::string& voteId,
-                                                const std::string& optionId) const {
+                                                const std::string& optionId) {
     base::Dictionary votes = readVoteFile();
     base::Dictionary cast;
     if (const base::Dictionary* earlier = votes.findDictionary(userId)) cast = *earlier;

@@ -69,10 +69,14 @@ private:
     void drawOptionResultView();
     void drawPIChartView();
     void removeExistOptionViews();
-    void voteSent(const base::Value* reply, std::size_t sent);
+    // The reply to a sent vote: the page (when it is still there) leaves its
+    // sending state and shows the result; the vote record is counted and the
+    // cast vote kept for the signed-in user whether or not the page is there.
+    static void voteSent(const std::shared_ptr<QVLiveVoteDetailViewController>& self, QVLiveModelVote& vote,
+                         const base::Value* reply, std::size_t sent);
     // Whether a user is signed in; when none is, the sign-in is presented.
     bool hasUserId();
-    void recordVote(const std::string& userId, const std::string& voteId, const std::string& optionId) const;
+    static void recordVote(const std::string& userId, const std::string& voteId, const std::string& optionId);
     void fitScrollContent(const ui::View& panel);
 
     std::shared_ptr<QVLiveModelVote> vote_;

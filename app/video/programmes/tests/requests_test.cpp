@@ -119,7 +119,7 @@ TEST_F(ProgrammeRequestsTest, TheFollowedColumnFileRoundTripsItsNodesNewestLast)
         EXPECT_EQ(read[i]->scheduleID, nodes[i]->scheduleID);
         EXPECT_EQ(read[i]->startDate, nodes[i]->startDate);
     }
-    const auto copy = read[0]->copy();
+    const auto copy = read[0]->copyWithZone();
     EXPECT_NE(copy, read[0]);
     EXPECT_EQ(copy->scheduleID, "71");
 }

@@ -190,6 +190,53 @@ TEST_F(LiveVoteTest, AnotherRowChosenWhileAVoteIsOnItsWayLeavesTheSentAnswerCoun
     EXPECT_EQ(base::Value(*stored), base::Value(base::Dictionary{{"u7", base::Dictionary{{"901", "9012"}}}}));
 }
 
+TEST_F(LiveVoteTest, AVoteTheServerTookAfterThePageHasGoneIsStillCountedAndKept) {
+    signIn("u7");
+    auto vote = voteOf({3, 1});
+    auto root = ui::ViewController::create();
+    showInNavigation(root);
+    std::weak_ptr<QVLiveVoteDetailViewController> gone;
+    {
+        auto page = QVLiveVoteDetailViewController::create();
+        page->setVote(vote);
+        navigation->pushViewController(page, ui::Animated::No);
+        std::dynamic_pointer_cast<QVLiveVoteOptionItemView>(page->optionViews().at(1))
+            ->btn()
+            ->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        page->voteBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        gone = page;
+    }
+    EXPECT_TRUE(gone.expired()) << "the page went before the reply came";
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(methodRequests("SaveVote").size(), 1u);
+    EXPECT_EQ(vote->options[1].counter, 2) << "the opener's record counts the vote";
+    EXPECT_EQ(vote->totalCount, 5);
+    EXPECT_TRUE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"))
+        << "the cast vote is kept, so the vote opens on its result next time";
+}
+
+TEST_F(LiveVoteTest, OnlyOneVoteIsOnItsWayAtATimeAndAFailedOneMayBeSentAgain) {
+    signIn("u7");
+    auto vote = voteOf({3, 1});
+    open(vote);
+    choose(0);
+    server.route("host.new", "POST", "/Json", backend::Reply::json(R"({"errorCode":1,"errorMsg":"busy"})", 500));
+    screen->voteBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    screen->voteBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(methodRequests("SaveVote").size(), 1u) << "a press while the vote is on its way sends nothing";
+    EXPECT_FALSE(screen->optionItemView()->isHidden()) << "a failed send stays on the choice";
+    EXPECT_EQ(vote->totalCount, 4);
+    EXPECT_FALSE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"));
+
+    server.clearRoutes();
+    send();
+    EXPECT_EQ(methodRequests("SaveVote").size(), 2u);
+    EXPECT_EQ(percents(), (std::vector<std::string>{"80.00%", "20.00%"}));
+    EXPECT_TRUE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"));
+}
+
 TEST_F(LiveVoteTest, ARefusedVoteChangesNothing) {
     signIn("u7");
     server.route("host.new", "POST", "/Json", backend::Reply::json(R"({"errorCode":3,"errorMsg":"投票已结束"})"));
@@ -201,14 +248,27 @@ TEST_F(LiveVoteTest, ARefusedVoteChangesNothing) {
 }
 
 TEST_F(LiveVoteTest, SendingNeedsAUserAndAChoice) {
-    open(voteOf({3, 1}));
-    choose(0);
-    send();
-    auto signInStack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-    ASSERT_TRUE(signInStack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signInStack->topViewController()));
-    navigation->dismissViewControllerAnimated(ui::Animated::No);
-    ASSERT_TRUE(loop.settle());
+    // Nobody signed in: no personal record, then a record with an empty id
+    // (under which a cast vote in the file counts for nobody).
+    for (const bool emptyId : {false, true}) {
+        SCOPED_TRACE(emptyId ? "empty user id" : "no record");
+        if (emptyId) {
+            signIn("");
+            ASSERT_TRUE(fnd::writePropertyListToFile(
+                base::Value(base::Dictionary{{"", base::Dictionary{{"901", "9011"}}}}),
+                *Util::documentFilePath("voteFile.plist"), fnd::Atomically::Yes));
+            EXPECT_FALSE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"));
+        }
+        open(voteOf({3, 1}));
+        EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "投票");
+        choose(0);
+        send();
+        auto signInStack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(signInStack);
+        EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signInStack->topViewController()));
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
 
     signIn("u7");
     open(voteOf({3, 1}));
