@@ -173,6 +173,11 @@ TEST_F(PagedListTest, the_empty_view_is_one_retry_button_with_its_title_above_th
     list.reset();
     EXPECT_TRUE(gone.expired());
     empty->btnClick();
+
+    // An empty view made without a block: its button does nothing.
+    auto bare = EmptyControl::initWithTitle("暂无数据", {0, 0, 320, 400}, nullptr);
+    window->addSubview(bare);
+    EXPECT_NO_THROW(EXPECT_TRUE(ui::TouchDriver::tap({40, 350})));
 }
 
 }  // namespace
