@@ -77,8 +77,8 @@ void PlayTracking::prepareRecord() {
     if (person && !person->userId().empty() && person->userId() != "(null)") tracker_->setUserId(person->userId());
 }
 
-sdk::VideoInfo PlayTracking::baseRecord() {
-    sdk::VideoInfo info;
+sdk::VideoInfo PlayTracking::baseRecord() const {
+    sdk::VideoInfo info = tracker_->newVideoInfo();
     info.extendProperties[1] = kPlatform;
     info.extendProperties[2] = kPlatformVersion;
     info.extendProperties[3] = kNetwork;

@@ -99,7 +99,8 @@ private:
     // Before every record: the client's debug output off, and the signed-in
     // user's id given to the tracker.
     void prepareRecord();
-    static sdk::VideoInfo baseRecord();
+    // A new record from the client, with the fixed parts filled in.
+    sdk::VideoInfo baseRecord() const;
 
     std::shared_ptr<sdk::VideoTracker> tracker_;
     std::shared_ptr<sdk::VideoPlay> gsPlay_;
