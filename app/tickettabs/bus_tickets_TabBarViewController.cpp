@@ -370,3 +370,13 @@ bool bus_tickets_TabBarViewController::shouldAutorotateToInterfaceOrientation(ui
     return selected ? selected->shouldAutorotateToInterfaceOrientation(orientation)
                     : ui::ViewController::shouldAutorotateToInterfaceOrientation(orientation);
 }
+
+void bus_tickets_TabBarViewController::willAnimateFirstHalfOfRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double duration) {
+    if (auto selected = selected_.lock()) selected->willAnimateFirstHalfOfRotationToInterfaceOrientation(orientation, duration);
+}
+
+void bus_tickets_TabBarViewController::willAnimateSecondHalfOfRotationFromInterfaceOrientation(
+    ui::InterfaceOrientation from, double duration) {
+    if (auto selected = selected_.lock()) selected->willAnimateSecondHalfOfRotationFromInterfaceOrientation(from, duration);
+}

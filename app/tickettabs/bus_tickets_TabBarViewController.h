@@ -95,6 +95,12 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override;
+    // The platform hands the one-step rotation calls to the selected screen
+    // itself; the two-step ones are passed on here.
+    void willAnimateFirstHalfOfRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                              double duration) override;
+    void willAnimateSecondHalfOfRotationFromInterfaceOrientation(ui::InterfaceOrientation from,
+                                                                 double duration) override;
     ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::Default; }
     bool prefersStatusBarHidden() override { return false; }
 

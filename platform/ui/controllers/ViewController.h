@@ -190,6 +190,11 @@ public:
     virtual void willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) {}
     virtual void willAnimateRotationToInterfaceOrientation(InterfaceOrientation o, double duration) {}
     virtual void didRotateFromInterfaceOrientation(InterfaceOrientation from) {}
+    // The two-step rotation calls of older systems. A rotation here runs in
+    // one step, so nothing sends them by itself; containers pass them on.
+    virtual void willAnimateFirstHalfOfRotationToInterfaceOrientation(InterfaceOrientation o, double duration) {}
+    virtual void willAnimateSecondHalfOfRotationFromInterfaceOrientation(InterfaceOrientation from,
+                                                                         double duration) {}
     InterfaceOrientation interfaceOrientation() const { return orientation_; }
     // Whether the controller accepts `o` on the running system version.
     bool acceptsOrientation(InterfaceOrientation o);

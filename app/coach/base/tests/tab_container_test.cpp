@@ -33,6 +33,22 @@ public:
     FrameRecordingView& recorder() { return static_cast<FrameRecordingView&>(*view()); }
 };
 
+// Records the two-step rotation calls it is handed.
+class RotationRecordingScreen : public ui::ViewController {
+public:
+    static std::shared_ptr<RotationRecordingScreen> create() {
+        return std::shared_ptr<RotationRecordingScreen>(new RotationRecordingScreen());
+    }
+    void willAnimateFirstHalfOfRotationToInterfaceOrientation(ui::InterfaceOrientation o, double duration) override {
+        calls.push_back("first " + std::to_string(static_cast<int>(o)) + " " + std::to_string(duration));
+    }
+    void willAnimateSecondHalfOfRotationFromInterfaceOrientation(ui::InterfaceOrientation from,
+                                                                 double duration) override {
+        calls.push_back("second " + std::to_string(static_cast<int>(from)) + " " + std::to_string(duration));
+    }
+    std::vector<std::string> calls;
+};
+
 class TabContainerTest : public BaseTest {
 protected:
     // A registered container on screen with `count` tabs, each a navigation
@@ -293,4 +309,24 @@ TEST_F(TabContainerTest, TabItemsCarryTheNamedImagesAndTheirSelectedForms) {
     EXPECT_EQ(item->highlightedImage, ui::Image::imageNamed("bus_tickets_tabbar_order_selected"));
     EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Normal].textColor, ui::Color::rgb255(125, 125, 125));
     EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Selected].textColor, ui::Color::rgb255(87, 189, 235));
+}
+
+TEST_F(TabContainerTest, TheTwoStepRotationCallsArePassedOnToTheSelectedTabOnly) {
+    showModule(2);
+    auto shown = RotationRecordingScreen::create();
+    auto other = RotationRecordingScreen::create();
+    shown->setTabBarItem(ui::TabBarItem::create("shown"));
+    other->setTabBarItem(ui::TabBarItem::create("other"));
+    container->setViewControllers({shown, other});
+    container->setSelectedIndex(0);
+    finish();
+    ASSERT_EQ(container->selectedViewController(), shown);
+
+    container->willAnimateFirstHalfOfRotationToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft, 0.2);
+    container->willAnimateSecondHalfOfRotationFromInterfaceOrientation(ui::InterfaceOrientation::Portrait, 0.2);
+    const std::string landscape = std::to_string(static_cast<int>(ui::InterfaceOrientation::LandscapeLeft));
+    const std::string portrait = std::to_string(static_cast<int>(ui::InterfaceOrientation::Portrait));
+    EXPECT_EQ(shown->calls, (std::vector<std::string>{"first " + landscape + " " + std::to_string(0.2),
+                                                      "second " + portrait + " " + std::to_string(0.2)}));
+    EXPECT_TRUE(other->calls.empty());
 }
