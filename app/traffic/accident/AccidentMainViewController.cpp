@@ -372,9 +372,11 @@ void AccidentMainViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 }
 
 void AccidentMainViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-    if (myTableView_ && &scrollView == myTableView_.get()) {
-        refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);
-    }
+    // The end of every drag this screen hears (the list's, the pager's, the
+    // tab strip's) goes to the list's header once it exists; the header
+    // starts a reload only for a scroll view pulled below its top by the
+    // trigger distance, which the sideways pager and strip never are.
+    if (refreshHeaderView_) refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);
 }
 
 // ---- step 1: the conditions ----
