@@ -33,6 +33,8 @@ public:
 
     bool busSelectModel() const { return busSelectModel_; }
     const std::vector<std::string>& tipArry() const { return tipArry_; }
+    const std::vector<base::Value>& dataArry() const { return dataArry_; }
+    // For a host that fills the results.
     std::vector<base::Value>& dataArry() { return dataArry_; }
     const std::shared_ptr<ui::TextField>& startPosiztionT() const { return startPosiztionT_; }
     const std::shared_ptr<ui::TextField>& endPosiztionT() const { return endPosiztionT_; }
