@@ -184,7 +184,7 @@ std::shared_ptr<base::Object> bus_tickets_ticketBuy::initWithCoder(const fnd::Ke
     return service;
 }
 
-std::shared_ptr<bus_tickets_ticketBuy> bus_tickets_ticketBuy::copy() const {
+std::shared_ptr<bus_tickets_ticketBuy> bus_tickets_ticketBuy::copyWithZone() const {
     std::shared_ptr<bus_tickets_ticketBuy> service(new bus_tickets_ticketBuy());
     service->configuration_ = configuration();
     return service;

@@ -99,6 +99,32 @@ public:
     void setConfiguration(Configuration configuration);
     std::optional<std::string> url() const;
     void setUrl(std::optional<std::string> url);
+    // The configuration's values one by one.
+    bool allowAutoRedirect() const { return configuration().allowAutoRedirect; }
+    void setAllowAutoRedirect(bool value) { change([&](Configuration& c) { c.allowAutoRedirect = value; }); }
+    bool enableDecompression() const { return configuration().enableDecompression; }
+    void setEnableDecompression(bool value) { change([&](Configuration& c) { c.enableDecompression = value; }); }
+    bool unsafeAuthenticatedConnectionSharing() const { return configuration().unsafeAuthenticatedConnectionSharing; }
+    void setUnsafeAuthenticatedConnectionSharing(bool value) {
+        change([&](Configuration& c) { c.unsafeAuthenticatedConnectionSharing = value; });
+    }
+    bool useDefaultCredentials() const { return configuration().useDefaultCredentials; }
+    void setUseDefaultCredentials(bool value) { change([&](Configuration& c) { c.useDefaultCredentials = value; }); }
+    bool preAuthenticate() const { return configuration().preAuthenticate; }
+    void setPreAuthenticate(bool value) { change([&](Configuration& c) { c.preAuthenticate = value; }); }
+    std::int32_t soapVersion() const { return configuration().soapVersion; }
+    void setSoapVersion(std::int32_t value) { change([&](Configuration& c) { c.soapVersion = value; }); }
+    // Carried only: every request waits kRequestTimeout.
+    std::int32_t timeout() const { return configuration().timeout; }
+    void setTimeout(std::int32_t value) { change([&](Configuration& c) { c.timeout = value; }); }
+    std::optional<std::string> userAgent() const { return configuration().userAgent; }
+    void setUserAgent(std::optional<std::string> value) {
+        change([&](Configuration& c) { c.userAgent = std::move(value); });
+    }
+    std::optional<std::string> connectionGroupName() const { return configuration().connectionGroupName; }
+    void setConnectionGroupName(std::optional<std::string> value) {
+        change([&](Configuration& c) { c.connectionGroupName = std::move(value); });
+    }
     // Extra headers sent after the service's own, in order.
     net::HTTPHeaderFields requestHeaders() const;
     void setRequestHeaders(net::HTTPHeaderFields headers);
@@ -114,8 +140,10 @@ public:
     // ---- archiving and copying (the configuration only) ----
     void encodeWithCoder(fnd::KeyedArchiver& coder) const override;
     static std::shared_ptr<base::Object> initWithCoder(const fnd::KeyedUnarchiver& coder);
-    // A new service object with the same configuration and no routine.
-    std::shared_ptr<bus_tickets_ticketBuy> copy() const;
+    // copyWithZone: a new service object with the same configuration and
+    // no routine.
+    std::shared_ptr<bus_tickets_ticketBuy> copyWithZone() const;
+    std::shared_ptr<bus_tickets_ticketBuy> copy() const { return copyWithZone(); }
     // Makes the class known to the archiver (once); create() does it.
     static void registerArchivableClass();
 
@@ -171,6 +199,11 @@ private:
     void callFinished(std::uint64_t call, const std::optional<std::string>& reply);
     void callFailed(std::uint64_t call, const fnd::Error& error);
     void runTargetAction(const std::optional<std::string>& reply);
+    template <class Change>
+    void change(Change&& apply) {
+        std::lock_guard lock(configurationMutex_);
+        apply(configuration_);
+    }
 
     mutable std::mutex configurationMutex_;
     Configuration configuration_;

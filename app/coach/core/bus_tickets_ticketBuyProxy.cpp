@@ -1,5 +1,7 @@
 #include "app/coach/core/bus_tickets_ticketBuyProxy.h"
 
+#include <exception>
+
 #include "app/network/ServerSettings.h"
 #include "app/util/XmlParser.h"
 #include "platform/base/Guard.h"
@@ -67,7 +69,14 @@ void bus_tickets_ticketBuyProxy::expect(std::string_view method) {
 }
 
 void bus_tickets_ticketBuyProxy::report(std::string_view method, const std::optional<std::string>& reply) {
-    const Response response = extractResponse(reply);
+    Response response;
+    try {
+        response = extractResponse(reply);
+    } catch (const std::exception&) {
+        // A reply that could not be read is reported like one without a
+        // result, under the operation's name.
+        response = {};
+    }
     const auto delegate = proxyDelegate();
     if (!delegate) return;
     if (!response.found) {

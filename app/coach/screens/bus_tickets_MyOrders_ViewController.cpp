@@ -70,15 +70,10 @@ void bus_tickets_MyOrders_ViewController::viewDidLoad() {
 
     auto self = sharedFromThis<bus_tickets_MyOrders_ViewController>();
     swipeGesRecognizer_ = ui::SwipeGestureRecognizer::create(self, &bus_tickets_MyOrders_ViewController::cellSwipe);
-    swipeGesRecognizer_->setDirection(ui::SwipeDirection::Left);
-    rightSwipeGesRecognizer_ =
-        ui::SwipeGestureRecognizer::create(self, &bus_tickets_MyOrders_ViewController::cellSwipeRight);
-    rightSwipeGesRecognizer_->setDirection(ui::SwipeDirection::Right);
-    for (const auto& recognizer : {swipeGesRecognizer_, rightSwipeGesRecognizer_}) {
-        recognizer->setCancelsTouchesInView(false);
-        recognizer->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self));
-        tblViewMyOrders_->addGestureRecognizer(recognizer);
-    }
+    swipeGesRecognizer_->setDirection(ui::SwipeDirection::Right | ui::SwipeDirection::Left);
+    swipeGesRecognizer_->setCancelsTouchesInView(false);
+    swipeGesRecognizer_->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self));
+    tblViewMyOrders_->addGestureRecognizer(swipeGesRecognizer_);
 }
 
 void bus_tickets_MyOrders_ViewController::viewDidUnload() {
@@ -353,19 +348,11 @@ void bus_tickets_MyOrders_ViewController::cellSwipe(ui::GestureRecognizer& recog
         return;
     }
     lastShowSwipeDateTime_ = rt::now();
+    // A swipe over a row, either way, brings up that row's delete button.
     const auto row = tblViewMyOrders_->indexPathForRowAtPoint(recognizer.locationInView(tblViewMyOrders_.get()));
     if (!row) return;
     selectedSwipedIndexPath_ = row;
     postSwipeRequest(*row, true);
-}
-
-void bus_tickets_MyOrders_ViewController::cellSwipeRight(ui::GestureRecognizer&) {
-    if (animating()) return;
-    if (hasCellShowingDelete_) {
-        hideDeleteButtonAtSwipedRow();
-        return;
-    }
-    lastShowSwipeDateTime_ = rt::now();
 }
 
 void bus_tickets_MyOrders_ViewController::hideDeleteButtonAtSwipedRow() {

@@ -7,10 +7,10 @@
 // order check; other states open nothing. Without a network a tap shows
 // the module's network alert.
 //
-// Deleting: a left swipe over a row asks that row to show its delete
-// button, a right swipe (or a left one while a button shows), a drag of the
-// list or a tap more than half a second after the last swipe hides it; a
-// tap within half a second of a swipe opens nothing. The delete button asks
+// Deleting: a swipe over a row (left or right) asks that row to show its
+// delete button; a swipe while one shows, a drag of the list or a tap more
+// than half a second after the last swipe hides it; a tap within half a
+// second of a swipe opens nothing. The delete button asks
 // first ("确定删除该订单?") and then deletes the order at the order centre on
 // a worker; a refusal shows the centre's last message.
 //
@@ -84,10 +84,9 @@ public:
     void confirmDeleteOrderAtIndexPath(const ui::IndexPath& indexPath);
 
     // ---- swiping ----
-    // A left swipe shows the swiped row's delete button; a right one only
-    // hides one.
+    // A swipe (left or right) over a row shows that row's delete button;
+    // while one shows, a swipe hides it.
     void cellSwipe(ui::GestureRecognizer& recognizer);
-    void cellSwipeRight(ui::GestureRecognizer& recognizer);
     void hideDeleteButtonAtSwipedRow();
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch&) override { return true; }
@@ -125,9 +124,6 @@ public:
     const std::shared_ptr<ui::ImageView>& imgSpinner() const { return imgSpinner_; }
     const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
     const std::shared_ptr<ui::SwipeGestureRecognizer>& swipeGesRecognizer() const { return swipeGesRecognizer_; }
-    const std::shared_ptr<ui::SwipeGestureRecognizer>& rightSwipeGesRecognizer() const {
-        return rightSwipeGesRecognizer_;
-    }
     bool hasCellShowingDelete() const { return hasCellShowingDelete_; }
     const std::optional<ui::IndexPath>& selectedSwipedIndexPath() const { return selectedSwipedIndexPath_; }
     const std::optional<base::Date>& lastShowSwipeDateTime() const { return lastShowSwipeDateTime_; }
@@ -153,7 +149,6 @@ private:
     std::shared_ptr<ui::ImageView> imgSpinner_;
     std::shared_ptr<ui::ImageView> spinnerShadow_;
     std::shared_ptr<ui::SwipeGestureRecognizer> swipeGesRecognizer_;
-    std::shared_ptr<ui::SwipeGestureRecognizer> rightSwipeGesRecognizer_;
     bool hasCellShowingDelete_ = false;
     std::optional<ui::IndexPath> selectedSwipedIndexPath_;
     std::optional<base::Date> lastShowSwipeDateTime_;

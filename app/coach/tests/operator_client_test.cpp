@@ -334,13 +334,17 @@ TEST(TicketBuyConfigurationTest, ToStringArchivingAndCopyCarryTheConfiguration) 
               "</UnsafeAuthenticatedConnectionSharing><UseDefaultCredentials>0</UseDefaultCredentials>"
               "<PreAuthenticate>0</PreAuthenticate><Url></Url><Timeout>0</Timeout>");
 
-    bus_tickets_ticketBuy::Configuration configuration;
-    configuration.allowAutoRedirect = true;
-    configuration.soapVersion = 1;
-    configuration.timeout = 30;
-    configuration.userAgent = "QV&Coach";
-    configuration.url = "http://coach.operator.test:8083/x";
-    service->setConfiguration(configuration);
+    service->setAllowAutoRedirect(true);
+    service->setSoapVersion(1);
+    service->setTimeout(30);
+    service->setUserAgent("QV&Coach");
+    service->setUrl("http://coach.operator.test:8083/x");
+    EXPECT_TRUE(service->allowAutoRedirect());
+    EXPECT_FALSE(service->preAuthenticate());
+    EXPECT_EQ(service->soapVersion(), 1);
+    EXPECT_EQ(service->timeout(), 30);
+    EXPECT_EQ(service->userAgent(), "QV&Coach");
+    EXPECT_EQ(service->connectionGroupName(), std::nullopt);
     const std::string wrapped = service->toString(true);
     EXPECT_TRUE(base::text::hasPrefix(wrapped, "<ticketBuy><SoapVersion>Soap11</SoapVersion><AllowAutoRedirect>1"));
     EXPECT_NE(wrapped.find("<UserAgent>QV&amp;Coach</UserAgent>"), std::string::npos);
@@ -354,7 +358,7 @@ TEST(TicketBuyConfigurationTest, ToStringArchivingAndCopyCarryTheConfiguration) 
     const auto back = restored->asObject<bus_tickets_ticketBuy>();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->toString(true), wrapped);
-    EXPECT_EQ(service->copy()->toString(true), wrapped);
+    EXPECT_EQ(service->copyWithZone()->toString(true), wrapped);
 }
 
 }  // namespace

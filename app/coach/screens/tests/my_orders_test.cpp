@@ -48,11 +48,12 @@ protected:
             orders.tblViewMyOrders()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
     }
 
-    // A horizontal swipe over the row, to the left or to the right.
-    void swipe(const bus_tickets_MyOrders_ViewController& orders, long index, bool left) {
+    // A horizontal swipe over the row (or `below` points under it), to the
+    // left or to the right.
+    void swipe(const bus_tickets_MyOrders_ViewController& orders, long index, bool left, double below = 0) {
         const ui::Point centre = ui::TouchDriver::centerOf(*row(orders, index));
-        ui::TouchDriver::drag(ui::Point(centre.x + (left ? 60 : -60), centre.y),
-                              ui::Point(centre.x + (left ? -60 : 60), centre.y));
+        ui::TouchDriver::drag(ui::Point(centre.x + (left ? 60 : -60), centre.y + below),
+                              ui::Point(centre.x + (left ? -60 : 60), centre.y + below));
         loop.advance(kSlideEnd);
         loop.settle();
     }
@@ -268,24 +269,27 @@ TEST_F(MyOrdersTest, APaidNotificationAfterTheCheckShowsTheDetailInstead) {
 TEST_F(MyOrdersTest, ATapSoonAfterASwipeOpensNothingALaterOneOpens) {
     listReplies(element("CO1", 1));
     auto orders = shownOrders();
-    swipe(*orders, 0, /*left=*/false);
+    // A swipe over the list below its only row shows no delete button.
+    swipe(*orders, 0, /*left=*/false, /*below=*/250);
     ASSERT_TRUE(orders->lastShowSwipeDateTime());
+    ASSERT_FALSE(orders->hasCellShowingDelete());
     loop.advance(0.3 - kSlideEnd);
     tapRow(*orders, 0);
     finish();
     EXPECT_EQ(topOfOrders(), orders) << "0.3 s after the swipe";
-    EXPECT_EQ(topOfOrders(), orders);
-    swipe(*orders, 0, /*left=*/false);
-    loop.advance(0.6);
+    swipe(*orders, 0, /*left=*/true, /*below=*/250);
+    ASSERT_FALSE(orders->hasCellShowingDelete());
+    loop.advance(0.6 - kSlideEnd);
     tapRow(*orders, 0);
     finish();
     EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_ConfirmOrder_ViewController>(topOfOrders()))
         << "0.6 s after the swipe";
 }
 
-TEST_F(MyOrdersTest, ALeftSwipeShowsTheDeleteButtonWhichATapADragOrAHideRequestHides) {
+TEST_F(MyOrdersTest, ASwipeEitherWayShowsTheDeleteButtonWhichATapADragOrASwipeHides) {
     listReplies(element("CO1", 1) + "," + element("CO3", 3));
     auto orders = shownOrders();
+    ASSERT_EQ(orders->swipeGesRecognizer()->direction(), ui::SwipeDirection::Right | ui::SwipeDirection::Left);
     swipe(*orders, 1, /*left=*/true);
     EXPECT_TRUE(deleteShows(*orders, 1));
     EXPECT_FALSE(deleteShows(*orders, 0));
@@ -314,11 +318,14 @@ TEST_F(MyOrdersTest, ALeftSwipeShowsTheDeleteButtonWhichATapADragOrAHideRequestH
     loop.settle();
     EXPECT_FALSE(deleteShows(*orders, 1));
 
-    // So does a right swipe, a hide request.
-    swipe(*orders, 0, /*left=*/true);
-    ASSERT_TRUE(deleteShows(*orders, 0));
+    // A right swipe shows a row's button too, and a swipe while it shows
+    // (even over another row) hides it.
     swipe(*orders, 0, /*left=*/false);
+    ASSERT_TRUE(deleteShows(*orders, 0));
+    EXPECT_EQ(orders->selectedSwipedIndexPath(), ui::IndexPath::forRow(0, 0));
+    swipe(*orders, 1, /*left=*/true);
     EXPECT_FALSE(deleteShows(*orders, 0));
+    EXPECT_FALSE(deleteShows(*orders, 1));
     EXPECT_FALSE(orders->hasCellShowingDelete());
     EXPECT_FALSE(row(*orders, 0)->lblBusNumber()->isHidden());
 }
