@@ -470,6 +470,8 @@ TEST_F(SignOutTest, on_a_full_disk_with_a_password_kept_it_says_so_keeps_the_scr
     bindPushService();
     auto screen = open("20001");
     InforResource::setSecretValue("digest", "password");
+    fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(base::Dictionary{{"uname", "x"}}),
+                                                         "user_info_Detail");
     tapNamed(screen->view(), "signOut");
     {
         fnd::testing::FullDisk full;
@@ -481,6 +483,7 @@ TEST_F(SignOutTest, on_a_full_disk_with_a_password_kept_it_says_so_keeps_the_scr
     EXPECT_EQ(InforResource::signedInUserId(), "20001");
     EXPECT_FALSE(popped(*screen));
     EXPECT_TRUE(requestsFor(kUnbindPath).empty()) << "the push identity stays with the user";
+    EXPECT_TRUE(cachedUserInfo()) << "the signed-in user's offline copy stays";
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
     finish();
 
