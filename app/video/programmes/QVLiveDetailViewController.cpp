@@ -278,6 +278,8 @@ void QVLiveDetailViewController::viewWillAppear(bool animated) {
     QVBasicViewController::viewWillAppear(animated);
     sdk::AppAnalytics::beginLogPageView(className());
     PublicPlayRadioClass::getInstance()->stopPlayRadio();
+    // The radio no longer plays, so the button offers to play again.
+    if (playBtn_) playBtn_->setSelected(false);
 }
 
 void QVLiveDetailViewController::viewWillDisappear(bool animated) {
@@ -490,6 +492,9 @@ void QVLiveDetailViewController::playLiveBtnClicked(ui::Button&) {
 
 void QVLiveDetailViewController::Radio_PlayStart() { playBtn_->setHidden(false); }
 
+// The stream ended or failed: nothing plays, so the button offers to play.
+void QVLiveDetailViewController::Radio_PlayComplete() { playBtn_->setSelected(false); }
+
 void QVLiveDetailViewController::chooseVideoAction() {
     auto player = ScreenTable::makeScreen("MPMoviePlayerNewViewController",
                                           base::Dictionary{{"contentURL", videoURLHigh_.value_or("")},
@@ -532,6 +537,13 @@ void QVLiveDetailViewController::followColumn(const base::Value& reply) {
     const base::Dictionary* column = reply.findDictionary("list");
     if (!column) return;
     if (!favoriteListLoaded_) setFavoButtonStatus();
+    // Already followed (a second press answered after the first): one node
+    // per column, so the unfollow takes it out of the file for good.
+    if (columnID_ && std::any_of(favoriteList_.begin(), favoriteList_.end(),
+                                 [&](const auto& node) { return node->scheduleID == columnID_; })) {
+        toolbarFavBtn_->setSelected(true);
+        return;
+    }
     const base::Dictionary* image = column->findDictionary("image");
     favoriteList_.push_back(ProgramFavoListNode::nodeWithProgramName(
         // The column's title is what the followed list shows: only a text.

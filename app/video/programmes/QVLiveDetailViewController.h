@@ -77,7 +77,7 @@ public:
 
     // The radio player's callbacks.
     void Radio_PlayStart();
-    void Radio_PlayComplete() {}
+    void Radio_PlayComplete();
 
     bool shouldStartLoadWithRequest(web::WebView& webView, const net::URLRequest& request,
                                     web::NavigationType type) override;
@@ -95,6 +95,7 @@ public:
 
     const std::optional<std::string>& currentID() const { return currentID_; }
     const std::optional<std::string>& columnID() const { return columnID_; }
+    const std::optional<std::string>& columnName() const { return columnName_; }
     const std::optional<std::string>& videoURLHigh() const { return videoURLHigh_; }
     const std::optional<std::string>& videoURLLow() const { return videoURLLow_; }
     const ProgramFavoriteFile::Nodes& favoriteList() const { return favoriteList_; }
@@ -104,6 +105,8 @@ public:
     // The reply's vote object as last parsed; none when it held none.
     const std::optional<base::Dictionary>& voteDictionary() const { return voteDictionary_; }
     const std::shared_ptr<QVLiveModelVote>& vote() const { return vote_; }
+    // The tap-catcher over the screen while the comment panel is open.
+    const std::shared_ptr<RaskTouchView>& overlayView() const { return overlayView_; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ui::ImageView>& logoImgView() const { return logoImgView_; }
     const std::shared_ptr<ui::Button>& playBtn() const { return playBtn_; }

@@ -218,6 +218,26 @@ TEST_F(ProgrammeDetailTest, ARadioProgrammePlaysAndStopsThroughTheRadioPlayer) {
     EXPECT_EQ(radio->currentStatus(), PublicPlayRadioClass::kStopped);
 }
 
+TEST_F(ProgrammeDetailTest, TheRadioButtonOffersPlayAgainOnceTheRadioHasStopped) {
+    openScheduled("512");
+    auto radio = PublicPlayRadioClass::getInstance();
+    // Coming back to the screen stops the radio.
+    press(screen->playBtn());
+    ASSERT_TRUE(screen->playBtn()->isSelected());
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(radio->currentStatus(), PublicPlayRadioClass::kStopped);
+    EXPECT_FALSE(screen->playBtn()->isSelected());
+    press(screen->playBtn());
+    EXPECT_TRUE(screen->playBtn()->isSelected()) << "the first tap plays again";
+
+    // The stream ending by itself does the same.
+    screen->Radio_PlayComplete();
+    EXPECT_FALSE(screen->playBtn()->isSelected());
+}
+
 TEST_F(ProgrammeDetailTest, AVideoPlaysFullScreenLiveOnlyWhileTheProgrammeRuns) {
     struct Case {
         std::string now;
@@ -296,6 +316,34 @@ TEST_F(ProgrammeDetailTest, AFollowThatCannotBeStoredAddsNoNodeAndNoToast) {
     }
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
     EXPECT_EQ(methodRequests("GetColumnInfoById").size(), 2u);
+}
+
+TEST_F(ProgrammeDetailTest, ASecondFollowPressAnsweredAfterTheFirstKeepsOneNode) {
+    openScheduled("502");
+    screen->toolbarFavBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    screen->toolbarFavBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(methodRequests("GetColumnInfoById").size(), 2u);
+    EXPECT_TRUE(screen->toolbarFavBtn()->isSelected());
+    EXPECT_EQ(ProgramFavoriteFile::read().size(), 1u);
+    EXPECT_EQ(screen->favoriteList().size(), 1u);
+    press(screen->toolbarFavBtn());
+    EXPECT_TRUE(ProgramFavoriteFile::read().empty()) << "one unfollow takes the column out";
+}
+
+TEST_F(ProgrammeDetailTest, AShareWhileThePlaceholderShowsSendsNoImage) {
+    server.route("host.new", "GET", "/Json",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","list":{"schedule":{"programId":"302",
+                     "title":"城市观察","startDate":"2024-03-01","startTime":"09:00:00","endDate":"2024-03-01",
+                     "endTime":"10:30:00"}}})"));
+    openScheduled("502");
+    ASSERT_TRUE(alertMessage().empty());
+    press(screen->shareBtn());
+    auto centre = QVShareCenter::getInstance();
+    EXPECT_EQ(centre->shareText(), "Marsk广播电视总台综合频道的【城市观察】节目");
+    // No picture of the programme: the share centre takes its own default.
+    EXPECT_EQ(centre->shareImage(), ui::Image::imageNamed(QVShareCenter::kDefaultImageName));
+    EXPECT_NE(centre->shareImage(), ui::Image::imageNamed(QVLiveDetailViewController::kPlaceholderImage));
 }
 
 TEST_F(ProgrammeDetailTest, SharingSendsTheProgrammeText) {
