@@ -362,13 +362,15 @@ TEST_F(TrafficRecorderTest, EveryWayOfGivingUpAfterTheWaitingMarkHidesItAndReset
     EXPECT_TRUE(requestsFor(kUploadPath).empty());
 }
 
-TEST_F(TrafficRecorderTest, AFailedUploadToastsHidesTheWaitingMarkAndResets) {
+TEST_F(TrafficRecorderTest, AFailedUploadToastsHidesTheWaitingMarkAndChangesNothingElse) {
     // Nobody is signed in: the server refuses the upload.
     record(saying("上传失败", 2), 2);
     ASSERT_EQ(requestsFor(kUploadPath).size(), 1u);
     EXPECT_EQ(sdk::Toast::lastText(), TrafficRecordingAudioView::kUploadFailedToast);
-    EXPECT_TRUE(owner->saw("hideLoading"));
-    EXPECT_EQ(owner->calls.back(), "delete");
+    // The owner stops waiting; the view is not reset a second time, so the
+    // owner hears of no further reset after the end of speech's.
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"startLoading", "delete", "volume 0", "hideLoading"}));
+    EXPECT_EQ(recorder->secondsLabel()->text(), TrafficRecordingAudioView::kIdlePrompt);
     EXPECT_FALSE(recorder->publicProgress()->isShowing());
     EXPECT_TRUE(recorder->audioUrl().empty());
     EXPECT_TRUE(recorder->playButton()->isHidden());

@@ -279,8 +279,10 @@ void TrafficRecordingAudioView::uploadTrafficAudioData(base::Data mp3) {
 void TrafficRecordingAudioView::finishUploadTrafficAudioData(const std::optional<base::Value>& reply) {
     publicProgress_->hide(ui::Animated::Yes);
     if (!reply || !trafficReplySucceeded(*reply)) {
+        // Nothing is attached and the view stays as the stopped recording
+        // left it; the owner only stops waiting.
         sdk::Toast::show(kUploadFailedToast);
-        giveUp();
+        if (auto owner = delegate()) owner->hideLoadingwsVoiceUpload();
         return;
     }
     sdk::Toast::show(kUploadedToast);
