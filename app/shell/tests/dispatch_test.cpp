@@ -411,7 +411,10 @@ TEST_F(DispatchTest, adverts_without_link_data_or_a_known_prefix_open_nothing_an
     for (const auto& record : {base::Dictionary{}, base::Dictionary{{"link_data", "news"}},
                                base::Dictionary{{"link_data", base::Dictionary{}}},
                                base::Dictionary{{"link_data", base::Dictionary{{"module", "radio"}}}},
-                               base::Dictionary{{"link_data", base::Dictionary{{"module", "xnews"}}}}}) {
+                               base::Dictionary{{"link_data", base::Dictionary{{"module", "xnews"}}}},
+                               // A web advert without an address opens no page.
+                               base::Dictionary{{"link_data", base::Dictionary{{"module", "webview"}, {"action", "detail"}}}},
+                               base::Dictionary{{"link_data", base::Dictionary{{"module", "webview"}, {"weburl", base::Value()}}}}}) {
         HomePushModel::pushAdControllerWithDic(record, presenter);
         finishTransitions();
         EXPECT_FALSE(opened()) << base::Value(record).description();
