@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/base/bus_tickets_BaseViewController.h"
+#include "app/coach/base/bus_tickets_BasetTableViewController.h"
 #include "app/tickettabs/bus_tickets_TabBarViewController.h"
 #include "base_fixture.h"
 #include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/textinput/Keyboard.h"
@@ -348,4 +352,82 @@ TEST_F(ScreenBaseTest, WithoutTheSpinnerEnabledNothingStartsOrStops) {
     EXPECT_FALSE(screen->animating());
     EXPECT_FALSE(wheel->isHidden());
     EXPECT_TRUE(ui::AnimationLog::shared().records().empty());
+}
+
+namespace {
+
+// The two bases as they come, with only the full-screen answer changed.
+class FullPlainScreen : public bus_tickets_BaseViewController {
+public:
+    bool full = false;
+    bool wantsFullScreen() override { return full; }
+};
+
+class FullTableScreen : public bus_tickets_BasetTableViewController {
+public:
+    FullTableScreen() : bus_tickets_BasetTableViewController(ui::TableViewStyle::Plain) {}
+    bool full = false;
+    bool wantsFullScreen() override { return full; }
+};
+
+}  // namespace
+
+TEST_F(ScreenBaseTest, EachBaseAnswersItsOwnBarPictureAndSeeThroughTabBar) {
+    struct Case {
+        const char* system;
+        bool table;
+        bool full;
+        const char* picture;
+        bool tabBarTransparent;
+    };
+    const Case cases[] = {
+        {"7.0", false, true, "bus_tickets_navbar_bg_transparentIOS7.png", true},
+        {"7.0", false, false, "bus_tickets_navbar_bg_transparentIOS7", false},
+        {"6.1", false, false, "Public-NarBar-Image.png", false},
+        {"7.0", true, true, "bus_tickets_navbar_bg_transparentIOS7.png", false},
+        {"7.0", true, false, "bus_tickets_navbar_bgIOS7.png", false},
+        {"6.1", true, true, "bus_tickets_navbar_bg.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.system << (c.table ? " table" : " plain") << (c.full ? " full" : ""));
+        ui::ScopedDeviceProfile device(ui::DeviceProfile::iPhone4Inch().withSystemVersion(c.system));
+        std::shared_ptr<bus_tickets_BaseViewControllerHooks> hooks;
+        if (c.table) {
+            auto screen = std::make_shared<FullTableScreen>();
+            screen->full = c.full;
+            hooks = screen;
+        } else {
+            auto screen = std::make_shared<FullPlainScreen>();
+            screen->full = c.full;
+            hooks = screen;
+        }
+        EXPECT_EQ(hooks->navBarBGImageName(), c.picture);
+        EXPECT_EQ(hooks->wantsTabBarTransparent(), c.tabBarTransparent);
+        EXPECT_TRUE(hooks->showTabBar());
+        EXPECT_FALSE(hooks->spinnerEnabled());
+        EXPECT_EQ(hooks->scrollContentHeight(), 0);
+        EXPECT_EQ(hooks->extraBottomHeight(), 0);
+        EXPECT_FALSE(hooks->backImageName());
+        EXPECT_FALSE(hooks->titleNav());
+    }
+}
+
+TEST_F(ScreenBaseTest, TheTableBaseAppliesTheLookOnAppearanceWithoutTheBackgroundTap) {
+    auto screen = std::make_shared<FullTableScreen>();
+    screen->full = true;
+    auto navigation = presentInNavigation(screen);
+    EXPECT_TRUE(screen->navigationItem()->hidesBackButton());
+    EXPECT_EQ(navigation->navigationBar()->backgroundImage(ui::BarMetrics::Default),
+              ui::Image::imageNamed("bus_tickets_navbar_bg_transparentIOS7.png"));
+    EXPECT_TRUE(navigation->navigationBar()->isTranslucent());
+    const auto taps = [](ui::View& view) {
+        return std::ranges::count_if(view.gestureRecognizers(), [](const auto& recognizer) {
+            return std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer) != nullptr;
+        });
+    };
+    EXPECT_EQ(taps(*screen->view()), 0) << "no background tap";
+
+    auto plain = HookScreen::create();
+    presentInNavigation(plain);
+    EXPECT_EQ(taps(*plain->view()), 1);
 }
