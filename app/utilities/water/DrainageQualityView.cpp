@@ -64,7 +64,9 @@ bool QualityListView::isAcceptedNoticeReply(const std::optional<base::Value>& re
 
 void QualityListView::finishRequestUpViewData(const std::optional<base::Value>& reply) {
     if (hud_) hud_->hide(ui::Animated::Yes);
-    if (!isAcceptedNoticeReply(reply)) return;
+    // A list asked again before its first answer has two requests out; the
+    // later answer would add the same rows a second time.
+    if (finishBool_ || !isAcceptedNoticeReply(reply)) return;
     finishBool_ = true;
     const base::Value* rows = rowsOf(*reply->asDictionary());
     if (rows && rows->isArray()) {

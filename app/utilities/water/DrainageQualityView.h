@@ -37,6 +37,8 @@ class QualityListView : public ui::View, public ui::TableViewDataSource, public 
 public:
     static constexpr const char* kReuseIdentifier = "WaterQualityCell";
 
+    // The screen, held weakly.
+    std::shared_ptr<ToDrainageQualityViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToDrainageQualityViewDelegate> delegate) { delegate_ = std::move(delegate); }
     // Asks the list of the kind ("1", "2") while nothing has loaded.
     void starRequestData(const std::string& kind);
@@ -63,7 +65,6 @@ protected:
     // The reply as the list reads it, from the reply of the request sent.
     using ReplyShape = std::function<std::optional<base::Value>(std::optional<base::Value>)>;
     void requestFirstPage(const std::string& path, const std::string& channel, ReplyShape shape = {});
-    std::shared_ptr<ToDrainageQualityViewDelegate> delegate() const { return delegate_.lock(); }
     ui::TableViewCellPtr reusableRow(ui::TableView& table, double height);
 
 private:

@@ -87,6 +87,24 @@ TEST_F(WaterQualityTest, DrainageFadesToTheFrontAndAsksItsChannelASecondTapOnlyM
     EXPECT_EQ(screen->buttonBackground()->frame().origin.x, 20);
 }
 
+TEST_F(WaterQualityTest, SupplyAskedAgainBeforeItsAnswerShowsItsRowsOnce) {
+    server.route("host.new", "GET", kWaterListPath, backend::Reply::json(kQualityRows));
+    showHome();
+    registerWaterScreens();
+    auto screen = std::dynamic_pointer_cast<WaterQualityViewController>(
+        ScreenTable::makeScreen(WaterQualityViewController::kClassName, {}));
+    ASSERT_TRUE(screen);
+    home->presentViewController(screen, ui::Animated::No);
+    // Both taps come before the first answer: supply is asked twice.
+    screen->buttonPressed(*screen->outButton());
+    screen->buttonPressed(*screen->offButton());
+    finish();
+    EXPECT_EQ(asked(kWaterListPath), (std::vector<std::string>{"5/1", "6/1", "5/1"}));
+    EXPECT_EQ(screen->drainageView()->offArray().size(), 3u);
+    EXPECT_EQ(screen->drainageView()->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(screen->nextDrainageView()->offArray().size(), 3u);
+}
+
 TEST_F(WaterQualityTest, OnlyCodeZeroWithAnEmptyMessagePasses) {
     struct Case {
         const char* reply;
