@@ -213,6 +213,28 @@ TEST_F(PayPasswordChangeTest, the_code_counts_down_on_the_clock_and_restarts_onl
     EXPECT_EQ(screen->num(), 60);
 }
 
+TEST_F(PayPasswordChangeTest, two_codes_sent_before_the_first_tick_run_one_countdown) {
+    signInWithDigests();
+    auto screen = showChange({plainScreen()});
+    auto& button = *screen->checkCodeBtn();
+    // Two taps before the first reply: both codes are sent and both replies
+    // come while the count still reads 60.
+    screen->getCode();
+    screen->getCode();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor(kPayCodePath).size(), 2u);
+    loop.advance(1);
+    EXPECT_EQ(screen->num(), 59);
+    EXPECT_EQ(buttonTitle(button), "59秒后重发");
+    loop.advance(60);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(screen->isCounting());
+    // No timer is left over to count on behind the ready button.
+    loop.advance(5);
+    EXPECT_EQ(screen->num(), 60);
+    EXPECT_EQ(buttonTitle(button), "获取验证码");
+}
+
 TEST_F(PayPasswordChangeTest, a_refused_code_request_or_a_number_not_11_long_starts_no_countdown) {
     struct Case {
         std::string name;

@@ -14,6 +14,8 @@
 #include "app/account/signin/tests/security_fixture.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
 
 using namespace security_test;
 
@@ -134,6 +136,31 @@ TEST_F(PayPasswordSetupTest, the_form_answers_beside_the_panel_and_a_new_failure
     ASSERT_TRUE(ui::TouchDriver::tap(leftEnd));
     finish();
     EXPECT_TRUE(std::dynamic_pointer_cast<NextPasswordViewController>(navigation->topViewController()));
+}
+
+TEST_F(PayPasswordSetupTest, step_one_lifts_the_form_for_the_confirmation_and_a_drag_at_rest_puts_it_back) {
+    auto step = showStepOne();
+    const auto form = [&] { return step->scrollViewN()->frame(); };
+    const double height = step->view()->bounds().size.height;
+    EXPECT_EQ(form().origin.y, 50);
+
+    // The first entry's return key goes on to the confirmation, which lifts
+    // the form to y -20 at the view's height less 50.
+    ASSERT_TRUE(ui::TextInputDriver::focus(step->passwordField()));
+    ui::TextInputDriver::pressReturn();
+    EXPECT_TRUE(step->RepeatPasswordField()->isFirstResponder());
+    finish(0.3);
+    EXPECT_EQ(form().origin.y, -20);
+    EXPECT_EQ(form().size.height, height - 50);
+
+    // A drag of the form that comes to rest puts it back under the bar and
+    // takes the keyboard away.
+    ui::ScrollDriver::drag(step->scrollViewN(), ui::Point(0, 15), 5, ui::Point(0, 200));
+    finish(ui::ScrollView::kDecelerationDuration + 0.3);
+    EXPECT_EQ(form().origin.y, 50);
+    EXPECT_EQ(form().size.height, height - 50);
+    EXPECT_FALSE(step->passwordField()->isFirstResponder());
+    EXPECT_FALSE(step->RepeatPasswordField()->isFirstResponder());
 }
 
 TEST_F(PayPasswordSetupTest, the_catalogue_comes_on_a_thread_of_its_own_without_a_user_id) {
