@@ -16,6 +16,7 @@
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Layer.h"
 
@@ -168,6 +169,45 @@ TEST_F(ParkingSearchTest, ASearchAsksForTenPlacesInTheServiceCityAndNothingFound
     EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
     EXPECT_EQ(screen->POIList().size(), 10u);
+}
+
+TEST_F(ParkingSearchTest, EditingShrinksTheListAboveTheLastKeyboardAndSearchesAKeptTextOnlyOverNoRows) {
+    ASSERT_TRUE(ParkingAddressSearch().cacheDeptmentList({parkingPlace("鼓楼", 29.8759, 121.5487)}));
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    auto& list = *screen->searchTableView();
+    const double full = screen->view()->bounds().size.height - list.frame().origin.y;
+
+    // The keyboard's starting frame is the height the list makes room for.
+    const ui::Rect keyboard(0, 352, 320, 216);
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        ui::kKeyboardDidShowNotification, {},
+        base::Dictionary{{ui::kKeyboardFrameBeginUserInfoKey, base::Value(std::make_shared<ui::RectValue>(keyboard))}});
+    EXPECT_EQ(screen->keyboardSizeShow().height, 216);
+
+    // With rows on show, a kept text is not searched again.
+    screen->contentField()->setText("广场");
+    const auto before = mapSearches("poiSearchInCity").size();
+    EXPECT_TRUE(screen->textFieldShouldBeginEditing(*screen->contentField()));
+    settleTransitions();
+    EXPECT_EQ(list.frame().size.height, full - 216);
+    EXPECT_EQ(mapSearches("poiSearchInCity").size(), before);
+    EXPECT_EQ(names(screen->POIList()), std::vector<std::string>{"鼓楼"});
+
+    // Over no rows (the history cleared), the kept text is searched at once.
+    choose(*screen, 1);
+    ASSERT_TRUE(screen->POIList().empty());
+    EXPECT_TRUE(screen->textFieldShouldBeginEditing(*screen->contentField()));
+    settleTransitions();
+    const auto sent = mapSearches("poiSearchInCity");
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back().get("keyword"), base::Value("广场"));
+    EXPECT_EQ(screen->POIList().size(), 10u);
+
+    // Return gives the list its full height again.
+    screen->textFieldShouldReturn(*screen->contentField());
+    settleTransitions();
+    EXPECT_EQ(list.frame().size.height, full);
 }
 
 TEST_F(ParkingSearchTest, AChosenPlaceIsHandedBackAndAppendedUnlessItsPositionIsStored) {
