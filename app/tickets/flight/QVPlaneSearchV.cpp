@@ -40,7 +40,7 @@ void QVPlaneSearchV::didCreate() {
 }
 
 void QVPlaneSearchV::getPlaneSRequest() {
-    if (timeStr.empty()) {
+    if (timeStr_.empty()) {
         sdk::Toast::show(kNoDay);
         return;
     }
@@ -48,9 +48,9 @@ void QVPlaneSearchV::getPlaneSRequest() {
     // "=" stays one value and cannot add or replace a parameter.
     const base::Dictionary parameters{
         {"key", ServerSettings::value(ServerSettings::kProviderFlightKey)},
-        {"orgCity", startModel ? startModel->spell : std::string()},
-        {"dstCity", endModel ? endModel->spell : std::string()},
-        {"flightDate", selectStr},
+        {"orgCity", startModel_ ? startModel_->spell : std::string()},
+        {"dstCity", endModel_ ? endModel_->spell : std::string()},
+        {"flightDate", selectStr_},
         {"airline", ""},
         {"direct", ""},
         {"eticket", ""},
@@ -107,5 +107,5 @@ std::optional<double> QVPlaneSearchV::heightForRowAtIndexPath(ui::TableView&, co
 
 void QVPlaneSearchV::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (planeDetail) planeDetail(planeArry_[static_cast<std::size_t>(ip.row)]);
+    if (planeDetail_) planeDetail_(planeArry_[static_cast<std::size_t>(ip.row)]);
 }

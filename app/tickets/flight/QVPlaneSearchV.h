@@ -25,9 +25,20 @@ public:
     static std::shared_ptr<QVPlaneSearchV> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVPlaneSearchV"; }
 
-    std::shared_ptr<QVJHCityModel> startModel, endModel;
-    std::string timeStr, selectStr;
-    std::function<void(const std::shared_ptr<QVPlaneInfoModel>&)> planeDetail;
+    using PlaneDetail = std::function<void(const std::shared_ptr<QVPlaneInfoModel>&)>;
+
+    // The query, set by the screen before getPlaneSRequest.
+    const std::shared_ptr<QVJHCityModel>& startModel() const { return startModel_; }
+    const std::shared_ptr<QVJHCityModel>& endModel() const { return endModel_; }
+    const std::string& timeStr() const { return timeStr_; }
+    const std::string& selectStr() const { return selectStr_; }
+    void setStartModel(std::shared_ptr<QVJHCityModel> model) { startModel_ = std::move(model); }
+    void setEndModel(std::shared_ptr<QVJHCityModel> model) { endModel_ = std::move(model); }
+    void setTimeStr(std::string text) { timeStr_ = std::move(text); }
+    void setSelectStr(std::string text) { selectStr_ = std::move(text); }
+    // Called with a tapped row's flight.
+    const PlaneDetail& planeDetail() const { return planeDetail_; }
+    void setPlaneDetail(PlaneDetail block) { planeDetail_ = std::move(block); }
 
     void getPlaneSRequest();
     // Ascending when set, else descending; the table reloads.
@@ -56,6 +67,9 @@ private:
     void showFlights(const base::Value& reply);
     void show(Flights flights);
 
+    std::shared_ptr<QVJHCityModel> startModel_, endModel_;
+    std::string timeStr_, selectStr_;
+    PlaneDetail planeDetail_;
     Flights planeArry_, timeArry_, priceArr_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
 };

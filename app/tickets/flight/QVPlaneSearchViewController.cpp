@@ -37,15 +37,15 @@ void QVPlaneSearchViewController::viewDidLoad() {
     searchListV_ = QVPlaneSearchV::initWithFrame(ui::Rect(0, listTop, size.width, size.height - listTop - kSortBarHeight));
     searchListV_->setName("searchListV");
     searchListV_->setBackgroundColor(ui::Color::whiteColor());
-    searchListV_->startModel = startModel_;
-    searchListV_->endModel = endModel_;
-    searchListV_->timeStr = timerStr_;
-    searchListV_->selectStr = selectStr_;
-    searchListV_->planeDetail = base::guard(
+    searchListV_->setStartModel(startModel_);
+    searchListV_->setEndModel(endModel_);
+    searchListV_->setTimeStr(timerStr_);
+    searchListV_->setSelectStr(selectStr_);
+    searchListV_->setPlaneDetail(base::guard(
         std::weak_ptr<QVPlaneSearchViewController>(sharedFromThis<QVPlaneSearchViewController>()),
         [](QVPlaneSearchViewController& self, const std::shared_ptr<QVPlaneInfoModel>& flight) {
             self.openDetail(flight);
-        });
+        }));
     view()->addSubview(searchListV_);
     searchListV_->getPlaneSRequest();
     createSortBar(size.width, size.height);
