@@ -95,7 +95,7 @@ void QVAirWeatherDetailViewController::createTable(double top, const ui::Size& s
 
 std::optional<std::string> QVAirWeatherDetailViewController::getCitySpell() const {
     for (const auto& city : cityS) {
-        if (city && city->city == planeCityStr) return city->spell;
+        if (city && city->city == planeCityStr_) return city->spell;
     }
     return std::nullopt;
 }

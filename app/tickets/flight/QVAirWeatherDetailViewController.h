@@ -40,9 +40,9 @@ public:
     std::string className() const override { return "QVAirWeatherDetailViewController"; }
 
     // Set before the screen loads.
-    std::string planeCityStr;
     QVJHCityList cityS;
-    void setPlaneCityStr(std::string name) { planeCityStr = std::move(name); }
+    const std::string& planeCityStr() const { return planeCityStr_; }
+    void setPlaneCityStr(std::string name) { planeCityStr_ = std::move(name); }
     void setCityS(QVJHCityList cities) { cityS = std::move(cities); }
 
     void viewDidLoad() override;
@@ -88,4 +88,5 @@ private:
     std::shared_ptr<QVWeatherModel> currentModel_;
     std::shared_ptr<ui::TableView> airWeatherT_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    std::string planeCityStr_;
 };

@@ -39,16 +39,16 @@ std::shared_ptr<QVPlaneDetailViewController> QVPlaneDetailViewController::fromPr
     const ScreenTable::Properties& properties) {
     auto screen = create();
     const base::Value* flight = properties.find("model");
-    screen->model = QVPlaneInfoModel::initWithDic(flight ? *flight : base::Value());
-    if (const std::string* day = properties.findString("timerStr")) screen->timerStr = *day;
-    screen->startModel = cityFromRow(properties.find("startModel"));
-    screen->endModel = cityFromRow(properties.find("endModel"));
+    screen->setModel(QVPlaneInfoModel::initWithDic(flight ? *flight : base::Value()));
+    if (const std::string* day = properties.findString("timerStr")) screen->setTimerStr(*day);
+    screen->setStartModel(cityFromRow(properties.find("startModel")));
+    screen->setEndModel(cityFromRow(properties.find("endModel")));
     return screen;
 }
 
 void QVPlaneDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
-    if (!model) model = std::make_shared<QVPlaneInfoModel>();
+    if (!model_) model_ = std::make_shared<QVPlaneInfoModel>();
     tickets::paintThemeBar(*this, kTitle);
     createMainV();
     createPlaneDetail();
@@ -63,27 +63,27 @@ void QVPlaneDetailViewController::createMainV() {
 
     const double half = width / 2 - kSideMargin;
     mainV_->addSubview(tickets::ticketLabel("dayL", ui::Rect(kSideMargin, 10, half, 20), 16, 0,
-                                            ui::Color::blackColor(), timerStr));
+                                            ui::Color::blackColor(), timerStr_));
     mainV_->addSubview(tickets::ticketLabel("carrierL", ui::Rect(width / 2, 10, half, 20), 15, 2, ui::Color::grey255(102),
-                                            model->carrier));
+                                            model_->carrier));
     addTimeRow(*mainV_, width);
     // The terminals always carry their suffix, an empty one too.
     const double third = (width - 2 * kSideMargin) / 3;
     mainV_->addSubview(tickets::ticketLabel("startTerminal", ui::Rect(kSideMargin, 63, third, 20), 15, 0,
-                                            ui::Color::blackColor(), base::format("%@航站楼", model->OrgAirportTerminal)));
+                                            ui::Color::blackColor(), base::format("%@航站楼", model_->OrgAirportTerminal)));
     mainV_->addSubview(tickets::ticketLabel("stopOverL", ui::Rect(kSideMargin + third, 63, third, 20), 15, 1,
-                                            tickets::kThemeBlue, stopOverText(model->stopNumber)));
+                                            tickets::kThemeBlue, stopOverText(model_->stopNumber)));
     mainV_->addSubview(tickets::ticketLabel("endTerminal", ui::Rect(kSideMargin + 2 * third, 63, third, 20), 15, 2,
-                                            ui::Color::blackColor(), base::format("%@航站楼", model->DstAirportTerminal)));
+                                            ui::Color::blackColor(), base::format("%@航站楼", model_->DstAirportTerminal)));
     addFactsRow(*mainV_, width);
 }
 
 void QVPlaneDetailViewController::addTimeRow(ui::View& card, double width) {
     const double timeWidth = 70;
     card.addSubview(tickets::ticketLabel("startTime", ui::Rect(kSideMargin, 35, timeWidth, 25), 18, 0,
-                                         ui::Color::blackColor(), fegeTime(model->depTime)));
+                                         ui::Color::blackColor(), fegeTime(model_->depTime)));
     card.addSubview(tickets::ticketLabel("endTime", ui::Rect(width - kSideMargin - timeWidth, 35, timeWidth, 25), 18, 2,
-                                         ui::Color::blackColor(), fegeTime(model->arrtime)));
+                                         ui::Color::blackColor(), fegeTime(model_->arrtime)));
     // A theme-blue line either side of the duration pill.
     const double pillLeft = (width - kPillWidth) / 2;
     const double lineTop = 35 + 12.5;
@@ -94,7 +94,7 @@ void QVPlaneDetailViewController::addTimeRow(ui::View& card, double width) {
         card.addSubview(line);
     }
     auto pill = tickets::ticketLabel("durationPill", ui::Rect(pillLeft, lineTop - kPillHeight / 2, kPillWidth, kPillHeight),
-                                     15, 1, tickets::kThemeBlue, model->FlightTime);
+                                     15, 1, tickets::kThemeBlue, model_->FlightTime);
     pill->layer().setBorderColor(tickets::kThemeBlue);
     pill->layer().setBorderWidth(0.5);
     pill->layer().setCornerRadius(3);
@@ -107,15 +107,15 @@ void QVPlaneDetailViewController::addFactsRow(ui::View& card, double width) {
     const ui::Color factColour = ui::Color::grey255(102);
     card.addSubview(KTGeneralControl::createImageView(ui::Rect(kSideMargin, iconTop, kFactIconSize, kFactIconSize), "zaocan"));
     card.addSubview(tickets::ticketLabel("mealL", ui::Rect(kSideMargin + 20, top, 60, 20), 13, 0, factColour,
-                                         mealText(model->meal)));
+                                         mealText(model_->meal)));
     const double punctualLeft = width / 2 - 60;
     card.addSubview(KTGeneralControl::createImageView(ui::Rect(punctualLeft, iconTop, kFactIconSize, kFactIconSize), "zhunshi"));
     card.addSubview(tickets::ticketLabel("punctualityL", ui::Rect(punctualLeft + 20, top, 100, 20), 13, 0, factColour,
-                                         base::format("准点率%@", model->PunctualityRate)));
+                                         base::format("准点率%@", model_->PunctualityRate)));
     const double planeWidth = 80;
     const double planeLeft = width - kSideMargin - planeWidth;
     auto planeStyle = tickets::ticketLabel("planeStyleL", ui::Rect(planeLeft, top, planeWidth, 20), 13, 2, factColour,
-                                           base::format("机型%@", model->planeStyle));
+                                           base::format("机型%@", model_->planeStyle));
     // The picture stands just left of the right-aligned text.
     const double textWidth = std::min(planeWidth, ui::TextMetrics::sizeWithFont(planeStyle->text(), planeStyle->font()).width);
     card.addSubview(KTGeneralControl::createImageView(
@@ -138,13 +138,13 @@ void QVPlaneDetailViewController::createPlaneDetail() {
 }
 
 long QVPlaneDetailViewController::numberOfRowsInSection(ui::TableView&, long) {
-    return model ? static_cast<long>(model->Cabin.size()) : 0;
+    return model_ ? static_cast<long>(model_->Cabin.size()) : 0;
 }
 
 ui::TableViewCellPtr QVPlaneDetailViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVPlaneDetailTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVPlaneDetailTableViewCell::kReuseIdentifier));
-    cell->setCellContent(*model->Cabin[static_cast<std::size_t>(ip.row)]);
+    cell->setCellContent(*model_->Cabin[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 

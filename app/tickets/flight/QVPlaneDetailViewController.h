@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseOfDravinViewController.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -30,9 +31,14 @@ public:
     std::string className() const override { return "QVPlaneDetailViewController"; }
 
     // Set before the screen loads.
-    std::shared_ptr<QVPlaneInfoModel> model;
-    std::string timerStr;
-    std::shared_ptr<QVJHCityModel> startModel, endModel;
+    const std::shared_ptr<QVPlaneInfoModel>& model() const { return model_; }
+    const std::string& timerStr() const { return timerStr_; }
+    const std::shared_ptr<QVJHCityModel>& startModel() const { return startModel_; }
+    const std::shared_ptr<QVJHCityModel>& endModel() const { return endModel_; }
+    void setModel(std::shared_ptr<QVPlaneInfoModel> value) { model_ = std::move(value); }
+    void setTimerStr(std::string value) { timerStr_ = std::move(value); }
+    void setStartModel(std::shared_ptr<QVJHCityModel> value) { startModel_ = std::move(value); }
+    void setEndModel(std::shared_ptr<QVJHCityModel> value) { endModel_ = std::move(value); }
 
     void viewDidLoad() override;
 
@@ -59,6 +65,10 @@ private:
 
     std::shared_ptr<ui::View> mainV_;
     std::shared_ptr<ui::TableView> planDetailT_;
+    std::shared_ptr<QVPlaneInfoModel> model_;
+    std::string timerStr_;
+    std::shared_ptr<QVJHCityModel> startModel_;
+    std::shared_ptr<QVJHCityModel> endModel_;
 };
 
 // "无食物" for a meal of exactly "0", "有食物" for anything else ("" too).

@@ -74,7 +74,7 @@ void QVPlaneNumberDetailViewController::viewDidLoad() {
     getPlaneNumberRequest();
 }
 
-void QVPlaneNumberDetailViewController::initNav() { tickets::paintThemeBar(*this, ticketNumStr); }
+void QVPlaneNumberDetailViewController::initNav() { tickets::paintThemeBar(*this, ticketNumStr_); }
 
 void QVPlaneNumberDetailViewController::createPlaneQT() {
     const ui::Size size = view()->bounds().size;
@@ -92,7 +92,7 @@ void QVPlaneNumberDetailViewController::getPlaneNumberRequest() {
     // The engine encodes the number as one value: whatever was typed cannot
     // add or replace a parameter.
     const base::Dictionary parameters{{"key", ServerSettings::value(ServerSettings::kProviderFlightKey)},
-                                      {"ticketNo", ticketNumStr}};
+                                      {"ticketNo", ticketNumStr_}};
     const std::weak_ptr<QVPlaneNumberDetailViewController> weak = sharedFromThis<QVPlaneNumberDetailViewController>();
     QVHTTPDomain_New::planNumberGet(
         "", &parameters,

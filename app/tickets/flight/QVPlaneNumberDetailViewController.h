@@ -24,7 +24,8 @@ public:
     std::string className() const override { return "QVPlaneNumberDetailViewController"; }
 
     // Set before the screen loads: the ticket number as typed.
-    std::string ticketNumStr;
+    const std::string& ticketNumStr() const { return ticketNumStr_; }
+    void setTicketNumStr(std::string value) { ticketNumStr_ = std::move(value); }
 
     void viewDidLoad() override;
 
@@ -54,4 +55,5 @@ private:
 
     std::shared_ptr<QVPlaneNumberModel> planeNumberModel_;
     std::shared_ptr<ui::TableView> planeNumBT_;
+    std::string ticketNumStr_;
 };

@@ -47,6 +47,6 @@ void QVPlaneNumberSearchViewController::searchPlaneNumber() {
         return;
     }
     auto detail = QVPlaneNumberDetailViewController::create();
-    detail->ticketNumStr = number;
+    detail->setTicketNumStr(number);
     if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

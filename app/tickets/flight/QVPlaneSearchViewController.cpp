@@ -121,9 +121,9 @@ void QVPlaneSearchViewController::priceFilter() {
 
 void QVPlaneSearchViewController::openDetail(const std::shared_ptr<QVPlaneInfoModel>& flight) {
     auto detail = QVPlaneDetailViewController::create();
-    detail->model = flight;
-    detail->startModel = startModel_;
-    detail->endModel = endModel_;
-    detail->timerStr = timerStr_;
+    detail->setModel(flight);
+    detail->setStartModel(startModel_);
+    detail->setEndModel(endModel_);
+    detail->setTimerStr(timerStr_);
     if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

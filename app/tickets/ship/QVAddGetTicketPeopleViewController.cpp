@@ -20,9 +20,9 @@ ShipPersonEditor::EntryKeys QVAddGetTicketPeopleViewController::keys() const {
 }
 
 std::optional<ShipPersonEditor::EntryTexts> QVAddGetTicketPeopleViewController::editedEntry() const {
-    if (!passagerInfo) return std::nullopt;
-    return EntryTexts{passagerInfo->BOOKING_NAME, passagerInfo->BOOKING_ID, passagerInfo->BOOKING_PHONE,
-                      passagerInfo->BOOKINGID};
+    if (!passagerInfo_) return std::nullopt;
+    return EntryTexts{passagerInfo_->BOOKING_NAME, passagerInfo_->BOOKING_ID, passagerInfo_->BOOKING_PHONE,
+                      passagerInfo_->BOOKINGID};
 }
 
 void QVAddGetTicketPeopleViewController::send(const base::Dictionary& parameters,

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/ShipPersonEditor.h"
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
@@ -17,7 +18,8 @@ public:
     std::string className() const override { return "QVAddGetTicketPeopleViewController"; }
 
     // The collector being edited; none for a new one.
-    std::shared_ptr<QVGetTicketPeopleModel> passagerInfo;
+    const std::shared_ptr<QVGetTicketPeopleModel>& passagerInfo() const { return passagerInfo_; }
+    void setPassagerInfo(std::shared_ptr<QVGetTicketPeopleModel> value) { passagerInfo_ = std::move(value); }
 
     std::optional<std::string> titleNav() override {
         return std::string(isNewEntry() ? "添加取票人" : "编辑取票人");
@@ -32,4 +34,6 @@ protected:
 
 private:
     QVAddGetTicketPeopleViewController() = default;
+
+    std::shared_ptr<QVGetTicketPeopleModel> passagerInfo_;
 };

@@ -21,9 +21,9 @@ ShipPersonEditor::EntryKeys QVAddPassengerViewController::keys() const {
 }
 
 std::optional<ShipPersonEditor::EntryTexts> QVAddPassengerViewController::editedEntry() const {
-    if (!passagerInfo) return std::nullopt;
-    return EntryTexts{passagerInfo->PASSENGER_NAME, passagerInfo->PERSON_CARD_ID, passagerInfo->PASSENGER_MOBILE,
-                      passagerInfo->PASSENGERID};
+    if (!passagerInfo_) return std::nullopt;
+    return EntryTexts{passagerInfo_->PASSENGER_NAME, passagerInfo_->PERSON_CARD_ID, passagerInfo_->PASSENGER_MOBILE,
+                      passagerInfo_->PASSENGERID};
 }
 
 void QVAddPassengerViewController::send(const base::Dictionary& parameters, QVHTTPRequestOperation::Success success,

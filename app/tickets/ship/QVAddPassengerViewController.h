@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/ShipPersonEditor.h"
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
@@ -17,7 +18,8 @@ public:
     std::string className() const override { return "QVAddPassengerViewController"; }
 
     // The passenger being edited; none for a new one.
-    std::shared_ptr<QVPassagerInfoModel> passagerInfo;
+    const std::shared_ptr<QVPassagerInfoModel>& passagerInfo() const { return passagerInfo_; }
+    void setPassagerInfo(std::shared_ptr<QVPassagerInfoModel> value) { passagerInfo_ = std::move(value); }
 
     std::optional<std::string> titleNav() override {
         return std::string(isNewEntry() ? "添加乘客" : "编辑乘客");
@@ -32,4 +34,6 @@ protected:
 
 private:
     QVAddPassengerViewController() = default;
+
+    std::shared_ptr<QVPassagerInfoModel> passagerInfo_;
 };

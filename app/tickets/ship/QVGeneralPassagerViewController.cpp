@@ -122,13 +122,13 @@ void QVGeneralPassagerViewController::openEditor(const std::optional<std::size_t
     if (isPassengerMode()) {
         auto editor = QVAddPassengerViewController::create();
         editor->sourceStr = source;
-        if (row) editor->passagerInfo = passagerArry_[*row];
+        if (row) editor->setPassagerInfo(passagerArry_[*row]);
         editor->refershData = std::move(reload);
         pushScreen(editor);
     } else {
         auto editor = QVAddGetTicketPeopleViewController::create();
         editor->sourceStr = source;
-        if (row) editor->passagerInfo = getTicketArry_[*row];
+        if (row) editor->setPassagerInfo(getTicketArry_[*row]);
         editor->refershData = std::move(reload);
         pushScreen(editor);
     }

@@ -77,7 +77,7 @@ std::optional<double> QVMyShipOrderViewController::heightForRowAtIndexPath(ui::T
 void QVMyShipOrderViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     auto summary = QVOrderPayPassagerViewController::create();
-    summary->model = orderArry_[static_cast<std::size_t>(ip.row)];
+    summary->setModel(orderArry_[static_cast<std::size_t>(ip.row)]);
     summary->setHidesBottomBarWhenPushed(true);
     pushScreen(summary);
 }

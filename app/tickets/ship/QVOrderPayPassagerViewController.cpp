@@ -12,9 +12,9 @@ std::shared_ptr<QVOrderPayPassagerViewController> QVOrderPayPassagerViewControll
 
 void QVOrderPayPassagerViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
-    if (!model) model = std::make_shared<QVShipOrderModel>();
+    if (!model_) model_ = std::make_shared<QVShipOrderModel>();
     // The state only: the item has no action.
-    navigationItem()->setRightBarButtonItem(whiteBarButton(model->BOOK_STATE, [] {}));
+    navigationItem()->setRightBarButtonItem(whiteBarButton(model_->BOOK_STATE, [] {}));
     titleArry_ = ship::summaryTitles();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVOrderPayPassagerViewController>();
@@ -26,18 +26,18 @@ long QVOrderPayPassagerViewController::numberOfRowsInSection(ui::TableView&, lon
     switch (section) {
         case 0: return 4;
         case 1: return 3;
-        case 2: return static_cast<long>(model->passagerListArry.size());
+        case 2: return static_cast<long>(model_->passagerListArry.size());
         default: return 1;
     }
 }
 
 std::string QVOrderPayPassagerViewController::rowContent(const ui::IndexPath& ip) const {
     if (ip.section == 0) {
-        const std::string* order[] = {&model->BILL_ID, &model->BOOK_TIME, nullptr, &model->TOTAL};
+        const std::string* order[] = {&model_->BILL_ID, &model_->BOOK_TIME, nullptr, &model_->TOTAL};
         const auto* field = order[ip.row];
         return field ? *field : std::string(kAgent);
     }
-    const std::optional<std::string>* ticket[] = {&model->SEAROUTE_ALISE, &model->FACT_PRICE, &model->DEPARTURE_TIME};
+    const std::optional<std::string>* ticket[] = {&model_->SEAROUTE_ALISE, &model_->FACT_PRICE, &model_->DEPARTURE_TIME};
     return ticket[ip.row]->value_or("");
 }
 
@@ -50,10 +50,10 @@ ui::TableViewCellPtr QVOrderPayPassagerViewController::cellForRowAtIndexPath(ui:
     if (ip.section == 2) {
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
-        if (cell) cell->setPassenger(*model->passagerListArry[static_cast<std::size_t>(ip.row)]);
+        if (cell) cell->setPassenger(*model_->passagerListArry[static_cast<std::size_t>(ip.row)]);
         return cell;
     }
-    return ship::summaryCollectorRow(table, ip, model->collector());
+    return ship::summaryCollectorRow(table, ip, model_->collector());
 }
 
 std::optional<double> QVOrderPayPassagerViewController::heightForRowAtIndexPath(ui::TableView&,
@@ -75,7 +75,7 @@ std::shared_ptr<ui::View> QVOrderPayPassagerViewController::viewForHeaderInSecti
     static const char* const kHeaders[] = {"订单", "船票", "乘客", "取票人"};
     std::string title = kHeaders[section];
     // The travellers' heading carries the order's passenger name.
-    if (section == 2) title += model->PASSENGER_NAME.value_or("");
+    if (section == 2) title += model_->PASSENGER_NAME.value_or("");
     return ship::summaryHeader(table.bounds().size.width, title);
 }
 

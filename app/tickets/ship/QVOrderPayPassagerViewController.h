@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tickets/ship/ShipScreen.h"
@@ -27,7 +28,8 @@ public:
     std::string className() const override { return "QVOrderPayPassagerViewController"; }
 
     // Set by the order list before the push.
-    std::shared_ptr<QVShipOrderModel> model;
+    const std::shared_ptr<QVShipOrderModel>& model() const { return model_; }
+    void setModel(std::shared_ptr<QVShipOrderModel> value) { model_ = std::move(value); }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     void viewDidLoad() override;
@@ -53,4 +55,5 @@ private:
 
     std::vector<std::vector<std::string>> titleArry_;
     std::shared_ptr<ui::TableView> carOrderPayT_;
+    std::shared_ptr<QVShipOrderModel> model_;
 };

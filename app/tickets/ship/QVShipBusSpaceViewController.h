@@ -35,7 +35,7 @@ public:
     static ship::SailingPanelText sampleSailing();
 
     // The tapped vehicle fare; kept, not read.
-    std::shared_ptr<QVShipCarModel> carModel;
+    const std::shared_ptr<QVShipCarModel>& carModel() const { return carModel_; }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     void viewDidLoad() override;
@@ -66,4 +66,5 @@ private:
     std::shared_ptr<ui::TableView> shipTicketOrderT_;
     std::shared_ptr<ui::TextField> phoneT_;
     std::shared_ptr<ui::Label> totalPriceContentL_;
+    std::shared_ptr<QVShipCarModel> carModel_;
 };

@@ -101,7 +101,7 @@ void QVShipOrderViewController::submitOrder() {
 void QVShipOrderViewController::clickedButtonAtIndex(ui::ActionSheet&, long index) {
     // The sample order has no payment string: "支付宝" starts nothing, and
     // "银联支付" says so.
-    if (index == 1 && payUrl.empty()) sdk::Toast::show(kEmptyPayment);
+    if (index == 1 && payUrl_.empty()) sdk::Toast::show(kEmptyPayment);
 }
 
 ui::TableViewCellPtr QVShipOrderViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {

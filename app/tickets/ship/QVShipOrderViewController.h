@@ -27,7 +27,7 @@ public:
     std::string className() const override { return "QVShipOrderViewController"; }
 
     // Nothing sets it yet.
-    std::string payUrl;
+    const std::string& payUrl() const { return payUrl_; }
 
     void viewDidLoad() override;
     void submitOrder();
@@ -54,4 +54,5 @@ private:
 
     std::shared_ptr<ui::TableView> shipTicketOrderT_;
     std::shared_ptr<ui::View> totalHeaderV_;
+    std::string payUrl_;
 };

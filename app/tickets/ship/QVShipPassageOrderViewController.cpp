@@ -38,7 +38,7 @@ std::shared_ptr<QVShipPassageOrderViewController> QVShipPassageOrderViewControll
 
 void QVShipPassageOrderViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
-    if (!model) model = std::make_shared<QVShipOrderModel>();
+    if (!model_) model_ = std::make_shared<QVShipOrderModel>();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipPassageOrderViewController>();
     shipTicketOrderT_ = KTGeneralControl::createGroupTableView(
@@ -63,10 +63,10 @@ std::shared_ptr<ui::View> QVShipPassageOrderViewController::createConfirmationPa
     panel->setBackgroundColor(ui::Color::whiteColor());
     panel->addSubview(ship::ticketLabel("booked", ui::Rect(15, 10, width - 30, 22), 16, 0, ship::kDarkGrey,
                                         "您好,您的船票已预订成功!"));
-    panel->addSubview(ship::confirmationLine("billId", 38, width, "订单号:", model->BILL_ID));
+    panel->addSubview(ship::confirmationLine("billId", 38, width, "订单号:", model_->BILL_ID));
     panel->addSubview(ship::confirmationLine("agent", 60, width, "代理商:", kAgent));
     panel->addSubview(ship::confirmationLine("total", 82, width, "总价:",
-                                       base::format("￥%@(%@人)", model->TOTAL, model->COUNT), ship::kAccentOrange));
+                                       base::format("￥%@(%@人)", model_->TOTAL, model_->COUNT), ship::kAccentOrange));
     auto notice = ship::ticketLabel("notice", ui::Rect(15, 106, width - 30, 36), 12, 0, kNoticeBlue,
                                     "请在45分钟内完成订单支付，逾期未支付，系统自动取消订单，谢谢");
     notice->setNumberOfLines(2);
@@ -79,15 +79,15 @@ std::shared_ptr<ui::View> QVShipPassageOrderViewController::createTableHeader(do
         ui::Rect(0, 0, width, kConfirmationHeight + kPanelGap + ship::kSailingPanelHeight + kPanelGap));
     header->setName("totalHeaderV");
     header->addSubview(createConfirmationPanel(width));
-    const QVShipInfoModel sailing = shipInfoModel ? *shipInfoModel : QVShipInfoModel();
-    const QVShipCustomerModel fare = customeModel ? *customeModel : QVShipCustomerModel();
-    auto panel = ship::sailingPanel(width, {.title = model->SEAROUTE_ALISE.value_or(""),
-                                            .startCity = startCityStr,
+    const QVShipInfoModel sailing = shipInfoModel_ ? *shipInfoModel_ : QVShipInfoModel();
+    const QVShipCustomerModel fare = customeModel_ ? *customeModel_ : QVShipCustomerModel();
+    auto panel = ship::sailingPanel(width, {.title = model_->SEAROUTE_ALISE.value_or(""),
+                                            .startCity = startCityStr_,
                                             .startNote = sailing.SEAROUTE_ALISE,
                                             .departure = sailing.DEPARTURE_TIME,
-                                            .endCity = endCityStr,
+                                            .endCity = endCityStr_,
                                             .endNote = sailing.BERTH_NAME,
-                                            .departureLine = model->DEPARTURE_TIME.value_or(""),
+                                            .departureLine = model_->DEPARTURE_TIME.value_or(""),
                                             .gradeName = fare.BUNK_GRADE_NAME,
                                             .price = fare.ORI_PRICE});
     panel->setFrame(ui::Rect(0, kConfirmationHeight + kPanelGap, width, ship::kSailingPanelHeight));
@@ -121,7 +121,7 @@ void QVShipPassageOrderViewController::cancelOrderRequest() {
     if (!uid) return;
     const std::weak_ptr<QVShipPassageOrderViewController> weak = sharedFromThis<QVShipPassageOrderViewController>();
     QVHTTPRequestEngine::getInstance()->cancelOrder(
-        base::Dictionary{{"uid", *uid}, {"BILL_ID", model->BILL_ID}},
+        base::Dictionary{{"uid", *uid}, {"BILL_ID", model_->BILL_ID}},
         base::guard(weak,
                     [](QVShipPassageOrderViewController& self, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject&) {
@@ -150,7 +150,7 @@ void QVShipPassageOrderViewController::clickedButtonAtIndex(ui::ActionSheet&, lo
 }
 
 void QVShipPassageOrderViewController::aliPayRequest(const std::string& payType) {
-    const base::Dictionary parameters{{"payType", payType}, {"BILL_ID", model->BILL_ID}};
+    const base::Dictionary parameters{{"payType", payType}, {"BILL_ID", model_->BILL_ID}};
     publicProgress_->show(ui::Animated::Yes);
     const std::weak_ptr<QVShipPassageOrderViewController> weak = sharedFromThis<QVShipPassageOrderViewController>();
     QVHTTPRequestEngine::getInstance()->payOrder(
@@ -200,7 +200,7 @@ void QVShipPassageOrderViewController::alipayFinished(const base::Dictionary& re
 // ---- table ----
 
 long QVShipPassageOrderViewController::numberOfRowsInSection(ui::TableView&, long section) {
-    return section == 0 ? static_cast<long>(model->passagerListArry.size()) : 1;
+    return section == 0 ? static_cast<long>(model_->passagerListArry.size()) : 1;
 }
 
 ui::TableViewCellPtr QVShipPassageOrderViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -208,13 +208,13 @@ ui::TableViewCellPtr QVShipPassageOrderViewController::cellForRowAtIndexPath(ui:
     if (ip.section == 0) {
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
-        if (cell) cell->setPassenger(*model->passagerListArry[static_cast<std::size_t>(ip.row)]);
+        if (cell) cell->setPassenger(*model_->passagerListArry[static_cast<std::size_t>(ip.row)]);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip));
     if (cell) {
-        cell->setCellTicketContent(model->collector());
+        cell->setCellTicketContent(model_->collector());
         cell->circleImageV()->setHidden(true);
         cell->selectButton()->setHidden(true);
     }
@@ -242,7 +242,7 @@ std::shared_ptr<ui::View> QVShipPassageOrderViewController::viewForHeaderInSecti
                               ship::ticketLabel("collectorTitle", {}, 15, 0, ship::kCaptionGrey, "取票人"));
     }
     auto count = ship::ticketLabel("passengerCount", {}, 15, 0, ship::kAccentOrange);
-    count->setAttributedText(ship::passengerCountText(model->COUNT));
+    count->setAttributedText(ship::passengerCountText(model_->COUNT));
     return sectionHeading("passengerSection", width, count);
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/ShipScreen.h"
 #include "app/tickets/ship/models/QVShipCustomerModel.h"
@@ -48,10 +49,16 @@ public:
     std::string className() const override { return "QVShipPassageOrderViewController"; }
 
     // Set by the order form before the push.
-    std::shared_ptr<QVShipOrderModel> model;
-    std::shared_ptr<QVShipInfoModel> shipInfoModel;
-    std::shared_ptr<QVShipCustomerModel> customeModel;
-    std::string startCityStr, endCityStr;
+    const std::shared_ptr<QVShipOrderModel>& model() const { return model_; }
+    const std::shared_ptr<QVShipInfoModel>& shipInfoModel() const { return shipInfoModel_; }
+    const std::shared_ptr<QVShipCustomerModel>& customeModel() const { return customeModel_; }
+    const std::string& startCityStr() const { return startCityStr_; }
+    const std::string& endCityStr() const { return endCityStr_; }
+    void setModel(std::shared_ptr<QVShipOrderModel> value) { model_ = std::move(value); }
+    void setShipInfoModel(std::shared_ptr<QVShipInfoModel> value) { shipInfoModel_ = std::move(value); }
+    void setCustomeModel(std::shared_ptr<QVShipCustomerModel> value) { customeModel_ = std::move(value); }
+    void setStartCityStr(std::string value) { startCityStr_ = std::move(value); }
+    void setEndCityStr(std::string value) { endCityStr_ = std::move(value); }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     // In the middle of an order: the module's tab container keeps this
@@ -98,4 +105,9 @@ private:
     std::shared_ptr<ui::View> totalHeaderV_;
     std::shared_ptr<ui::TableView> shipTicketOrderT_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    std::shared_ptr<QVShipOrderModel> model_;
+    std::shared_ptr<QVShipInfoModel> shipInfoModel_;
+    std::shared_ptr<QVShipCustomerModel> customeModel_;
+    std::string startCityStr_;
+    std::string endCityStr_;
 };

@@ -12,7 +12,7 @@ std::shared_ptr<QVShipSearchViewController> QVShipSearchViewController::create()
 }
 
 std::optional<std::string> QVShipSearchViewController::titleNav() {
-    return base::format("%@-%@", startCityStr, endCityStr);
+    return base::format("%@-%@", startCityStr_, endCityStr_);
 }
 
 void QVShipSearchViewController::viewDidLoad() {
@@ -23,7 +23,7 @@ void QVShipSearchViewController::viewDidLoad() {
 }
 
 std::string QVShipSearchViewController::dayText(long index, const char* format) const {
-    return Utility::formateDate(currentDate + kDaySeconds * static_cast<double>(index), format);
+    return Utility::formateDate(currentDate_ + kDaySeconds * static_cast<double>(index), format);
 }
 
 void QVShipSearchViewController::createChangeControl(double width) {
@@ -57,8 +57,8 @@ void QVShipSearchViewController::createMainV(double width) {
     for (long index = 0; index < 3; ++index) {
         auto& page = pages_[static_cast<std::size_t>(index)];
         page->setName(base::format("dayPage%@", index));
-        page->startCityStr = startCityStr;
-        page->endCityStr = endCityStr;
+        page->startCityStr = startCityStr_;
+        page->endCityStr = endCityStr_;
         page->dateStr = dayText(index, kSentDayFormat);
         page->result = base::guard(weak, [](QVShipSearchViewController& self,
                                             const std::shared_ptr<QVShipInfoModel>& sailing) { self.openCabins(sailing); });
@@ -95,8 +95,8 @@ void QVShipSearchViewController::requestPage(long index) {
 
 void QVShipSearchViewController::openCabins(const std::shared_ptr<QVShipInfoModel>& sailing) {
     auto cabins = QVShipSpaceDetailViewController::create();
-    cabins->startCityStr = startCityStr;
-    cabins->endCityStr = endCityStr;
-    cabins->model = sailing;
+    cabins->setStartCityStr(startCityStr_);
+    cabins->setEndCityStr(endCityStr_);
+    cabins->setModel(sailing);
     pushScreen(cabins);
 }

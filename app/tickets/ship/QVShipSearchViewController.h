@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/QVShipDayTicketV.h"
 #include "app/tickets/ship/ShipScreen.h"
@@ -35,8 +36,12 @@ public:
     std::string className() const override { return "QVShipSearchViewController"; }
 
     // Set by the opener before the push.
-    base::Date currentDate;
-    std::string startCityStr, endCityStr;
+    base::Date currentDate() const { return currentDate_; }
+    const std::string& startCityStr() const { return startCityStr_; }
+    const std::string& endCityStr() const { return endCityStr_; }
+    void setCurrentDate(base::Date value) { currentDate_ = value; }
+    void setStartCityStr(std::string value) { startCityStr_ = std::move(value); }
+    void setEndCityStr(std::string value) { endCityStr_ = std::move(value); }
 
     std::optional<std::string> titleNav() override;
     void viewDidLoad() override;
@@ -64,4 +69,7 @@ private:
     std::shared_ptr<ui::ScrollView> pagesScroll_;
     std::shared_ptr<ui::TableView> shipTicketT_;
     std::array<std::shared_ptr<QVShipDayTicketV>, 3> pages_;
+    base::Date currentDate_;
+    std::string startCityStr_;
+    std::string endCityStr_;
 };

@@ -53,13 +53,13 @@ std::shared_ptr<ui::View> QVShipSpaceDetailViewController::createTableHeader(dou
     auto header = ui::View::create(ui::Rect(0, 0, width, kHeaderHeight));
     header->setName("tableHeader");
     header->setBackgroundColor(ui::Color::whiteColor());
-    const QVShipInfoModel sailing = model ? *model : QVShipInfoModel();
+    const QVShipInfoModel sailing = model_ ? *model_ : QVShipInfoModel();
     header->addSubview(ship::ticketLabel("shipName", ui::Rect(15, 10, width - 30, 24), 18, 0, ship::kDarkGrey,
                                          sailing.SHIP_NAME));
     Util::drawDasherLine(*header, 42);
     header->addSubview(ship::ticketLabel("route", ui::Rect(15, 50, width - 30, 20), ui::Font::kDefaultLabelSize, 0,
                                          ui::Color::blackColor(),
-                                         base::format("%@-%@", startCityStr, endCityStr)));
+                                         base::format("%@-%@", startCityStr_, endCityStr_)));
     header->addSubview(
         captionedLine("departureTime", ui::Rect(15, 78, width - 30, 20), "出发时间：", sailing.DEPARTURE_TIME));
     const double half = (width - 30) / 2;
@@ -72,7 +72,7 @@ std::shared_ptr<ui::View> QVShipSpaceDetailViewController::createTableHeader(dou
 }
 
 void QVShipSpaceDetailViewController::todayTicketRequest() {
-    const base::Dictionary parameters{{"PLAN_ID", model ? model->PLAN_ID : std::string()}};
+    const base::Dictionary parameters{{"PLAN_ID", model_ ? model_->PLAN_ID : std::string()}};
     publicProgress_->show(ui::Animated::Yes);
     const std::weak_ptr<QVShipSpaceDetailViewController> weak = sharedFromThis<QVShipSpaceDetailViewController>();
     QVHTTPRequestEngine::getInstance()->getShipSpaceSelect(
@@ -121,9 +121,9 @@ void QVShipSpaceDetailViewController::didSelectRowAtIndexPath(ui::TableView& tab
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     // Every class opens the order form, whatever its tickets left say.
     auto form = QVShipSpaceOrderViewController::create();
-    form->customeModel = customeArry_[static_cast<std::size_t>(ip.row)];
-    form->model = model;
-    form->startCityStr = startCityStr;
-    form->endCityStr = endCityStr;
+    form->setCustomeModel(customeArry_[static_cast<std::size_t>(ip.row)]);
+    form->setModel(model_);
+    form->setStartCityStr(startCityStr_);
+    form->setEndCityStr(endCityStr_);
     pushScreen(form);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tickets/ship/ShipScreen.h"
@@ -32,8 +33,12 @@ public:
     std::string className() const override { return "QVShipSpaceDetailViewController"; }
 
     // Set by the opener before the push.
-    std::shared_ptr<QVShipInfoModel> model;
-    std::string startCityStr, endCityStr;
+    const std::shared_ptr<QVShipInfoModel>& model() const { return model_; }
+    const std::string& startCityStr() const { return startCityStr_; }
+    const std::string& endCityStr() const { return endCityStr_; }
+    void setModel(std::shared_ptr<QVShipInfoModel> value) { model_ = std::move(value); }
+    void setStartCityStr(std::string value) { startCityStr_ = std::move(value); }
+    void setEndCityStr(std::string value) { endCityStr_ = std::move(value); }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     void viewDidLoad() override;
@@ -63,4 +68,7 @@ private:
     std::vector<std::shared_ptr<QVShipCustomerModel>> customeArry_;
     std::vector<std::shared_ptr<QVShipCarModel>> carArry_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    std::shared_ptr<QVShipInfoModel> model_;
+    std::string startCityStr_;
+    std::string endCityStr_;
 };

@@ -54,13 +54,13 @@ void QVShipSpaceOrderViewController::viewDidLoad() {
 }
 
 std::shared_ptr<ui::View> QVShipSpaceOrderViewController::createTableHeader(double width) {
-    const QVShipInfoModel sailing = model ? *model : QVShipInfoModel();
-    const QVShipCustomerModel fare = customeModel ? *customeModel : QVShipCustomerModel();
+    const QVShipInfoModel sailing = model_ ? *model_ : QVShipInfoModel();
+    const QVShipCustomerModel fare = customeModel_ ? *customeModel_ : QVShipCustomerModel();
     auto header = ship::sailingPanel(width, {.title = sailing.SHIP_NAME,
-                                             .startCity = startCityStr,
+                                             .startCity = startCityStr_,
                                              .startNote = sailing.SEAROUTE_ALISE,
                                              .departure = sailing.DEPARTURE_TIME,
-                                             .endCity = endCityStr,
+                                             .endCity = endCityStr_,
                                              .endNote = sailing.BERTH_NAME,
                                              .departureLine = sailing.DEPARTURE_TIME,
                                              .gradeName = fare.BUNK_GRADE_NAME,
@@ -116,7 +116,7 @@ void QVShipSpaceOrderViewController::addGetTicketPeople() {
 }
 
 void QVShipSpaceOrderViewController::setTotal() {
-    const std::string fare = customeModel ? customeModel->PRICE : std::string();
+    const std::string fare = customeModel_ ? customeModel_->PRICE : std::string();
     totalPriceContentL_->setText(ship::fareTimes(fare, passagerArry_.size()));
 }
 
@@ -231,9 +231,9 @@ void QVShipSpaceOrderViewController::submitOrderRequest() {
         {"uid", *uid},
         {"BOOKINGID", getTicketArry_.front()->BOOKINGID},
         {"ticketNum", std::to_string(passagerArry_.size())},
-        {"planId", model ? model->PLAN_ID : std::string()},
+        {"planId", model_ ? model_->PLAN_ID : std::string()},
         {"PASSENGERID", passengerIds},
-        {"gradeId", customeModel ? customeModel->BUNK_GRADE_ID : std::string()},
+        {"gradeId", customeModel_ ? customeModel_->BUNK_GRADE_ID : std::string()},
     };
     publicProgress_->show(ui::Animated::Yes);
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
@@ -255,10 +255,10 @@ void QVShipSpaceOrderViewController::submitOrderRequest() {
 
 void QVShipSpaceOrderViewController::openPayment(const base::Value& order) {
     auto payment = QVShipPassageOrderViewController::create();
-    payment->startCityStr = startCityStr;
-    payment->endCityStr = endCityStr;
-    payment->model = QVShipOrderModel::initWithDic(order);
-    payment->customeModel = customeModel;
-    payment->shipInfoModel = model;
+    payment->setStartCityStr(startCityStr_);
+    payment->setEndCityStr(endCityStr_);
+    payment->setModel(QVShipOrderModel::initWithDic(order));
+    payment->setCustomeModel(customeModel_);
+    payment->setShipInfoModel(model_);
     pushScreen(payment);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tickets/ship/ShipContactPicking.h"
@@ -40,9 +41,14 @@ public:
     std::string className() const override { return "QVShipSpaceOrderViewController"; }
 
     // Set by the opener before the push.
-    std::shared_ptr<QVShipInfoModel> model;
-    std::shared_ptr<QVShipCustomerModel> customeModel;
-    std::string startCityStr, endCityStr;
+    const std::shared_ptr<QVShipInfoModel>& model() const { return model_; }
+    const std::shared_ptr<QVShipCustomerModel>& customeModel() const { return customeModel_; }
+    const std::string& startCityStr() const { return startCityStr_; }
+    const std::string& endCityStr() const { return endCityStr_; }
+    void setModel(std::shared_ptr<QVShipInfoModel> value) { model_ = std::move(value); }
+    void setCustomeModel(std::shared_ptr<QVShipCustomerModel> value) { customeModel_ = std::move(value); }
+    void setStartCityStr(std::string value) { startCityStr_ = std::move(value); }
+    void setEndCityStr(std::string value) { endCityStr_ = std::move(value); }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     // In the middle of an order: the module's tab container keeps this
@@ -94,4 +100,8 @@ private:
     std::shared_ptr<ui::Label> totalPriceContentL_;
     std::shared_ptr<ui::Label> passengerCountL_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    std::shared_ptr<QVShipInfoModel> model_;
+    std::shared_ptr<QVShipCustomerModel> customeModel_;
+    std::string startCityStr_;
+    std::string endCityStr_;
 };

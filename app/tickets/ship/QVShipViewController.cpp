@@ -202,9 +202,9 @@ void QVShipViewController::queryShipTicket() {
         return;
     }
     auto search = QVShipSearchViewController::create();
-    search->currentDate = *selectDate_;
-    search->startCityStr = startCityL_->text();
-    search->endCityStr = endCityL_->text();
+    search->setCurrentDate(*selectDate_);
+    search->setStartCityStr(startCityL_->text());
+    search->setEndCityStr(endCityL_->text());
     search->setHidesBottomBarWhenPushed(true);
     pushScreen(search);
 }

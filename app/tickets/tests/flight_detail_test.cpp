@@ -22,8 +22,8 @@ protected:
     std::shared_ptr<QVPlaneDetailViewController> openDetail(const std::string& flightJson,
                                                             const std::string& day = "2026年12月20日") {
         auto screen = QVPlaneDetailViewController::create();
-        screen->model = QVPlaneInfoModel::initWithDic(*base::json::parse(flightJson));
-        screen->timerStr = day;
+        screen->setModel(QVPlaneInfoModel::initWithDic(*base::json::parse(flightJson)));
+        screen->setTimerStr(day);
         showInNavigation(screen);
         return screen;
     }
@@ -118,10 +118,10 @@ TEST_F(FlightDetailTest, ATappedFlightOfTheListPushesItsOwnDetail) {
     finishTransitions();
     auto detail = std::dynamic_pointer_cast<QVPlaneDetailViewController>(top());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->model->FlightNO, "HU7606");
-    EXPECT_EQ(detail->timerStr, "2026年12月20日");
-    ASSERT_TRUE(detail->startModel && detail->endModel);
-    EXPECT_EQ(detail->endModel->spell, "PEK");
+    EXPECT_EQ(detail->model()->FlightNO, "HU7606");
+    EXPECT_EQ(detail->timerStr(), "2026年12月20日");
+    ASSERT_TRUE(detail->startModel() && detail->endModel());
+    EXPECT_EQ(detail->endModel()->spell, "PEK");
     EXPECT_EQ(cardText(*detail, "mealL"), "无食物");
     EXPECT_EQ(cardText(*detail, "startTerminal"), "T2航站楼");
     ASSERT_EQ(detail->planDetailT()->numberOfRowsInSection(0), 1);

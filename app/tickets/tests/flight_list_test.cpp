@@ -139,11 +139,11 @@ TEST_F(FlightListTest, ATappedFlightOpensItsDetailWithTheFlightAndTheQuery) {
     finishTransitions();
     auto detail = std::dynamic_pointer_cast<QVPlaneDetailViewController>(top());
     ASSERT_TRUE(detail);
-    ASSERT_TRUE(detail->model);
-    EXPECT_EQ(detail->model->FlightNO, "HU7606");
-    EXPECT_EQ(detail->timerStr, screen->timerStr());
-    ASSERT_TRUE(detail->endModel);
-    EXPECT_EQ(detail->endModel->spell, "PEK");
+    ASSERT_TRUE(detail->model());
+    EXPECT_EQ(detail->model()->FlightNO, "HU7606");
+    EXPECT_EQ(detail->timerStr(), screen->timerStr());
+    ASSERT_TRUE(detail->endModel());
+    EXPECT_EQ(detail->endModel()->spell, "PEK");
 }
 
 TEST(FlightRecords, TimesTurnIntoHoursAndMinutes) {

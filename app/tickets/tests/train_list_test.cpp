@@ -24,10 +24,10 @@ protected:
     std::shared_ptr<QVTrainSearchViewController> openTrains(const std::string& from, const std::string& to,
                                                             const std::string& day = "2024年03月05日") {
         auto screen = QVTrainSearchViewController::create();
-        screen->startCity = from;
-        screen->endCity = to;
-        screen->timeStr = day;
-        screen->selectStr = "2024-03-05";
+        screen->setStartCity(from);
+        screen->setEndCity(to);
+        screen->setTimeStr(day);
+        screen->setSelectStr("2024-03-05");
         showInNavigation(screen);
         EXPECT_TRUE(loop.runUntil([&] { return !screen->searchListV()->publicProgress()->isShowing(); }));
         return screen;

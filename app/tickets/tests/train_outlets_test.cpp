@@ -61,9 +61,9 @@ protected:
     std::shared_ptr<QVTrainOnSaleStationViewController> openOutlets(const std::string& province, const std::string& city,
                                                                     const std::string& district) {
         auto outlets = QVTrainOnSaleStationViewController::create();
-        outlets->provinceStr = province;
-        outlets->cityStr = city;
-        outlets->areaStr = district;
+        outlets->setProvinceStr(province);
+        outlets->setCityStr(city);
+        outlets->setAreaStr(district);
         showInNavigation(outlets);
         EXPECT_TRUE(loop.runUntil([&] { return !outlets->publicProgress()->isShowing(); }));
         EXPECT_TRUE(loop.settle());
@@ -183,9 +183,9 @@ TEST_F(TrainOutletsTest, SearchingOpensTheOutletsOfTheChosenDistrictWithoutProvi
     finishTransitions();
     auto outlets = std::dynamic_pointer_cast<QVTrainOnSaleStationViewController>(top());
     ASSERT_TRUE(outlets);
-    EXPECT_EQ(outlets->provinceStr, "浙江省");
-    EXPECT_EQ(outlets->cityStr, "宁波市");
-    EXPECT_EQ(outlets->areaStr, "鄞州区");
+    EXPECT_EQ(outlets->provinceStr(), "浙江省");
+    EXPECT_EQ(outlets->cityStr(), "宁波市");
+    EXPECT_EQ(outlets->areaStr(), "鄞州区");
     ASSERT_TRUE(loop.runUntil([&] { return !queriesFor(kOutletPath).empty(); }));
     const base::Dictionary expected{{"key", ServerSettings::value(ServerSettings::kProviderGeneralKey)},
                                     {"province", "浙江"}, {"city", "宁波"}, {"county", "鄞州区"}};

@@ -82,10 +82,10 @@ TEST_F(TrainQueryTest, SearchPushesTheTextsAsTypedWithTheDay) {
     search(*query);
     auto trains = shownTrains();
     ASSERT_TRUE(trains);
-    EXPECT_EQ(trains->startCity, " 宁波 ");
-    EXPECT_EQ(trains->endCity, "上海");
-    EXPECT_EQ(trains->timeStr, "2024年03月01日");
-    EXPECT_EQ(trains->selectStr, "2024-03-01");
+    EXPECT_EQ(trains->startCity(), " 宁波 ");
+    EXPECT_EQ(trains->endCity(), "上海");
+    EXPECT_EQ(trains->timeStr(), "2024年03月01日");
+    EXPECT_EQ(trains->selectStr(), "2024-03-01");
     // Nobody is signed in: nothing is remembered.
     EXPECT_FALSE(fnd::UserDefaults::standardUserDefaults()->objectForKey(kTrainHistoryKey));
 }
@@ -115,7 +115,7 @@ TEST_F(TrainQueryTest, ARememberedPairIsCutAtEveryHyphenAndRunsAgain) {
     EXPECT_EQ(query->arrivalText(), "上海");
     auto trains = shownTrains();
     ASSERT_TRUE(trains);
-    EXPECT_EQ(trains->endCity, "上海");
+    EXPECT_EQ(trains->endCity(), "上海");
     EXPECT_EQ(stored(), (std::vector<std::string>{"宁波东-上海", "宁波东-上海-虹桥", "宁波-上海"}));
 }
 

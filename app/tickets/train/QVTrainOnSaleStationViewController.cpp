@@ -55,7 +55,7 @@ void QVTrainOnSaleStationViewController::createViews() {
     band->setName("areaBand");
     band->setBackgroundColor(ui::Color::whiteColor());
     band->addSubview(tickets::ticketLabel("areaL", ui::Rect(0, 0, size.width, kBandHeight), 18, 1, tickets::kThemeBlue,
-                                          base::format("%@%@%@", provinceStr, cityStr, areaStr)));
+                                          base::format("%@%@%@", provinceStr_, cityStr_, areaStr_)));
     view()->addSubview(band);
 
     const double tableTop = top + kBandHeight + 10;
@@ -69,7 +69,7 @@ void QVTrainOnSaleStationViewController::createViews() {
 
 void QVTrainOnSaleStationViewController::getTrainSRequest() {
     publicProgress_->show(ui::Animated::Yes);
-    const base::Dictionary parameters = outletQuery(provinceStr, cityStr, areaStr);
+    const base::Dictionary parameters = outletQuery(provinceStr_, cityStr_, areaStr_);
     const std::weak_ptr<QVTrainOnSaleStationViewController> weak = sharedFromThis<QVTrainOnSaleStationViewController>();
     QVHTTPDomain_New::trainServiceGet(
         "", &parameters,

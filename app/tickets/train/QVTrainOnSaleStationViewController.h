@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseOfDravinViewController.h"
@@ -26,7 +27,12 @@ public:
     std::string className() const override { return "QVTrainOnSaleStationViewController"; }
 
     // Set before the screen loads: the chosen names as the chooser shows them.
-    std::string provinceStr, cityStr, areaStr;
+    const std::string& provinceStr() const { return provinceStr_; }
+    const std::string& cityStr() const { return cityStr_; }
+    const std::string& areaStr() const { return areaStr_; }
+    void setProvinceStr(std::string value) { provinceStr_ = std::move(value); }
+    void setCityStr(std::string value) { cityStr_ = std::move(value); }
+    void setAreaStr(std::string value) { areaStr_ = std::move(value); }
 
     void viewDidLoad() override;
 
@@ -61,4 +67,7 @@ private:
     std::vector<std::shared_ptr<QVTrainStationModel>> dataArry_;
     std::shared_ptr<ui::TableView> onSaleT_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    std::string provinceStr_;
+    std::string cityStr_;
+    std::string areaStr_;
 };

@@ -182,8 +182,8 @@ void QVTrainOnSaleViewController::didSelectRowAtIndexPath(ui::TableView& table, 
 
 void QVTrainOnSaleViewController::searchTrain() {
     auto outlets = QVTrainOnSaleStationViewController::create();
-    outlets->provinceStr = selectedProvince_;
-    outlets->cityStr = selectedCity_;
-    outlets->areaStr = selectedDistrint_;
+    outlets->setProvinceStr(selectedProvince_);
+    outlets->setCityStr(selectedCity_);
+    outlets->setAreaStr(selectedDistrint_);
     if (auto navigation = navigationController()) navigation->pushViewController(outlets, ui::Animated::Yes);
 }

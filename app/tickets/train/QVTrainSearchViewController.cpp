@@ -12,14 +12,14 @@ void QVTrainSearchViewController::viewDidLoad() {
     tickets::paintThemeBar(*this, kTitle);
     const ui::Size size = view()->bounds().size;
     const double barBottom = ios7Hight_ + kit::kBarHeight;
-    view()->addSubview(tickets::makeDayStrip(barBottom, size.width, timeStr));
+    view()->addSubview(tickets::makeDayStrip(barBottom, size.width, timeStr_));
     const double listTop = barBottom + tickets::kDayStripHeight;
     searchListV_ = QVTrainSearchResultV::initWithFrame(ui::Rect(0, listTop, size.width, size.height - listTop));
     searchListV_->setName("searchListV");
-    searchListV_->startCity = startCity;
-    searchListV_->endCity = endCity;
-    searchListV_->timeStr = timeStr;
-    searchListV_->selectStr = selectStr;
+    searchListV_->startCity = startCity_;
+    searchListV_->endCity = endCity_;
+    searchListV_->timeStr = timeStr_;
+    searchListV_->selectStr = selectStr_;
     view()->addSubview(searchListV_);
     searchListV_->getTrainSRequest();
 }

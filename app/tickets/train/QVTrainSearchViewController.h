@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseOfDravinViewController.h"
 #include "app/tickets/train/QVTrainSearchResultV.h"
@@ -18,7 +19,14 @@ public:
 
     // Set before the screen loads: the two texts as typed, the day as shown
     // and as sent.
-    std::string startCity, endCity, timeStr, selectStr;
+    const std::string& startCity() const { return startCity_; }
+    const std::string& endCity() const { return endCity_; }
+    const std::string& timeStr() const { return timeStr_; }
+    const std::string& selectStr() const { return selectStr_; }
+    void setStartCity(std::string value) { startCity_ = std::move(value); }
+    void setEndCity(std::string value) { endCity_ = std::move(value); }
+    void setTimeStr(std::string value) { timeStr_ = std::move(value); }
+    void setSelectStr(std::string value) { selectStr_ = std::move(value); }
 
     void viewDidLoad() override;
 
@@ -29,4 +37,8 @@ protected:
 
 private:
     std::shared_ptr<QVTrainSearchResultV> searchListV_;
+    std::string startCity_;
+    std::string endCity_;
+    std::string timeStr_;
+    std::string selectStr_;
 };

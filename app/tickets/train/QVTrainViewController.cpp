@@ -69,10 +69,10 @@ void QVTrainViewController::searchPlane() {
     }
     // The texts go out as typed; the service matches them to stations.
     auto results = QVTrainSearchViewController::create();
-    results->timeStr = startContentTimeL()->text();
-    results->startCity = departureText();
-    results->endCity = arrivalText();
-    results->selectStr = selectStr_;
+    results->setTimeStr(startContentTimeL()->text());
+    results->setStartCity(departureText());
+    results->setEndCity(arrivalText());
+    results->setSelectStr(selectStr_);
     pushScreen(results);
 }
 

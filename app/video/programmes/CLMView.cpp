@@ -19,11 +19,11 @@ std::shared_ptr<CLMView> CLMView::create(const ui::Rect& frame) {
 
 std::vector<std::pair<double, double>> CLMView::wedgeAngles() const {
     std::vector<std::pair<double, double>> angles;
-    const double sum = std::accumulate(valueArr.begin(), valueArr.end(), 0.0);
+    const double sum = std::accumulate(valueArr_.begin(), valueArr_.end(), 0.0);
     // No votes yet: no wedges rather than fractions of zero.
     if (sum <= 0) return angles;
     double before = 0;
-    for (double value : valueArr) {
+    for (double value : valueArr_) {
         const double after = before + value / sum;
         angles.emplace_back(before * 2 * kPi, after * 2 * kPi);
         before = after;
@@ -53,7 +53,7 @@ void CLMView::drawSideBand(ui::Canvas& canvas, double start, double end, const u
     auto outline = [&] {
         canvas.beginPath();
         canvas.addArc(kCentreX, kCentreY, radius, start, bandEnd, 0);
-        canvas.addArc(kCentreX, kCentreY + spaceHeight, radius, bandEnd, start, 1);
+        canvas.addArc(kCentreX, kCentreY + spaceHeight_, radius, bandEnd, start, 1);
         canvas.closePath();
     };
     canvas.setFillColor(colour);
@@ -67,7 +67,7 @@ void CLMView::drawSideBand(ui::Canvas& canvas, double start, double end, const u
 void CLMView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     canvas.setShouldAntialias(ui::Antialias::On);
     canvas.saveGState();
-    canvas.scaleCTM(1, scaleY);
+    canvas.scaleCTM(1, scaleY_);
     const auto angles = wedgeAngles();
     if (angles.empty()) {
         // Nothing counted: an empty grey disc with its side.
@@ -76,7 +76,7 @@ void CLMView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
         drawWedge(canvas, 0, 2 * kPi, grey);
     }
     for (std::size_t i = 0; i < angles.size(); ++i) {
-        const ui::Color colour = colorArr.empty() ? ui::Color::grey255(128) : colorArr[i % colorArr.size()];
+        const ui::Color colour = colorArr_.empty() ? ui::Color::grey255(128) : colorArr_[i % colorArr_.size()];
         drawWedge(canvas, angles[i].first, angles[i].second, colour);
         drawSideBand(canvas, angles[i].first, angles[i].second, colour);
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/geometry/Color.h"
@@ -21,11 +22,14 @@ public:
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
     unsigned radius = 70;
-    double spaceHeight = 20;
-    double scaleY = 0.4;
-    std::vector<std::string> titleArr;
-    std::vector<double> valueArr;
-    std::vector<ui::Color> colorArr;
+    double spaceHeight() const { return spaceHeight_; }
+    double scaleY() const { return scaleY_; }
+    const std::vector<std::string>& titleArr() const { return titleArr_; }
+    const std::vector<double>& valueArr() const { return valueArr_; }
+    const std::vector<ui::Color>& colorArr() const { return colorArr_; }
+    void setTitleArr(std::vector<std::string> value) { titleArr_ = std::move(value); }
+    void setValueArr(std::vector<double> value) { valueArr_ = std::move(value); }
+    void setColorArr(std::vector<ui::Color> value) { colorArr_ = std::move(value); }
 
     // The start and end angle of each wedge, in radians from the right,
     // growing clockwise on screen; empty when the values add up to nothing.
@@ -37,4 +41,10 @@ protected:
 private:
     void drawWedge(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
     void drawSideBand(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
+
+    double spaceHeight_ = 20;
+    double scaleY_ = 0.4;
+    std::vector<std::string> titleArr_;
+    std::vector<double> valueArr_;
+    std::vector<ui::Color> colorArr_;
 };

@@ -1,6 +1,9 @@
 #include "app/video/programmes/QVLiveVoteDetailViewController.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
@@ -172,15 +175,18 @@ void QVLiveVoteDetailViewController::drawOptionItemView() {
 }
 
 void QVLiveVoteDetailViewController::drawPIChartView() {
-    piChartView_->titleArr.clear();
-    piChartView_->valueArr.clear();
-    piChartView_->colorArr.clear();
+    std::vector<std::string> titles;
+    std::vector<double> values;
+    std::vector<ui::Color> chartColours;
     const auto& colours = colorArray();
     for (std::size_t k = 0; k < vote_->options.size(); ++k) {
-        piChartView_->titleArr.push_back(vote_->options[k].content.value_or(""));
-        piChartView_->valueArr.push_back(vote_->options[k].counter);
-        piChartView_->colorArr.push_back(colours[k % colours.size()]);
+        titles.push_back(vote_->options[k].content.value_or(""));
+        values.push_back(vote_->options[k].counter);
+        chartColours.push_back(colours[k % colours.size()]);
     }
+    piChartView_->setTitleArr(std::move(titles));
+    piChartView_->setValueArr(std::move(values));
+    piChartView_->setColorArr(std::move(chartColours));
     piChartView_->setNeedsDisplay();
     piChartView_->setHidden(false);
 }

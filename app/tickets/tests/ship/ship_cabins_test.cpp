@@ -16,15 +16,15 @@ class ShipCabinsTest : public ShipTest {
 protected:
     std::shared_ptr<QVShipSpaceDetailViewController> openCabins() {
         auto cabins = QVShipSpaceDetailViewController::create();
-        cabins->model = QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
+        cabins->setModel(QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
             {"SHIP_NAME", "海鸥号"},
             {"DEPARTURE_TIME", "2027-03-02 10:30"},
             {"SEAROUTE_ALISE", "宁波"},
             {"BERTH_NAME", "梅山岛"},
             {"PLAN_ID", "SP2027030202"},
-        }));
-        cabins->startCityStr = "宁波";
-        cabins->endCityStr = "梅山岛";
+        })));
+        cabins->setStartCityStr("宁波");
+        cabins->setEndCityStr("梅山岛");
         showInShipStack(ui::ViewController::create());
         push(cabins);
         return cabins;
@@ -60,12 +60,12 @@ TEST_F(ShipCabinsTest, ASoldOutClassStillOpensTheOrderFormWithTheClassTheSailing
     finishTransitions();
     auto form = std::dynamic_pointer_cast<QVShipSpaceOrderViewController>(top());
     ASSERT_TRUE(form) << "the order form was pushed";
-    EXPECT_EQ(form->customeModel, cabins->customeArry()[1]);
-    EXPECT_EQ(form->customeModel->TICKET_LEFT, "0");
-    EXPECT_EQ(form->customeModel->BUNK_GRADE_ID, "G2");
-    EXPECT_EQ(form->model, cabins->model);
-    EXPECT_EQ(form->startCityStr, "宁波");
-    EXPECT_EQ(form->endCityStr, "梅山岛");
+    EXPECT_EQ(form->customeModel(), cabins->customeArry()[1]);
+    EXPECT_EQ(form->customeModel()->TICKET_LEFT, "0");
+    EXPECT_EQ(form->customeModel()->BUNK_GRADE_ID, "G2");
+    EXPECT_EQ(form->model(), cabins->model());
+    EXPECT_EQ(form->startCityStr(), "宁波");
+    EXPECT_EQ(form->endCityStr(), "梅山岛");
 }
 
 TEST_F(ShipCabinsTest, ARefusedDetailLeavesTheHeaderOverAnEmptyTable) {

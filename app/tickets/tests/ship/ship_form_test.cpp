@@ -71,9 +71,9 @@ TEST_F(ShipFormTest, APastDayOrADayAWeekAheadIsHandedOnUnchanged) {
         finishTransitions();
         auto search = std::dynamic_pointer_cast<QVShipSearchViewController>(top());
         ASSERT_TRUE(search);
-        EXPECT_EQ(search->currentDate, one.chosen);
-        EXPECT_EQ(search->startCityStr, "Marsk");
-        EXPECT_EQ(search->endCityStr, "上海");
+        EXPECT_EQ(search->currentDate(), one.chosen);
+        EXPECT_EQ(search->startCityStr(), "Marsk");
+        EXPECT_EQ(search->endCityStr(), "上海");
         EXPECT_TRUE(search->hidesBottomBarWhenPushed());
         popToRoot();
     }

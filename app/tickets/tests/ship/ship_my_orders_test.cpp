@@ -135,7 +135,7 @@ TEST_F(ShipMyOrdersTest, ACardOpensTheSummaryAndComingBackAsksAgain) {
     finishTransitions();
     auto summary = std::dynamic_pointer_cast<QVOrderPayPassagerViewController>(top());
     ASSERT_TRUE(summary);
-    EXPECT_EQ(summary->model, orders->orderArry()[0]);
+    EXPECT_EQ(summary->model(), orders->orderArry()[0]);
     EXPECT_TRUE(summary->hidesBottomBarWhenPushed());
     EXPECT_TRUE(module->isTabBarHidden());
     ASSERT_TRUE(tapBack(*summary));

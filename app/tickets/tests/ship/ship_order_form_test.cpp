@@ -291,10 +291,10 @@ TEST_F(ShipOrderFormTest, AnAcceptedOrderOpensItsPaymentOverTheForm) {
     ASSERT_TRUE(payment);
     ASSERT_EQ(navigation->viewControllers().size(), 3u);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVShipSpaceOrderViewController>(navigation->viewControllers()[1]));
-    EXPECT_EQ(payment->model->COUNT, "3");
-    EXPECT_EQ(payment->model->TOTAL, "780");
-    EXPECT_EQ(payment->model->passagerListArry.size(), 3u);
-    EXPECT_EQ(payment->shipInfoModel->PLAN_ID, kPlanId);
-    EXPECT_EQ(payment->customeModel->BUNK_GRADE_ID, "G1");
-    EXPECT_EQ(payment->startCityStr, "宁波");
+    EXPECT_EQ(payment->model()->COUNT, "3");
+    EXPECT_EQ(payment->model()->TOTAL, "780");
+    EXPECT_EQ(payment->model()->passagerListArry.size(), 3u);
+    EXPECT_EQ(payment->shipInfoModel()->PLAN_ID, kPlanId);
+    EXPECT_EQ(payment->customeModel()->BUNK_GRADE_ID, "G1");
+    EXPECT_EQ(payment->startCityStr(), "宁波");
 }

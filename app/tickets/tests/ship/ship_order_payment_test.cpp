@@ -74,7 +74,7 @@ TEST_F(ShipOrderPaymentTest, AlipayGetsTheSignedOrderAndTheScreenStaysWhateverIt
                           {sdk::kAlipayResultCancelled, "支付失败！|"}};
     auto payment = openPayment();
     ASSERT_TRUE(payment);
-    const std::string bill = payment->model->BILL_ID;
+    const std::string bill = payment->model()->BILL_ID;
     auto& alipay = sdk::AlipayClient::defaultService();
     alipay.setAppInstalled(false);
     for (const auto& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(ShipOrderPaymentTest, AlipayGetsTheSignedOrderAndTheScreenStaysWhateverIt
 TEST_F(ShipOrderPaymentTest, UnionPayStartsWithTheSnAndTheScreenStaysWhenTheUserComesBack) {
     auto payment = openPayment();
     ASSERT_TRUE(payment);
-    const std::string bill = payment->model->BILL_ID;
+    const std::string bill = payment->model()->BILL_ID;
     pay(*payment, "银联支付");
     EXPECT_EQ(bodiesOf(kOrderPostPath),
               (std::vector<base::Value>{base::Value(base::Dictionary{{"payType", "2"}, {"BILL_ID", bill}})}));
@@ -150,7 +150,7 @@ TEST_F(ShipOrderPaymentTest, TheSheetsCancelSendsNothing) {
 TEST_F(ShipOrderPaymentTest, CancellingTheOrderReturnsToTheShipTabsFirstScreen) {
     auto payment = openPayment();
     ASSERT_TRUE(payment);
-    const std::string bill = payment->model->BILL_ID;
+    const std::string bill = payment->model()->BILL_ID;
     auto root = navigation->viewControllers().front();
     payment->cancelOrderRequest();
     settleRequests();

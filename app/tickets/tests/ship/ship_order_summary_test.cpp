@@ -26,7 +26,7 @@ class ShipOrderSummaryTest : public ShipOrderTest {
 protected:
     std::shared_ptr<QVOrderPayPassagerViewController> openSummary(const std::string& order) {
         auto summary = QVOrderPayPassagerViewController::create();
-        summary->model = QVShipOrderModel::initWithDic(base::json::parse(order).value_or(base::Value()));
+        summary->setModel(QVShipOrderModel::initWithDic(base::json::parse(order).value_or(base::Value())));
         showInShipStack(ui::ViewController::create());
         push(summary);
         return summary;

@@ -259,9 +259,10 @@ TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
 TEST_F(ShipPeopleTest, AnEditorGivenNoSourceIsNeitherNewNorAnEdit) {
     showInShipStack(ui::ViewController::create());
     auto editor = QVAddPassengerViewController::create();
-    editor->passagerInfo = std::make_shared<QVPassagerInfoModel>();
-    editor->passagerInfo->PASSENGER_NAME = "周晴";
-    editor->passagerInfo->PASSENGERID = "P102";
+    auto passenger = std::make_shared<QVPassagerInfoModel>();
+    passenger->PASSENGER_NAME = "周晴";
+    passenger->PASSENGERID = "P102";
+    editor->setPassagerInfo(passenger);
     push(editor);
     EXPECT_EQ(editor->titleNav(), "编辑乘客");
     EXPECT_EQ(editor->nameT()->text(), "");

@@ -20,9 +20,9 @@ protected:
         auto form = QVShipViewController::create();
         showInShipStack(form);
         auto search = QVShipSearchViewController::create();
-        search->currentDate = day("2027-03-02");
-        search->startCityStr = "宁波";
-        search->endCityStr = "上海";
+        search->setCurrentDate(day("2027-03-02"));
+        search->setStartCityStr("宁波");
+        search->setEndCityStr("上海");
         push(search);
         return search;
     }
@@ -106,10 +106,10 @@ TEST_F(ShipSailingsTest, ATapOnASailingOpensItsCabinsWithBothPorts) {
     finishTransitions();
     auto cabins = std::dynamic_pointer_cast<QVShipSpaceDetailViewController>(top());
     ASSERT_TRUE(cabins);
-    ASSERT_TRUE(cabins->model);
-    EXPECT_EQ(cabins->model->PLAN_ID, "SP2027030202");
-    EXPECT_EQ(cabins->startCityStr, "宁波");
-    EXPECT_EQ(cabins->endCityStr, "上海");
+    ASSERT_TRUE(cabins->model());
+    EXPECT_EQ(cabins->model()->PLAN_ID, "SP2027030202");
+    EXPECT_EQ(cabins->startCityStr(), "宁波");
+    EXPECT_EQ(cabins->endCityStr(), "上海");
 }
 
 TEST_F(ShipSailingsTest, ARefusedDayKeepsTheRowsItHadAndSaysNothing) {

@@ -137,7 +137,7 @@ TEST_F(LiveVoteTest, TheResultShowsEachAnswersShareAndTheChart) {
 
 TEST_F(LiveVoteTest, AnswerColoursRepeatAfterTheEleventh) {
     open(voteOf(std::vector<double>(12, 1)), true);
-    const auto& colours = screen->piChartView()->colorArr;
+    const auto& colours = screen->piChartView()->colorArr();
     ASSERT_EQ(colours.size(), 12u);
     EXPECT_EQ(colours[0], QVLiveVoteDetailViewController::colorArray()[0]);
     EXPECT_EQ(colours[5], ui::Color(0.8, 0.42, 0.667));
