@@ -94,7 +94,7 @@ void QVAirWeatherDetailViewController::createTable(double top, const ui::Size& s
 }
 
 std::optional<std::string> QVAirWeatherDetailViewController::getCitySpell() const {
-    for (const auto& city : cityS) {
+    for (const auto& city : cityS_) {
         if (city && city->city == planeCityStr_) return city->spell;
     }
     return std::nullopt;

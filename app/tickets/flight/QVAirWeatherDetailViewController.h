@@ -40,10 +40,10 @@ public:
     std::string className() const override { return "QVAirWeatherDetailViewController"; }
 
     // Set before the screen loads.
-    QVJHCityList cityS;
+    const QVJHCityList& cityS() const { return cityS_; }
     const std::string& planeCityStr() const { return planeCityStr_; }
     void setPlaneCityStr(std::string name) { planeCityStr_ = std::move(name); }
-    void setCityS(QVJHCityList cities) { cityS = std::move(cities); }
+    void setCityS(QVJHCityList cities) { cityS_ = std::move(cities); }
 
     void viewDidLoad() override;
 
@@ -77,6 +77,7 @@ protected:
     QVAirWeatherDetailViewController() = default;
 
 private:
+    QVJHCityList cityS_;
     void createChooser(double top, double width);
     void createTable(double top, const ui::Size& size);
     void getPlaneNumberRequest();

@@ -15,7 +15,7 @@ void QVShipDayTicketV::didCreate() {
 }
 
 void QVShipDayTicketV::requestSailings() {
-    const base::Dictionary parameters{{"starsite", startCityStr}, {"endsite", endCityStr}, {"departureDate", dateStr}};
+    const base::Dictionary parameters{{"starsite", startCityStr_}, {"endsite", endCityStr_}, {"departureDate", dateStr_}};
     publicProgress_->show(ui::Animated::Yes);
     const std::weak_ptr<QVShipDayTicketV> weak = sharedFromThis<QVShipDayTicketV>();
     QVHTTPRequestEngine::getInstance()->getShipList(
@@ -49,5 +49,5 @@ std::optional<double> QVShipDayTicketV::heightForRowAtIndexPath(ui::TableView&, 
 
 void QVShipDayTicketV::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row < static_cast<long>(sailings_.size()) && result) result(sailings_[static_cast<std::size_t>(ip.row)]);
+    if (ip.row < static_cast<long>(sailings_.size()) && result_) result_(sailings_[static_cast<std::size_t>(ip.row)]);
 }

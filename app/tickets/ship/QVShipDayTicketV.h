@@ -24,9 +24,16 @@ class QVShipDayTicketV : public KTBaseRefreshView {
 public:
     using Sailings = std::vector<std::shared_ptr<QVShipInfoModel>>;
 
-    std::string startCityStr, endCityStr;
-    std::string dateStr;
-    std::function<void(const std::shared_ptr<QVShipInfoModel>&)> result;
+    using Result = std::function<void(const std::shared_ptr<QVShipInfoModel>&)>;
+
+    const std::string& startCityStr() const { return startCityStr_; }
+    const std::string& endCityStr() const { return endCityStr_; }
+    const std::string& dateStr() const { return dateStr_; }
+    const Result& result() const { return result_; }
+    void setStartCityStr(std::string city) { startCityStr_ = std::move(city); }
+    void setEndCityStr(std::string city) { endCityStr_ = std::move(city); }
+    void setDateStr(std::string day) { dateStr_ = std::move(day); }
+    void setResult(Result result) { result_ = std::move(result); }
 
     // The rows of the last successful reply.
     const Sailings& sailings() const { return sailings_; }
@@ -46,6 +53,8 @@ protected:
     void requestSailings();
 
 private:
+    std::string startCityStr_, endCityStr_, dateStr_;
+    Result result_;
     Sailings sailings_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
 };

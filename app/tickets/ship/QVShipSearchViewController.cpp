@@ -57,11 +57,11 @@ void QVShipSearchViewController::createMainV(double width) {
     for (long index = 0; index < 3; ++index) {
         auto& page = pages_[static_cast<std::size_t>(index)];
         page->setName(base::format("dayPage%@", index));
-        page->startCityStr = startCityStr_;
-        page->endCityStr = endCityStr_;
-        page->dateStr = dayText(index, kSentDayFormat);
-        page->result = base::guard(weak, [](QVShipSearchViewController& self,
-                                            const std::shared_ptr<QVShipInfoModel>& sailing) { self.openCabins(sailing); });
+        page->setStartCityStr(startCityStr_);
+        page->setEndCityStr(endCityStr_);
+        page->setDateStr(dayText(index, kSentDayFormat));
+        page->setResult(base::guard(weak, [](QVShipSearchViewController& self,
+                                             const std::shared_ptr<QVShipInfoModel>& sailing) { self.openCabins(sailing); }));
         pagesScroll_->addSubview(page);
     }
     // Only the chosen day asks at once; the others wait for their tab.
@@ -73,7 +73,7 @@ void QVShipSearchViewController::changeDay(long index) {
     const double width = pagesScroll_->bounds().size.width;
     pagesScroll_->setContentOffset(ui::Point(width * static_cast<double>(index), 0), ui::Animated::Yes);
     auto& page = pages_[static_cast<std::size_t>(index)];
-    page->dateStr = dayText(index, kSentDayFormat);
+    page->setDateStr(dayText(index, kSentDayFormat));
     requestPage(index);
 }
 

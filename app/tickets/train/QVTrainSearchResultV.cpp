@@ -21,7 +21,7 @@ void QVTrainSearchResultV::didCreate() {
 }
 
 void QVTrainSearchResultV::getTrainSRequest() {
-    if (timeStr.empty()) {
+    if (timeStr_.empty()) {
         sdk::Toast::show(kNoDay);
         return;
     }
@@ -29,9 +29,9 @@ void QVTrainSearchResultV::getTrainSRequest() {
     // "=" reaches the service as one value and cannot replace "key".
     const base::Dictionary parameters{
         {"key", ServerSettings::value(ServerSettings::kProviderGeneralKey)},
-        {"from", startCity},
-        {"to", endCity},
-        {"date", selectStr},
+        {"from", startCity_},
+        {"to", endCity_},
+        {"date", selectStr_},
     };
     publicProgress_->show(ui::Animated::Yes);
     const std::weak_ptr<QVTrainSearchResultV> weak = sharedFromThis<QVTrainSearchResultV>();

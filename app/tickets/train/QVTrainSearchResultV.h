@@ -22,10 +22,18 @@ public:
     static std::shared_ptr<QVTrainSearchResultV> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVTrainSearchResultV"; }
 
-    std::string startCity, endCity, timeStr, selectStr;
+    const std::string& startCity() const { return startCity_; }
+    const std::string& endCity() const { return endCity_; }
+    const std::string& timeStr() const { return timeStr_; }
+    const std::string& selectStr() const { return selectStr_; }
+    void setStartCity(std::string city) { startCity_ = std::move(city); }
+    void setEndCity(std::string city) { endCity_ = std::move(city); }
+    void setTimeStr(std::string day) { timeStr_ = std::move(day); }
+    void setSelectStr(std::string day) { selectStr_ = std::move(day); }
     // Room for the trains by time and by fare; the list shows reply order
     // and leaves both empty.
-    std::vector<std::shared_ptr<QVSearchTrainModel>> timeArry, priceArr;
+    const std::vector<std::shared_ptr<QVSearchTrainModel>>& timeArry() const { return timeArry_; }
+    const std::vector<std::shared_ptr<QVSearchTrainModel>>& priceArr() const { return priceArr_; }
 
     void getTrainSRequest();
 
@@ -42,6 +50,8 @@ protected:
     void didCreate() override;
 
 private:
+    std::string startCity_, endCity_, timeStr_, selectStr_;
+    std::vector<std::shared_ptr<QVSearchTrainModel>> timeArry_, priceArr_;
     void showTrains(const base::Value& reply);
 
     std::vector<std::shared_ptr<QVSearchTrainModel>> trains_;

@@ -16,10 +16,10 @@ void QVTrainSearchViewController::viewDidLoad() {
     const double listTop = barBottom + tickets::kDayStripHeight;
     searchListV_ = QVTrainSearchResultV::initWithFrame(ui::Rect(0, listTop, size.width, size.height - listTop));
     searchListV_->setName("searchListV");
-    searchListV_->startCity = startCity_;
-    searchListV_->endCity = endCity_;
-    searchListV_->timeStr = timeStr_;
-    searchListV_->selectStr = selectStr_;
+    searchListV_->setStartCity(startCity_);
+    searchListV_->setEndCity(endCity_);
+    searchListV_->setTimeStr(timeStr_);
+    searchListV_->setSelectStr(selectStr_);
     view()->addSubview(searchListV_);
     searchListV_->getTrainSRequest();
 }

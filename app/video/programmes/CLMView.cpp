@@ -35,7 +35,7 @@ void CLMView::drawWedge(ui::Canvas& canvas, double start, double end, const ui::
     canvas.setFillColor(colour);
     canvas.beginPath();
     canvas.moveToPoint(kCentreX, kCentreY);
-    canvas.addArc(kCentreX, kCentreY, radius, start, end, 0);
+    canvas.addArc(kCentreX, kCentreY, radius_, start, end, 0);
     canvas.closePath();
     canvas.fillPath();
 }
@@ -52,8 +52,8 @@ void CLMView::drawSideBand(ui::Canvas& canvas, double start, double end, const u
     }
     auto outline = [&] {
         canvas.beginPath();
-        canvas.addArc(kCentreX, kCentreY, radius, start, bandEnd, 0);
-        canvas.addArc(kCentreX, kCentreY + spaceHeight_, radius, bandEnd, start, 1);
+        canvas.addArc(kCentreX, kCentreY, radius_, start, bandEnd, 0);
+        canvas.addArc(kCentreX, kCentreY + spaceHeight_, radius_, bandEnd, start, 1);
         canvas.closePath();
     };
     canvas.setFillColor(colour);
@@ -81,6 +81,6 @@ void CLMView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
         drawSideBand(canvas, angles[i].first, angles[i].second, colour);
     }
     ui::Gradient shade{{ui::Color(0, 0, 0, 0.5), ui::Color(0, 0, 0, 0.1)}, {0, 1}};
-    canvas.drawRadialGradient(shade, ui::Point(kCentreX, kCentreY), 0, ui::Point(kCentreX, kCentreY), radius);
+    canvas.drawRadialGradient(shade, ui::Point(kCentreX, kCentreY), 0, ui::Point(kCentreX, kCentreY), radius_);
     canvas.restoreGState();
 }

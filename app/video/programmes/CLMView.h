@@ -21,7 +21,7 @@ public:
     bool drawsContent() const override { return true; }
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
-    unsigned radius = 70;
+    unsigned radius() const { return radius_; }
     double spaceHeight() const { return spaceHeight_; }
     double scaleY() const { return scaleY_; }
     const std::vector<std::string>& titleArr() const { return titleArr_; }
@@ -39,6 +39,7 @@ protected:
     using ui::View::View;
 
 private:
+    unsigned radius_ = 70;
     void drawWedge(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
     void drawSideBand(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
 
