@@ -36,6 +36,8 @@ bool isSuccessMessage(const base::Value* message) {
 }  // namespace
 
 QVHTTPRequestOperation::QVHTTPRequestOperation(net::URLRequest request) : request_(std::move(request)) {
+    // Named after its request, so a wait that never ends can say which one.
+    setName("HTTP " + request_.httpMethod() + " " + (request_.url() ? request_.url()->absoluteString() : "(no address)"));
     setState(kStateReady);
 }
 

@@ -1,6 +1,11 @@
 #include "platform/runloop/OperationQueue.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/runloop/BackgroundWork.h"
 #include "platform/runloop/Operation.h"
@@ -49,27 +54,44 @@ std::shared_ptr<OperationQueue> OperationQueue::mainQueue() {
 }
 
 namespace {
-constexpr std::string_view kQueuedOperationWork = "operation in a queue";
 constexpr std::string_view kOperationStartWork = "operation being started";
+
+// The operation's own name, else its class.
+std::string describe(const Operation& op) {
+    std::string name = op.name();
+    if (!name.empty()) return name;
+    const char* mangled = typeid(op).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
 }  // namespace
+
+std::string OperationQueue::workName(std::string_view state, const std::string& operation) const {
+    std::string what = "operation " + std::string(state) + " in a queue";
+    if (!name_.empty()) what += " " + name_;
+    return what + ": " + operation;
+}
 
 void OperationQueue::addOperation(std::shared_ptr<Operation> op) {
     // Operations are asked about their state outside the queue's lock: an
     // operation may hold its own lock while it announces a change to us.
     if (!op || op->isFinished()) return;
-    // Counted before another thread could start and finish it.
-    BackgroundWork::begin(kQueuedOperationWork);
+    const std::string opName = describe(*op);
     {
         std::lock_guard lock(mutex_);
-        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op == op; })) {
-            BackgroundWork::end(kQueuedOperationWork);
-            return;
-        }
-        entries_.push_back(Entry{op, false});
+        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op == op; })) return;
+        // Counted before another thread could start and finish it.
+        std::string work = workName("waiting", opName);
+        BackgroundWork::begin(work);
+        entries_.push_back(Entry{op, false, std::move(work)});
         if (!selfWhileBusy_) selfWhileBusy_ = shared_from_this();
     }
     op->addObserver(observer_, "isFinished");
     op->addObserver(observer_, "isReady");
+    // One that finished before the queue listened (cancelled on another
+    // thread meanwhile) announced it to no one: it is let go here.
+    operationMayHaveFinished(*op);
     startWaitingOperations();
 }
 
@@ -113,12 +135,16 @@ void OperationQueue::startWaitingOperations() {
 }
 
 bool OperationQueue::claimSlot(const std::shared_ptr<Operation>& op) {
+    const std::string opName = describe(*op);
     std::lock_guard lock(mutex_);
     if (running_ >= width()) return false;
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op == op; });
     if (it == entries_.end() || it->started) return false;
     it->started = true;
     ++running_;
+    std::string work = workName("running", opName);
+    BackgroundWork::begin(work);
+    BackgroundWork::end(std::exchange(it->work, std::move(work)));
     return true;
 }
 
@@ -143,11 +169,13 @@ void OperationQueue::launch(const std::shared_ptr<Operation>& op) {
 void OperationQueue::operationMayHaveFinished(Operation& op) {
     if (!op.isFinished()) return;
     std::shared_ptr<OperationQueue> lastReference;
+    std::string work;
     {
         std::lock_guard lock(mutex_);
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op.get() == &op; });
         if (it == entries_.end()) return;
         if (it->started) --running_;
+        work = std::move(it->work);
         entries_.erase(it);
         if (entries_.empty()) {
             lastReference = std::move(selfWhileBusy_);
@@ -156,7 +184,7 @@ void OperationQueue::operationMayHaveFinished(Operation& op) {
     }
     op.removeObserver(observer_.get(), "isFinished");
     op.removeObserver(observer_.get(), "isReady");
-    BackgroundWork::end(kQueuedOperationWork);
+    BackgroundWork::end(work);
     startWaitingOperations();
     // `lastReference` may be the last owner: nothing touches the queue after
     // this point.

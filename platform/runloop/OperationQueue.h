@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -56,6 +57,9 @@ private:
     struct Entry {
         std::shared_ptr<Operation> op;
         bool started = false;
+        // The name under which the entry counts as background work: it says
+        // whether the operation waits or runs, and which one it is.
+        std::string work;
     };
     enum class Runner { Workers, MainLoop };
 
@@ -65,6 +69,8 @@ private:
     void launch(const std::shared_ptr<Operation>& op);
     void operationMayHaveFinished(Operation& op);
     int width() const;
+    // Called with the lock held.
+    std::string workName(std::string_view state, const std::string& operation) const;
 
     const Runner runner_;
     mutable std::mutex mutex_;

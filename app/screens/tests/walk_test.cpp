@@ -10,7 +10,8 @@
 // come errands done by hand (photos, pictures, pickers turned by finger,
 // typing), each left by the screens' back buttons with the keyboard gone.
 //
-// Every settled screen is written to build/walk/NNN-class.png, and one line
+// Every settled screen is written to build/walk/NNN-class.png (or under the
+// folder QV_WALK_DIR names in the environment), and one line
 // per screen says how it was reached, its class, the class one step further,
 // the pictures it asked for that the bundle lacks and the requests the
 // backend could not serve.
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -1558,8 +1560,9 @@ protected:
     std::set<std::string> codesWalked_;
     std::set<std::string> reached_;
     int shots_ = 0;
-    // Where the screens' pictures go.
-    std::string shotDir_ = QV_WALK_DIR;
+    // Where the screens' pictures go; QV_WALK_DIR in the environment moves
+    // them, so that walks run side by side do not share one folder.
+    std::string shotDir_ = std::getenv("QV_WALK_DIR") ? std::getenv("QV_WALK_DIR") : QV_WALK_DIR;
 };
 
 // The restart alone, from a fresh folder: its pictures beside the walk's.
