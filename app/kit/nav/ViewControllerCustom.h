@@ -28,9 +28,10 @@ class BarTarget {
 public:
     BarTarget() = default;
     template <class T, class U, class A>
-    // A target counts as given only with an action to send it.
+    // A target counts as given whether or not an action comes with it; a
+    // missing action is simply not attached.
     BarTarget(const std::shared_ptr<T>& target, A U::*action)
-        : present_(target != nullptr && action != nullptr),
+        : present_(target != nullptr),
           attach_([weak = std::weak_ptr<T>(target), action](ui::Button& button) {
               if (action == nullptr) return;
               if (auto strong = weak.lock()) button.addTarget(strong, action, ui::ControlEvent::TouchUpInside);

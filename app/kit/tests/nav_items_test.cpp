@@ -98,15 +98,8 @@ TEST_F(NavItemsTest, item_makers_give_bordered_custom_buttons_with_their_frames_
 }
 
 TEST_F(NavItemsTest, back_style_makers_without_a_target_give_a_bare_50_by_44_button) {
-    // No target at all, and a target with no action to send it.
-    auto screen = Screen::create();
-    void (Screen::*noAction)() = nullptr;
-    const BarTarget actionless(screen, noAction);
-    EXPECT_FALSE(actionless.hasTarget());
     for (auto item : {ViewControllerCustom::leftBarItemNewSyleButtonTarget({}),
-                      ViewControllerCustom::leftBarItemDetailSyleButtonTarget({}),
-                      ViewControllerCustom::leftBarItemNewSyleButtonTarget(actionless),
-                      ViewControllerCustom::leftBarItemDetailSyleButtonTarget(actionless)}) {
+                      ViewControllerCustom::leftBarItemDetailSyleButtonTarget({})}) {
         auto button = buttonOf(item);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->frame(), ui::Rect(0, 0, 50, 44));
@@ -114,6 +107,26 @@ TEST_F(NavItemsTest, back_style_makers_without_a_target_give_a_bare_50_by_44_but
         EXPECT_EQ(button->imageEdgeInsets(), ui::EdgeInsets{});
         EXPECT_EQ(button->actionCount(), 0u);
     }
+}
+
+TEST_F(NavItemsTest, a_target_without_an_action_still_counts_as_given) {
+    // The images and the comment count depend on the target alone; the
+    // missing action is just not attached.
+    auto screen = Screen::create();
+    void (Screen::*noAction)() = nullptr;
+    const BarTarget actionless(screen, noAction);
+    EXPECT_TRUE(actionless.hasTarget());
+
+    auto back = buttonOf(ViewControllerCustom::leftBarItemNewSyleButtonTarget(actionless));
+    EXPECT_EQ(imageName(back->imageForState(ControlState::Normal)), "Home_Back_ButImage");
+    EXPECT_EQ(back->imageEdgeInsets(), (ui::EdgeInsets{0, -10, 0, 10}));
+    EXPECT_EQ(back->actionCount(), 0u);
+
+    auto comment = buttonOf(ViewControllerCustom::rightBarNewsDetailCommonTitle("3", "", actionless));
+    EXPECT_EQ(comment->titleForState(ControlState::Normal), "3 评论");
+    EXPECT_EQ(comment->actionCount(), 0u);
+    comment->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(screen->taps, 0);
 }
 
 TEST_F(NavItemsTest, titled_makers_size_their_buttons_by_the_measured_title_with_minimum_widths) {
