@@ -76,6 +76,8 @@ void VekTaGalleryPhotoView::didCreate() {
 }
 
 void VekTaGalleryPhotoView::setFrame(const ui::Rect& frame) {
+    // The image view keeps its origin through the change.
+    const ui::Point imageOrigin = imageView_ ? imageView_->frame().origin : ui::Point{};
     ui::ScrollView::setFrame(frame);
     const ui::Size size = frame.size;
     const double scale = zoomScale();
@@ -84,7 +86,7 @@ void VekTaGalleryPhotoView::setFrame(const ui::Rect& frame) {
         // The zoom is the image view's transform: its own size stays the
         // page's, so it shows at the page's size times the zoom.
         imageView_->setBounds({0, 0, size.width, size.height});
-        imageView_->setCenter({size.width * scale / 2, size.height * scale / 2});
+        imageView_->setCenter({imageOrigin.x + size.width * scale / 2, imageOrigin.y + size.height * scale / 2});
     }
     if (activity_) activity_->setCenter({size.width / 2, size.height / 2});
     if (button_) {
@@ -133,8 +135,8 @@ void VekTaGalleryPhotoView::touchesBegan(const ui::TouchSet& touches, const ui::
     if (variant_ == Variant::Film && touches.size() == 2) {
         if (auto d = photoDelegate()) d->TowTouchPressed();
     }
-    const bool doubleTap = std::any_of(all.begin(), all.end(), [](const auto& t) { return t->tapCount() == 2; });
-    if (!doubleTap) return;
+    const auto doubleTap = std::find_if(all.begin(), all.end(), [](const auto& t) { return t->tapCount() == 2; });
+    if (doubleTap == all.end()) return;
     cancelPendingTap();
     if (isZoomed_) {
         isZoomed_ = false;
@@ -142,8 +144,8 @@ void VekTaGalleryPhotoView::touchesBegan(const ui::TouchSet& touches, const ui::
         return;
     }
     isZoomed_ = true;
-    // The touch point in the unzoomed page.
-    const ui::Point inContent = all.front()->locationInView(this);
+    // The point of the touch that tapped twice, in the unzoomed page.
+    const ui::Point inContent = (*doubleTap)->locationInView(this);
     const double scale = zoomScale() > 0 ? zoomScale() : 1;
     zoomToRect(zoomRectForPoint({inContent.x / scale, inContent.y / scale}), ui::Animated::Yes);
 }
