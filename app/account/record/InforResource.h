@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/account/record/PersonalInfo.h"
 #include "platform/base/Value.h"
@@ -91,10 +92,15 @@ public:
     // One shared instance, made on first use, with a channel list and the
     // time of its last update.
     static InforResource& sharedInstance();
-    base::Array channels;
-    std::optional<base::Date> lastUpdateTime;
+    const base::Array& channels() const { return channels_; }
+    void setChannels(base::Array value) { channels_ = std::move(value); }
+    const std::optional<base::Date>& lastUpdateTime() const { return lastUpdateTime_; }
+    void setLastUpdateTime(std::optional<base::Date> value) { lastUpdateTime_ = value; }
 
 private:
+    base::Array channels_;
+    std::optional<base::Date> lastUpdateTime_;
+
     // Removes a password digest from the keychain; true when none is kept
     // afterwards.
     static bool removeSecret(std::string_view key);

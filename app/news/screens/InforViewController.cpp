@@ -275,18 +275,29 @@ void InforViewController::getChannelList() {
 // The server's channels in reply order; when the stored list holds the
 // same set (every channel by title and id), the stored order is the user's
 // and shows instead. A list of another size is stored; one of the same size
-// but another set shows unstored.
+// but another set shows unstored. A reply without channels (an error reply
+// has no "data") is taken as a failure: storing its empty list would drop
+// every stored channel and hide their news.
 void InforViewController::channelsReplied(const base::Value* reply) {
-    channelRequestPending_ = false;
-    if (!reply || !reply->asDictionary()) return;
+    if (!reply || !reply->asDictionary()) {
+        channelRequestPending_ = false;
+        return;
+    }
+    std::vector<std::shared_ptr<Channel>> received;
     for (const auto& element : arrayObjectForKey(*reply, "data")) {
         const base::Dictionary* record = element.asDictionary();
         if (!record) continue;
         auto channel = Channel::create();
         channel->title = stringObjectForKey(*record, "channel_name");
         channel->channelId = stringObjectForKey(*record, "channel_id");
-        channelsLocalArray_.push_back(std::move(channel));
+        received.push_back(std::move(channel));
     }
+    if (received.empty()) {
+        channelsFailed();
+        return;
+    }
+    channelRequestPending_ = false;
+    channelsLocalArray_.insert(channelsLocalArray_.end(), received.begin(), received.end());
     const auto& database = Resource::sharedResource()->db();
     auto stored = database->channelList();
     if (stored.size() == channelsLocalArray_.size()) {

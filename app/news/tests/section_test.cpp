@@ -225,6 +225,20 @@ TEST_F(NewsSectionTest, channels_of_another_set_at_the_same_count_show_in_server
     EXPECT_EQ(storedTitles()[1], "旧栏目");
 }
 
+// An error reply, or one whose list is empty, carries no channels: the
+// stored ones stay, with their order, and show as they do without an answer.
+TEST_F(NewsSectionTest, a_reply_without_channels_keeps_and_shows_the_stored_ones) {
+    for (const auto& reply : {backend::Reply::json(R"({"errorCode":1,"errorMsg":"系统繁忙"})"), envelopeReply("[]")}) {
+        storeChannels({{"103", "民生"}, {"101", "要闻"}});
+        server.route("host.new", "GET", kChannelPath, reply);
+        openHome();
+        EXPECT_EQ(barTitles(), (std::vector<std::string>{"民生", "要闻"}));
+        EXPECT_EQ(storedTitles(), (std::vector<std::string>{"民生", "要闻"}));
+        settle();
+        EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "103");
+    }
+}
+
 TEST_F(NewsSectionTest, a_button_is_forty_nine_points_at_least_and_else_its_title_and_eighteen) {
     server.route("host.new", "GET", kChannelPath,
                  envelopeReply(R"([{"channel_id":"1","channel_name":"AB"},{"channel_id":"2","channel_name":"要AJ"},)"

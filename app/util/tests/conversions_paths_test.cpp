@@ -135,6 +135,12 @@ TEST_F(PersonalValuesTest, PathsOfTheApplicationsFiles) {
 TEST_F(PersonalValuesTest, SingleKeysAreWrittenAtomicallyOwnerOnlyAndKeepTheOthers) {
     EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), std::nullopt);
     Util::setPersonalInfoValue(base::Value(true), "isDownLoad");
+    // A switch on a device without the file makes one of that single key,
+    // and nobody is signed in.
+    auto first = fnd::dictionaryWithContentsOfFile(path());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->keys(), std::vector<std::string>{"isDownLoad"});
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
     Util::setPersonalInfoValue(base::Value("42"), "userId");
     Util::setPersonalInfoValue(base::Value(18), "fontSize");
     EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), base::Value(true));

@@ -14,6 +14,7 @@
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/testing/FullDisk.h"
 #include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/ui/views/ImageView.h"
 
 namespace {
 
@@ -219,4 +220,19 @@ TEST(InforResourceEncodeURL, EscapesEveryByteButLettersDigitsAndThreeMarks) {
     EXPECT_EQ(InforResource::encodeURL(base::Value(std::int64_t{42})), base::Value(std::int64_t{42}));
     // A text the encoding cannot hold gives the empty text.
     EXPECT_EQ(InforResource::encodeURL(base::Value("张"), fnd::StringEncoding::ASCII), base::Value(std::string()));
+}
+
+TEST(InforResourceHelpers, TheLineSitsOnePointAboveThePointAndTheSharedInstanceKeepsItsValues) {
+    auto line = InforResource::verticalLine(ui::Point(12, 40), 296);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frame(), ui::Rect(12, 39, 296, 2));
+
+    InforResource& shared = InforResource::sharedInstance();
+    EXPECT_EQ(&shared, &InforResource::sharedInstance());
+    shared.setChannels(base::Array{base::Value("要闻")});
+    shared.setLastUpdateTime(base::Date(86400));
+    EXPECT_EQ(InforResource::sharedInstance().channels(), base::Array{base::Value("要闻")});
+    EXPECT_EQ(InforResource::sharedInstance().lastUpdateTime(), base::Date(86400));
+    shared.setChannels({});
+    shared.setLastUpdateTime(std::nullopt);
 }
