@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,35 @@ TEST_F(CommunityTest, TheStripFollowsSwipesToTitlesOutOfViewAndShowsTheArrows) {
     EXPECT_TRUE(screen->rightImage()->isHidden());
 }
 
+TEST_F(CommunityTest, SwipesBackFromTheEndScrollTheStripBackByTitleAndReturnItToItsStart) {
+    auto screen = openMain();
+    for (int i = 0; i < 5; ++i) swipePages(*screen, +1);
+    ASSERT_EQ(screen->channelScroller()->contentOffset(), ui::Point(193, 0));
+    // Where each chosen title ends, seen from the strip's left edge, decides
+    // the step back: the fifth and fourth titles still end well inside it.
+    struct Step {
+        std::int32_t page;
+        double offset;
+        bool leftShown;
+        bool rightShown;
+    };
+    const Step steps[] = {
+        {4, 193, true, false},
+        {3, 193, true, false},
+        {2, 149, true, true},   // ends 23 from the edge: back by its width and 10
+        {1, 105, true, true},   // ends 7 before the edge, not past its own start
+        {0, 0, false, true},    // the first title: back to the start
+    };
+    for (const Step& step : steps) {
+        swipePages(*screen, -1);
+        EXPECT_EQ(screen->currentPage(), step.page);
+        EXPECT_EQ(screen->curChannelId(), step.page + 11) << step.page;
+        EXPECT_EQ(screen->channelScroller()->contentOffset(), ui::Point(step.offset, 0)) << step.page;
+        EXPECT_EQ(!screen->leftImage()->isHidden(), step.leftShown) << step.page;
+        EXPECT_EQ(!screen->rightImage()->isHidden(), step.rightShown) << step.page;
+    }
+}
+
 TEST_F(CommunityTest, AFlingOfAnOverflowingStripSetsTheArrowsByWhereItStops) {
     auto screen = openMain();
     ui::ScrollDriver::drag(screen->channelScroller(), ui::Point(150, 0), 5, ui::Point(2000, 0));
@@ -248,6 +278,7 @@ TEST_F(CommunityTest, WithoutAUserBothEntriesPresentTheSignInScreenAndPushNothin
         auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->topViewController());
         ASSERT_TRUE(login);
         EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+        EXPECT_FALSE(login->refershWeb()) << "the entry is tapped again after signing in; nothing follows";
         EXPECT_EQ(navigation->viewControllers().size(), 1u);
         navigation->dismissViewControllerAnimated(ui::Animated::No);
         loop.advance(0.5);
