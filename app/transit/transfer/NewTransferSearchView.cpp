@@ -351,8 +351,12 @@ ui::TableViewCellPtr NewTransferSearchView::cellForRowAtIndexPath(ui::TableView&
     if (isDefault_) {
         auto cell = std::dynamic_pointer_cast<BusTransferColectCell>(table.dequeueReusableCellWithIdentifier(kSavedIdentifier));
         if (!cell) cell = BusTransferColectCell::initWithStyle(ui::TableViewCellStyle::Default, kSavedIdentifier);
-        const base::Value& entry = collectListArray_[row].get(TransferCollectDataCache::kEntryKey);
-        cell->bulidContentModel(*entry.asDictionary());
+        // Until the reload after a delete the list still counts the deleted
+        // row: a row scrolled into view past the plans held shows empty.
+        const base::Value* entry =
+            row < collectListArray_.size() ? &collectListArray_[row].get(TransferCollectDataCache::kEntryKey) : nullptr;
+        const base::Dictionary* saved = entry ? entry->asDictionary() : nullptr;
+        cell->bulidContentModel(saved ? *saved : base::Dictionary());
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<BusTransferCell>(table.dequeueReusableCellWithIdentifier(kFoundIdentifier));

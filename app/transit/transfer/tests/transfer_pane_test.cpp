@@ -170,6 +170,32 @@ TEST_F(TransferPaneTest, ASwipeDeletesFromTheStoreAtOnceAndFromTheListAfterAFift
     EXPECT_EQ(pane->transferView()->numberOfRowsInSection(0), 1);
 }
 
+// Until the delayed reload the list still counts the deleted plan: the
+// last row scrolled into view then is past the plans held and shows empty.
+TEST_F(TransferPaneTest, ARowScrolledIntoViewBeforeTheReloadAfterADeleteShowsEmpty) {
+    const char* starts[] = {"甲", "乙", "丙", "丁", "戊", "己"};
+    for (const char* start : starts) {
+        ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(savedEntry(start, "南站", "801路"), "u1"));
+    }
+    signIn("u1");
+    auto pane = openAlone();
+    auto list = pane->transferView();
+    ASSERT_TRUE(ui::TableDriver::swipeToDelete(list, ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(ui::TableDriver::confirmDelete(list));
+    ASSERT_EQ(pane->collectListArray().size(), 5u);
+    list->scrollToRowAtIndexPath(ui::IndexPath::forRow(5, 0), ui::TableScrollPosition::Bottom, ui::Animated::No);
+    list->layoutIfNeeded();
+    auto last = std::dynamic_pointer_cast<BusTransferColectCell>(list->cellForRowAtIndexPath(ui::IndexPath::forRow(5, 0)));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->fromLable()->text(), "");
+    auto fifth = std::dynamic_pointer_cast<BusTransferColectCell>(list->cellForRowAtIndexPath(ui::IndexPath::forRow(4, 0)));
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(fifth->fromLable()->text(), "己");
+    loop.advance(NewTransferSearchView::kDeleteReloadDelay);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(list->numberOfRowsInSection(0), 5);
+}
+
 TEST_F(TransferPaneTest, ASavedPlanOpensWithItsPlaceNamesInTheShownSlots) {
     ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(savedEntry("天一广场", "宁波火车站", "801路"), "u1"));
     signIn("u1");
