@@ -94,7 +94,7 @@ void bus_tickets_PickLinkPerson_ViewController::viewWillAppear(bool animated) {
 void bus_tickets_PickLinkPerson_ViewController::updateLayout() {
     const double height = view()->bounds().size.height;
     ui::Rect confirm = btnConfirm_->frame();
-    confirm.origin.y = std::floor(height - 9 - confirm.size.height - 44);
+    confirm.origin.y = std::trunc(height - 9 - confirm.size.height - 44);
     if (ui::DeviceProfile::current().systemVersionFloat() >= 7) confirm.origin.y -= 20;
     btnConfirm_->setFrame(confirm);
     ui::Rect add = btnAdd_->frame();

@@ -63,7 +63,6 @@ public:
     std::string className() const override { return "bus_tickets_PickLinkPerson_ViewController"; }
 
     std::string navBarBGImageName() override;
-    bool isOrderFlowScreen() override { return true; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -150,6 +150,7 @@ TEST_F(PassengersTest, APassengerAddedInThePickerIsSentAsTypedAndListedFirstUnti
     EXPECT_EQ(pickRow(picker, 0)->lblName()->text(), " 王五");
     EXPECT_FALSE(ticked(pickRow(picker, 0)));
     EXPECT_TRUE(ticked(pickRow(picker, 1))) << "the tick stays where it was";
+    EXPECT_EQ(top(), picker) << "the picker stays over the form once the editor has gone";
 }
 
 TEST_F(PassengersTest, ARefusedOrFailedAddShowsTheCentresMessageAndKeepsTheList) {
@@ -173,6 +174,7 @@ TEST_F(PassengersTest, ARefusedOrFailedAddShowsTheCentresMessageAndKeepsTheList)
     tap(picker->btnAdd());
     tap(picker->editor()->btnCancel());
     EXPECT_FALSE(picker->editor());
+    EXPECT_EQ(top(), picker);
 }
 
 TEST_F(PassengersTest, TheManagerSendsOnlyARealChangeWithAllFourValues) {
