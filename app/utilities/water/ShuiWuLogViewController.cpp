@@ -150,15 +150,19 @@ void ShuiWuLogViewController::loginBtnSelect(ui::Button&) {
     }
     water_look::request(std::weak_ptr<ShuiWuLogViewController>(sharedFromThis<ShuiWuLogViewController>()),
                         [account] { return ShuiWuGetDataClass().getAddressData(account); },
-                        [](ShuiWuLogViewController& self, const std::optional<base::Value>& reply) {
-                            self.addressReplied(reply);
+                        [account](ShuiWuLogViewController& self, const std::optional<base::Value>& reply) {
+                            self.addressReplied(account, reply);
                         });
 }
 
-void ShuiWuLogViewController::addressReplied(const std::optional<base::Value>& reply) {
+void ShuiWuLogViewController::addressReplied(const std::string& account, const std::optional<base::Value>& reply) {
     // One confirmation at a time: a lookup that ends while one shows (two
     // quick taps) is dropped rather than stacking a second overlay.
     if (flyView_) return;
+    // The confirmation binds the field's text: an address looked up for a
+    // number the person has since changed is not theirs to confirm. A tap
+    // on the query button looks the new number up.
+    if (userNumber_->text() != account) return;
     if (!isAcceptedWaterReply(reply)) return;
     // A missing or null address (or a "data" that is no object) reads as
     // none: the confirmation then shows no address rather than "<null>".

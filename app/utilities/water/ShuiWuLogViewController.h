@@ -76,7 +76,8 @@ private:
     static void boundAccountsReplied(const std::weak_ptr<ShuiWuLogViewController>& screen, const std::string& userId,
                                      const std::optional<base::Value>& reply);
     bool isRemembered(const std::string& account) const;
-    void addressReplied(const std::optional<base::Value>& reply);
+    // The lookup of `account` has answered.
+    void addressReplied(const std::string& account, const std::optional<base::Value>& reply);
     void showAlterView();
     void removeAlterView();
     void report(const std::string& account);

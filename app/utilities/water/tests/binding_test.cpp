@@ -233,6 +233,29 @@ TEST_F(WaterBindingTest, ARefusedLookupShowsNothingAndALateSecondLookupStacksNoS
     EXPECT_EQ(overlays(), 0u);
 }
 
+// The confirmation binds the number in the field, so an address looked up
+// for a number the person has since changed is not shown; the new number's
+// own lookup confirms it.
+TEST_F(WaterBindingTest, AnAddressForANumberSinceChangedIsNotConfirmed) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", kAddressPath,
+                  gate.handler(backend::Reply::json(R"({"errorCode": 0, "data": {"address": "人民路 18 号"}})")));
+    auto screen = openBinding();
+    screen->userNumber()->setText("1234567");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->sureButton()));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    screen->userNumber()->setText("7654321");
+    gate.open();
+    settleWithPictures();
+    EXPECT_FALSE(screen->flyView());
+
+    query(*screen, "7654321");
+    ASSERT_TRUE(screen->reportView());
+    answer(*screen, "确认");
+    EXPECT_EQ(delegate->reported, std::vector<std::string>{"7654321"});
+    EXPECT_EQ(remembered("未登录"), std::vector<std::string>{"7654321"});
+}
+
 // ---- the bound-account list ----
 
 class WaterBoundListTest : public water_test::WaterScreenTest {

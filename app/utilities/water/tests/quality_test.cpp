@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +100,11 @@ TEST_F(WaterQualityTest, SupplyAskedAgainBeforeItsAnswerShowsItsRowsOnce) {
     screen->buttonPressed(*screen->outButton());
     screen->buttonPressed(*screen->offButton());
     finish();
-    EXPECT_EQ(asked(kWaterListPath), (std::vector<std::string>{"5/1", "6/1", "5/1"}));
+    // Each request runs on a thread of its own, so they reach the server in
+    // any order.
+    auto pages = asked(kWaterListPath);
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<std::string>{"5/1", "5/1", "6/1"}));
     EXPECT_EQ(screen->drainageView()->offArray().size(), 3u);
     EXPECT_EQ(screen->drainageView()->tableView()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(screen->nextDrainageView()->offArray().size(), 3u);
