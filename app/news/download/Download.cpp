@@ -134,13 +134,14 @@ bool Download::wsopt(WSOperation&, const fnd::Error&) {
 }
 
 // The stored list stays when it holds the same channels: its order is the
-// user's.
+// user's. An answer without channels stores nothing either: it would drop
+// every stored channel and the user's order.
 void Download::channelsReceived(const base::Value& info) {
     for (const auto& element : arrayObjectForKey(info, "list")) {
         if (auto channel = DicElement::elementWithDic<Channel>(&element)) channelsListArray_.push_back(std::move(channel));
     }
     const auto& database = Resource::sharedResource()->db();
-    if (!Channel::sameChannelSet(database->channelList(), channelsListArray_)) {
+    if (!channelsListArray_.empty() && !Channel::sameChannelSet(database->channelList(), channelsListArray_)) {
         database->saveChannelList(channelsListArray_);
     }
     downloadNextPage();

@@ -205,6 +205,18 @@ TEST_F(OfflineDownloadTest, the_users_column_order_stays_when_the_channels_are_t
     downloader()->cancelDownload();
 }
 
+TEST_F(OfflineDownloadTest, an_answer_without_channels_ends_the_run_and_keeps_the_stored_ones) {
+    for (const char* reply : {R"({"errorCode":0,"list":[]})", R"({"errorCode":0})"}) {
+        storeChannels({{"103", "快讯"}, {"101", "要闻"}});
+        server.route("host.old", "POST", "/Json", backend::Reply::html(reply));
+        downloader()->download();
+        settle();
+        EXPECT_FALSE(downloader()->isDownloading()) << reply;
+        EXPECT_EQ(visibleAlertMessages(), std::vector<std::string>{}) << reply;
+        EXPECT_EQ(storedChannelTitles(), (std::vector<std::string>{"快讯", "要闻"})) << reply;
+    }
+}
+
 TEST_F(OfflineDownloadTest, the_detail_address_takes_the_id_as_one_encoded_segment_on_the_hosts_scheme) {
     auto news = News::create();
     news->newsId = "12/../a b";
