@@ -209,6 +209,12 @@ TEST_F(QVTitleBarViewTest, TitledRightButtonsSitByTheirBackgroundImageOrAtTheEdg
     EXPECT_EQ(framed->titleLabel()->font(), ui::Font::systemFontOfSize(14));
     EXPECT_EQ(framed->backgroundImageForState(ui::ControlState::Highlighted)->name(), "comment_jubao_sendOn");
 
+    // A 60 x 20 picture: 6 points from the right edge, centred
+    // on the content row.
+    auto small = bar->addRightBarButtonWithTitle("线路", ui::Color::whiteColor(), "Bus_RouteBtn", taps, &Taps::right);
+    EXPECT_EQ(small->frame(), ui::Rect(254, 32, 60, 20));
+    EXPECT_EQ(small->backgroundImageForState(ui::ControlState::Highlighted)->name(), "Bus_RouteBtnOn");
+
     auto edge = bar->addRightBarButtonWithTitle("完成", ui::Color::blackColor(), "no such picture", taps, &Taps::right);
     EXPECT_EQ(edge->frame(), ui::Rect(270, 20, 50, 44));
     EXPECT_EQ(edge->currentBackgroundImage(), nullptr);

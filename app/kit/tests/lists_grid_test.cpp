@@ -336,6 +336,25 @@ TEST_F(GridTest, a_touch_on_a_cell_reports_will_and_did_select_with_its_position
     EXPECT_EQ(items->willSelect, std::vector<ui::IndexPath>{ui::IndexPath::forRow(1, 1)});
     EXPECT_EQ(items->didSelect, std::vector<ui::IndexPath>{ui::IndexPath::forRow(1, 1)});
 
+    // A finger that moved on the cell still selects it.
+    const ui::Point middle = ui::TouchDriver::centerOf(*cell);
+    auto touch = ui::TouchDriver::down(middle);
+    ui::TouchDriver::move(touch, ui::Point(middle.x + 6, middle.y + 4));
+    ui::TouchDriver::up(touch);
+    EXPECT_EQ(items->didSelect.size(), 2u);
+
+    // A cell added to the grid by hand (no position) and a cell outside any
+    // grid report nothing, and nothing breaks.
+    auto loose = PhotoCell::create({0, 300, 100, 90});
+    grid->addSubview(loose);
+    EXPECT_TRUE(ui::TouchDriver::tap(*loose));
+    auto outside = PhotoCell::create({0, 420, 100, 50});
+    outside->setIndexPath(ui::IndexPath::forRow(0, 0));
+    window->addSubview(outside);
+    EXPECT_TRUE(ui::TouchDriver::tap(*outside));
+    EXPECT_EQ(items->willSelect.size(), 2u);
+    EXPECT_EQ(items->didSelect.size(), 2u);
+
     // A delegate that has gone hears nothing, and nothing breaks.
     items.reset();
     EXPECT_TRUE(ui::TouchDriver::tap(*cell));
