@@ -22,6 +22,8 @@ std::shared_ptr<ImageNews> ImageNews::initWithNibName(std::string nibName) {
     return std::shared_ptr<ImageNews>(new ImageNews(std::move(nibName)));
 }
 
+std::shared_ptr<ImageNews> ImageNews::initWithCoder(const fnd::KeyedUnarchiver&) { return initWithNibName({}); }
+
 ImageNews::ImageNews(std::string nibName) : ui::ViewController(std::move(nibName)) { setupInternal(); }
 
 void ImageNews::setupInternal() { imageNewsListModel_ = ImageNewListModel::create(); }

@@ -16,6 +16,9 @@ class ImageView;
 class Label;
 }  // namespace ui
 class ImageGelleryController;
+namespace fnd {
+class KeyedUnarchiver;
+}
 
 // The news section's picture tab ("图片"): the image news items as a
 // two-column grid of pictures with titles, refreshed by pulling down (page
@@ -41,6 +44,9 @@ public:
     // over the named interface file (none: the one named after the class);
     // a 568-point-high screen takes "ImageNextNews".
     static std::shared_ptr<ImageNews> initWithNibName(std::string nibName);
+    // initWithCoder: the screen as an interface file makes it, with its list
+    // model; the grid is built in code, so the coder is not read.
+    static std::shared_ptr<ImageNews> initWithCoder(const fnd::KeyedUnarchiver& coder);
     std::string className() const override { return "ImageNews"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

@@ -161,6 +161,35 @@ TEST_F(ColumnOrderTest, leaving_posts_the_new_order_only_when_it_changed) {
     EXPECT_EQ(posted.count(), 1u);
 }
 
+// After a move the first slot's button, whichever column it holds, stays
+// still while the others shake; the button made for the first column is
+// disabled (its tap does nothing) yet shakes once it has moved on, and a tap
+// on any other column ends the shaking.
+TEST_F(ColumnOrderTest, the_first_slot_never_shakes_and_a_column_tap_ends_the_shaking) {
+    openOrdering(kFourColumns);
+    auto madeFirst = screen->buttonAtIndex(0);
+    auto fourth = screen->buttonAtIndex(3);
+    drag(3, 0);
+    ASSERT_EQ(screen->buttonAtIndex(0), fourth);
+    ASSERT_EQ(screen->buttonAtIndex(1), madeFirst);
+
+    auto touch = ui::TouchDriver::down(ui::TouchDriver::centerOf(*screen->buttonAtIndex(2)));
+    loop.advance(0.6);
+    ui::TouchDriver::up(touch);
+    loop.advance(0.2);
+    ASSERT_TRUE(screen->isShake());
+    EXPECT_TRUE(fourth->transform().isIdentity());
+    EXPECT_TRUE(madeFirst->transform().b != 0);
+
+    EXPECT_FALSE(madeFirst->button()->isEnabled());
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*madeFirst));
+    EXPECT_TRUE(screen->isShake()) << "the disabled button's tap does nothing";
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->buttonAtIndex(3)->button()));
+    EXPECT_FALSE(screen->isShake());
+    loop.advance(0.5);
+    for (long k = 0; k < 4; ++k) EXPECT_TRUE(screen->buttonAtIndex(k)->transform().isIdentity()) << k;
+}
+
 TEST_F(ColumnOrderTest, the_column_named_ostrel_cannot_be_lifted) {
     openOrdering({"要闻", "Ostrel", "民生"});
     auto touch = ui::TouchDriver::down(ui::TouchDriver::centerOf(*screen->buttonAtIndex(1)));

@@ -9,6 +9,7 @@
 #include "app/news/imagenews/ImageNews.h"
 #include "app/news/imagenews/ImageNewsThumbnailsVC.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
+#include "app/storage/WSOperation.h"
 #include "app/news/imagenews/tests/imagenews_fixture.h"
 #include "backend/Envelope.h"
 #include "backend/testing/ReplyGate.h"
@@ -181,6 +182,56 @@ TEST_F(ImageGridTest, a_further_page_that_comes_after_a_fresh_page_one_is_not_pl
         EXPECT_EQ(ids(*screen).size(), 20u);
         EXPECT_EQ(model.pageCountReady(), 2u);
     }
+}
+
+// The old web service's pages: page 1 (no "requiredPage", or one that is
+// no text) replaces the list, a further page appends, and a further page
+// exists while fewer items than "str" are held; other methods are ignored.
+TEST_F(ImageGridTest, the_old_services_pages_replace_or_extend_the_list_up_to_its_total) {
+    auto model = ImageNewListModel::create();
+    auto operation = WSOperation::operationWithType(ImageNewListModel::kGetImageNewsListMethod, model);
+    auto items = [](std::initializer_list<const char*> ids) {
+        base::Array list;
+        for (const char* id : ids) {
+            list.push_back(base::Value(base::Dictionary{
+                {"newsId", id}, {"title", std::string("组图") + id},
+                {"image", base::Dictionary{{"src", std::string("http://img.test/") + id + ".png"}}}}));
+        }
+        return list;
+    };
+    std::vector<std::uint64_t> told;
+    auto observation = model->observePageNumberReady([&told](std::uint64_t page) { told.push_back(page); });
+    const auto ids = [&model] {
+        std::vector<std::string> found;
+        for (const auto& item : model->allNews()) found.push_back(item->newsID);
+        return found;
+    };
+
+    model->wsopt(*operation, base::Value(base::Dictionary{{"str", "5"}, {"list", items({"a", "b"})}}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(model->allNews()[0]->title, "组图a");
+    EXPECT_EQ(model->allNews()[0]->imageURL, "http://img.test/a.png");
+    EXPECT_TRUE(model->bCanGetNextPage());
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{0, 1}));
+
+    model->wsopt(*operation, base::Value(base::Dictionary{
+                                 {"str", "5"}, {"list2", base::Dictionary{{"requiredPage", "2"}}}, {"list", items({"c", "d", "e"})}}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_FALSE(model->bCanGetNextPage());
+    EXPECT_EQ(model->pageCountReady(), 2u);
+    EXPECT_EQ(model->pageNumberReady(), 2u);
+
+    // A page number that is no text counts as page 1.
+    model->wsopt(*operation, base::Value(base::Dictionary{
+                                 {"str", "5"}, {"list2", base::Dictionary{{"requiredPage", 2}}}, {"list", items({"f"})}}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"f"}));
+    EXPECT_EQ(model->pageCountReady(), 1u);
+    EXPECT_EQ(model->pageNumberReady(), 1u);
+    EXPECT_TRUE(model->bCanGetNextPage());
+
+    auto other = WSOperation::operationWithType(ImageNewListModel::kGetImageNewsListMethod + 1, model);
+    model->wsopt(*other, base::Value(base::Dictionary{{"str", "1"}, {"list", items({"g"})}}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"f"}));
 }
 
 TEST_F(ImageGridTest, a_tap_opens_the_items_gallery) {

@@ -40,7 +40,7 @@ void InforOrderView::didCreate() {
 }
 
 void InforOrderView::clickButtonPressed(ui::Button& sender) {
-    if (auto delegate = delegate_.lock()) delegate->toPushNextView(sender.currentTitle().value_or(""));
+    if (auto delegate = delegate_.lock()) delegate->ToPushNextView(sender.currentTitle().value_or(""));
 }
 
 void InforOrderView::handleLongPress(ui::GestureRecognizer& recognizer) {

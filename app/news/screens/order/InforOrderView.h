@@ -18,7 +18,7 @@ class ToChangeOrderViewDelegate {
 public:
     virtual ~ToChangeOrderViewDelegate() = default;
     // The button was tapped (its current title).
-    virtual void toPushNextView(const std::string& title) = 0;
+    virtual void ToPushNextView(const std::string& title) = 0;
     // A long press began on the button.
     virtual void LongPress(InforOrderView& view) = 0;
     // The pressed button moved under the finger.

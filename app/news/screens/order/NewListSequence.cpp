@@ -158,7 +158,7 @@ void NewListSequence::popSuperView() {
     dismissViewControllerAnimated(ui::Animated::Yes);
 }
 
-void NewListSequence::toPushNextView(const std::string&) {
+void NewListSequence::ToPushNextView(const std::string&) {
     if (isShake_) stopShake();
 }
 

@@ -74,7 +74,7 @@ public:
     void popSuperView();
 
     // ToChangeOrderViewDelegate
-    void toPushNextView(const std::string& title) override;
+    void ToPushNextView(const std::string& title) override;
     void LongPress(InforOrderView& view) override;
     void movingView(InforOrderView& view) override;
     void stopMovingView(InforOrderView& view) override;
