@@ -630,11 +630,17 @@ TEST_F(VideoNewsTest, TheDetailAreaEndsAtTheBottomBarWhichEndsAtTheViewsBottom) 
         const auto view = detail->view();
         SCOPED_TRACE(c.viewHeight);
         EXPECT_EQ(view->bounds(), ui::Rect(0, 0, 320, c.viewHeight));
-        auto scroll = ui::query::find<ui::View>(view, "detailScrollView");
-        auto bottom = ui::query::find<ui::View>(view, "bottomView");
+        auto scroll = detail->detailScrollView();
+        auto bottom = detail->bottomView();
         ASSERT_TRUE(scroll && bottom);
         EXPECT_EQ(scroll->frame(), ui::Rect(0, c.scrollTop, 320, c.viewHeight - c.scrollTop - 46));
         EXPECT_EQ(bottom->frame(), ui::Rect(0, c.viewHeight - 46, 320, 46));
+        if (c.scrollTop == 221) {
+            // From system 7 the title bar and the header move down under the status bar.
+            EXPECT_EQ(detail->navBarImage()->frame(), ui::Rect(0, 0, 320, 64));
+            EXPECT_EQ(detail->backButton()->frame(), ui::Rect(0, 20, 50, 44));
+            EXPECT_EQ(detail->headerView()->frame(), ui::Rect(0, 64, 320, 157));
+        }
     }
 }
 
@@ -922,6 +928,42 @@ TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRe
     ASSERT_TRUE(loop.runUntil([&] { return sdk::Toast::lastText() == "取消收藏失败"; }));
     EXPECT_TRUE(detail->favoButton()->isSelected());
     EXPECT_TRUE(VideoNewsSavedFavoModel::sharedModel()->isSavedNews("20101", "10086"));
+}
+
+// A refused removal answered after the screen has moved on to another item
+// puts back the item it removed, for the user it was removed for, and leaves
+// the button, which now shows the other item, alone.
+TEST_F(VideoNewsTest, ARefusedRemovalAnsweredAfterAnotherItemIsShownPutsBackOnlyTheItemItRemoved) {
+    signIn("10086");
+    // The server's check answers nothing usable: only the toggle moves the button.
+    server.route("host.old", "POST", "/news/favs/isfav", backend::Reply::json(R"({"errorCode":1,"errorMsg":"busy"})"));
+    backend::testing::ReplyGate removal;
+    server.handle("host.old", "POST", "/news/favs/delfav",
+                  removal.handler(backend::Reply{.status = 500, .body = "busy"}));
+    auto store = VideoNewsSavedFavoModel::sharedModel();
+    auto saved = VideoNews::create();
+    saved->newsId = "20101";
+    saved->userID = "10086";
+    store->addNews(saved);
+
+    auto detail = openDetail();
+    ASSERT_TRUE(detail->favoButton()->isSelected());
+    ui::TouchDriver::tap(*detail->favoButton());
+    EXPECT_FALSE(store->isSavedNews("20101", "10086"));
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/favs/delfav") == 1; }));
+
+    auto other = VideoNews::create();
+    other->newsId = "20102";
+    other->link = "http://api.quvimarsk.test/news/main/videoNewsDetail?id=20102";
+    detail->showDetailWithNews(other);
+    ASSERT_TRUE(loop.runUntil([&] { return detail->detailVideoNews()->newsId == "20102"; }));
+    EXPECT_FALSE(detail->favoButton()->isSelected());
+
+    removal.open();
+    ASSERT_TRUE(loop.runUntil([&] { return sdk::Toast::lastText() == "取消收藏失败"; }));
+    EXPECT_TRUE(store->isSavedNews("20101", "10086")) << "the removed item is back";
+    EXPECT_FALSE(store->isSavedNews("20102", "10086")) << "the item shown now is not stored";
+    EXPECT_FALSE(detail->favoButton()->isSelected()) << "the button keeps showing the item now shown";
 }
 
 // ---- the search ----

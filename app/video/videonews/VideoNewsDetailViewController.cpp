@@ -464,10 +464,8 @@ base::Dictionary VideoNewsDetailViewController::favouriteKeys(const std::string&
 }
 
 std::shared_ptr<VideoNews> VideoNewsDetailViewController::favouriteRecord(const std::string& userId) const {
-    if (detailVideoNews_) detailVideoNews_->userID = userId;
-    // The detail record takes the user's id and nothing else; the store
-    // keeps a copy under the id the screen was opened with, which is what
-    // it is looked up and removed by.
+    // A copy of the detail record, kept under the id the screen was opened
+    // with, which is what the store is looked up and cleared by.
     auto record = std::make_shared<VideoNews>(detailVideoNews_ ? *detailVideoNews_ : *videoNews_);
     record->userID = userId;
     record->newsId = videoNews_->newsId;
@@ -505,60 +503,70 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
         return;
     }
     if (!videoNews_) return;
-    const std::uint64_t change = ++favouriteChanges_;
+    FavouriteChange change;
+    change.adding = !favoButton_->isSelected();
+    change.number = ++favouriteChanges_;
+    change.userId = *userId;
+    const std::string newsId = videoNews_->newsId.value_or("");
+    latestFavouriteChange_[newsId] = change.number;
     auto store = VideoNewsSavedFavoModel::sharedModel();
     base::Dictionary body = favouriteKeys(*userId);
-    const bool adding = !favoButton_->isSelected();
-    if (adding) {
+    if (change.adding) {
+        // The detail record takes the user's id and nothing else.
+        if (detailVideoNews_) detailVideoNews_->userID = *userId;
         if (videoNews_->ImageRecIphone) body.set("photo", *videoNews_->ImageRecIphone);
-        store->addNews(favouriteRecord(*userId));
+        change.record = favouriteRecord(*userId);
+        store->addNews(change.record);
         favoButton_->setSelected(true);
         sdk::Toast::show(kAddedToast);
+        sendNewsBudingWithData(body, std::move(change));
     } else {
-        store->deleteNews(videoNews_->newsId.value_or(""), *userId);
+        change.record = favouriteRecord(*userId);
+        store->deleteNews(newsId, *userId);
         favoButton_->setSelected(false);
         sdk::Toast::show(kRemovedToast);
-    }
-    if (adding) {
-        sendNewsBudingWithData(body, change);
-    } else {
-        deleteNewsBudingWithData(body, change);
+        deleteNewsBudingWithData(body, std::move(change));
     }
 }
 
-void VideoNewsDetailViewController::sendNewsBudingWithData(const base::Dictionary& body, std::uint64_t change) {
-    postFavouriteChange(body, true, change);
+void VideoNewsDetailViewController::sendNewsBudingWithData(const base::Dictionary& body, FavouriteChange change) {
+    postFavouriteChange(body, std::move(change));
 }
 
-void VideoNewsDetailViewController::deleteNewsBudingWithData(const base::Dictionary& body, std::uint64_t change) {
-    postFavouriteChange(body, false, change);
+void VideoNewsDetailViewController::deleteNewsBudingWithData(const base::Dictionary& body, FavouriteChange change) {
+    postFavouriteChange(body, std::move(change));
 }
 
-void VideoNewsDetailViewController::postFavouriteChange(const base::Dictionary& body, bool adding,
-                                                        std::uint64_t change) {
+void VideoNewsDetailViewController::postFavouriteChange(const base::Dictionary& body, FavouriteChange change) {
     const std::weak_ptr<VideoNewsDetailViewController> weak = sharedFromThis<VideoNewsDetailViewController>();
-    rt::Thread::detach([weak, body, adding, change] {
+    rt::Thread::detach([weak, body, change = std::move(change)] {
         NewPublicNetWorkClass client;
-        std::optional<base::Value> reply = adding ? client.sendNewsBudingData(body) : client.deleteNewsBudingData(body);
-        rt::performOnMainThread(base::guard(weak, [reply, adding, change](VideoNewsDetailViewController& self) {
-            self.favouriteChangeAnswered(adding, change, reply);
+        std::optional<base::Value> reply =
+            change.adding ? client.sendNewsBudingData(body) : client.deleteNewsBudingData(body);
+        rt::performOnMainThread(base::guard(weak, [reply, change](VideoNewsDetailViewController& self) {
+            self.favouriteChangeAnswered(change, reply);
         }));
     });
 }
 
-// A change the server did not take is turned back, in the store and on the
-// button, unless a newer toggle has followed it.
-void VideoNewsDetailViewController::favouriteChangeAnswered(bool added, std::uint64_t change,
+// A change the server did not take is turned back in the store, for the
+// item and user it changed, unless a newer toggle of that item followed;
+// the button turns back only while it still shows that item.
+void VideoNewsDetailViewController::favouriteChangeAnswered(const FavouriteChange& change,
                                                             const std::optional<base::Value>& reply) {
-    if (changeTaken(reply) || change != favouriteChanges_) return;
-    const auto userId = signedInUserId().value_or("");
+    if (changeTaken(reply)) return;
+    const std::string newsId = change.record->newsId.value_or("");
+    const auto latest = latestFavouriteChange_.find(newsId);
+    if (latest == latestFavouriteChange_.end() || latest->second != change.number) return;
     auto store = VideoNewsSavedFavoModel::sharedModel();
-    if (added) {
-        store->deleteNews(videoNews_->newsId.value_or(""), userId);
+    if (change.adding) {
+        store->deleteNews(newsId, change.userId);
         sdk::Toast::show(kAddFailedToast);
     } else {
-        store->addNews(favouriteRecord(userId));
+        store->addNews(std::make_shared<VideoNews>(*change.record));
         sdk::Toast::show(kRemoveFailedToast);
     }
-    if (favoButton_) favoButton_->setSelected(!added);
+    if (favoButton_ && videoNews_ && videoNews_->newsId.value_or("") == newsId) {
+        favoButton_->setSelected(!change.adding);
+    }
 }

@@ -17,6 +17,7 @@
 // Main thread only; replies for a screen that has gone are dropped.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,8 @@ public:
     // Shows an item (loading the view first when it is not loaded yet).
     void showDetailWithNews(const std::shared_ptr<VideoNews>& news);
     void setCurrentVideoNews(std::shared_ptr<VideoNews> news) { currentVideoNews_ = std::move(news); }
+    // Fills the detail part from detailVideoNews (nothing before it has come).
+    void createDetailView();
 
     // The body with its entities replaced, one entity after the other:
     // "&lt;", "&gt;", "&amp;", then "&quot;".
@@ -128,6 +131,11 @@ public:
     const std::shared_ptr<ui::Button>& shareButton() const { return shareButton_; }
     const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
+    const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
+    const std::shared_ptr<ui::ScrollView>& detailScrollView() const { return detailScrollView_; }
+    const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
     const std::shared_ptr<ui::View>& relationVedioView() const { return relationVedioView_; }
     // The body's part of the detail scroll view (below the related videos),
     // holding detailTextView.
@@ -151,7 +159,6 @@ private:
     void buildDetailArea();
     void buildBottomBar();
     void buildCommentsButton();
-    void createDetailView();
     void showRelatedVideos();
     void showCommentCount();
     void detailReplied(const base::Value* reply);
@@ -160,11 +167,19 @@ private:
     base::Dictionary favouriteKeys(const std::string& userId) const;
     // The record the favourite store keeps for the user.
     std::shared_ptr<VideoNews> favouriteRecord(const std::string& userId) const;
-    // The add and removal posts of toggle `change`, on a thread of their own.
-    void sendNewsBudingWithData(const base::Dictionary& body, std::uint64_t change);
-    void deleteNewsBudingWithData(const base::Dictionary& body, std::uint64_t change);
-    void postFavouriteChange(const base::Dictionary& body, bool adding, std::uint64_t change);
-    void favouriteChangeAnswered(bool added, std::uint64_t change, const std::optional<base::Value>& reply);
+    // One favourite toggle: its number, whether it added, for which user,
+    // and the store's record of the item it changed.
+    struct FavouriteChange {
+        bool adding = false;
+        std::uint64_t number = 0;
+        std::string userId;
+        std::shared_ptr<VideoNews> record;
+    };
+    // The add and removal posts of a toggle, on a thread of their own.
+    void sendNewsBudingWithData(const base::Dictionary& body, FavouriteChange change);
+    void deleteNewsBudingWithData(const base::Dictionary& body, FavouriteChange change);
+    void postFavouriteChange(const base::Dictionary& body, FavouriteChange change);
+    void favouriteChangeAnswered(const FavouriteChange& change, const std::optional<base::Value>& reply);
 
     std::shared_ptr<VideoNews> videoNews_;
     std::shared_ptr<VideoNews> detailVideoNews_;
@@ -186,7 +201,8 @@ private:
     std::shared_ptr<ui::Button> commentButton_, shareButton_, favoButton_;
     std::shared_ptr<web::WebView> playerWebView_;
     std::shared_ptr<RaskLoadingView> loadingView_;
-    // Counts favourite toggles, so only the answer to the latest one can
-    // turn the button back.
+    // Counts favourite toggles; each item's latest toggle (by news id) is
+    // the only one whose answer can turn that item back.
     std::uint64_t favouriteChanges_ = 0;
+    std::map<std::string, std::uint64_t> latestFavouriteChange_;
 };
