@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/kit/frame/QVAlertView.h"
 #include "app/traffic/tests/traffic_reports_fixture.h"
+#include "app/traffic/voice/RecognizerFactory.h"
 #include "app/traffic/voice/TrafficMp3Encoder.h"
 #include "app/traffic/voice/TrafficRecordingAudioView.h"
 #include "platform/foundation/FileManager.h"
@@ -329,6 +331,14 @@ TEST_F(TrafficRecorderTest, TheListenButtonDoesNothingWhileTheRecognizerListens)
 
 TEST_F(TrafficRecorderTest, EveryWayOfGivingUpAfterTheWaitingMarkHidesItAndResets) {
     signIn("5001");
+    auto& files = fnd::FileManager::defaultManager();
+    // The reset removes the shared capture even on a recorder that has not
+    // recorded yet.
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("pcm"), RecognizerFactory::capturePath(), fnd::Atomically::Yes));
+    recorder->cancelButtonClick();
+    EXPECT_FALSE(files.fileExistsAtPath(RecognizerFactory::capturePath()));
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"delete"}));
+
     struct Case {
         const char* what;
         sdk::RecognitionScript script;
@@ -356,8 +366,8 @@ TEST_F(TrafficRecorderTest, EveryWayOfGivingUpAfterTheWaitingMarkHidesItAndReset
         EXPECT_EQ(sdk::Toast::lastText(), c.toast) << c.what;
         EXPECT_EQ(recorder->secondsLabel()->text(), TrafficRecordingAudioView::kIdlePrompt) << c.what;
         EXPECT_TRUE(recorder->playButton()->isHidden()) << c.what;
-        EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(TrafficRecordingAudioView::encodedFilePath()))
-            << c.what;
+        EXPECT_FALSE(files.fileExistsAtPath(TrafficRecordingAudioView::encodedFilePath())) << c.what;
+        EXPECT_FALSE(files.fileExistsAtPath(RecognizerFactory::capturePath())) << c.what;
     }
     EXPECT_TRUE(requestsFor(kUploadPath).empty());
 }

@@ -1,6 +1,12 @@
 #include "app/traffic/voice/RecognizerFactory.h"
 
+#include "platform/foundation/SearchPaths.h"
 #include "platform/sdk/speech/SpeechRecognizer.h"
+
+std::string RecognizerFactory::capturePath() {
+    return fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Caches).front() + "/" +
+           std::string(kAudioFileName);
+}
 
 std::shared_ptr<sdk::SpeechRecognizer> RecognizerFactory::CreateRecognizer(
     const std::weak_ptr<sdk::SpeechRecognizerDelegate>& delegate, std::string_view domain) {

@@ -24,6 +24,10 @@ public:
     static constexpr std::string_view kEndOfSpeechMilliseconds = "4000";
     static constexpr std::string_view kAudioFileName = "asr.pcm";
 
+    // Where the recognizer keeps kAudioFileName: the SDK saves a relative
+    // name in the caches folder.
+    static std::string capturePath();
+
     static std::shared_ptr<sdk::SpeechRecognizer> CreateRecognizer(
         const std::weak_ptr<sdk::SpeechRecognizerDelegate>& delegate, std::string_view domain);
 

@@ -43,7 +43,7 @@ std::optional<base::Value> uploadWithTheSharedRequest(const std::string& uid, co
 
 void removeIfPresent(const std::string& path) {
     auto& files = fnd::FileManager::defaultManager();
-    if (!path.empty() && files.fileExistsAtPath(path)) files.removeItemAtPath(path);
+    if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);
 }
 
 }  // namespace
@@ -297,7 +297,7 @@ void TrafficRecordingAudioView::finishUploadTrafficAudioData(const std::optional
 // ---- reset and listening ----
 
 void TrafficRecordingAudioView::cancelButtonClick() {
-    removeIfPresent(recognizer_ ? recognizer_->audioPath() : std::string());
+    removeIfPresent(RecognizerFactory::capturePath());
     removeIfPresent(encodedFilePath());
     if (auto owner = delegate()) owner->deleteRecordingAudio(*this);
     bgImageview_->setImage(recorderImage(kBackgroundImage));
