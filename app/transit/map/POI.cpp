@@ -22,7 +22,8 @@ const base::Dictionary& cityCodes() {
 }  // namespace
 
 std::string POI::description() const {
-    return base::format("name:%@,position:{%g, %g}", name, x, y);
+    // The position in the platform's text form of a point, "{x, y}".
+    return base::format("name:%@,position:%@", name, ui::toString(position()));
 }
 
 std::string POI::district() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TransferFixture.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/transit/bus/QVBusViewController.h"
 #include "app/transit/transfer/NewTransferSearchView.h"
 #include "app/transit/transfer/NewTransferSearchViewController.h"
@@ -139,6 +140,30 @@ TEST_F(TransferPaneTest, TheSignedInUsersSavedPlansShowBeforeTheFirstSearch) {
     EXPECT_EQ(pane->transferView()->backgroundColor(), ui::Color::clearColor());
     EXPECT_EQ(pane->transferView()->separatorColor(), ui::Color::clearColor());
     EXPECT_TRUE(render::snapshotScreen("transit_transfer_pane_saved_plans", goldenOptions()));
+}
+
+// Names are measured on one line and take at least 50 points; the plan's
+// lines are measured in 16 points over 220, not in the label's own 14
+// points over 280, so a detail between the two takes two lines.
+TEST_F(TransferPaneTest, ASavedPlanRowSizesItsNamesAndLinesByTheirMeasuredWidth) {
+    auto cell = BusTransferColectCell::initWithStyle(ui::TableViewCellStyle::Default, "saved");
+    cell->bulidContentModel(savedEntry("甲", "乙", "一二三四五六七八九十"));
+    EXPECT_EQ(cell->fromLable()->frame(), ui::Rect(10, 10, 50, 20));
+    EXPECT_EQ(cell->logIm()->frame(), ui::Rect(60, 15, 8, 6));
+    EXPECT_EQ(cell->toLable()->frame(), ui::Rect(73, 10, 50, 20));
+    EXPECT_EQ(cell->contentLable()->frame(), ui::Rect(10, 35, 280, 20));
+    EXPECT_EQ(cell->contentLable()->numberOfLines(), 1);
+
+    // The same cell given a longer entry: a start name wider than the row
+    // pushes the arrow and the end name past the row's right edge.
+    const std::string longName = "宁波市海曙区中山东路天一广场国际购物中心东门公交站";
+    cell->bulidContentModel(savedEntry(longName, "乙", "一二三四五六七八九十一二三四五六"));
+    const double w1 = cell->fromLable()->frame().size.width;
+    EXPECT_GT(w1, kit::screenWidth() - 30);
+    EXPECT_EQ(cell->logIm()->frame(), ui::Rect(w1 + 10, 15, 8, 6));
+    EXPECT_EQ(cell->toLable()->frame(), ui::Rect(w1 + 23, 10, 50, 20));
+    EXPECT_EQ(cell->contentLable()->frame(), ui::Rect(10, 35, 280, 40));
+    EXPECT_EQ(cell->contentLable()->numberOfLines(), 2);
 }
 
 TEST_F(TransferPaneTest, WithoutAUserOrWithTheNullIdThereAreNoSavedPlansToDelete) {

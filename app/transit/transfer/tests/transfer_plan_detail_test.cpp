@@ -392,7 +392,7 @@ TEST_F(TransferPlanDetailTest, APlanSavedThenUnsavedLeavesNoRowAndSavesAnewAfter
     EXPECT_EQ(screen->pid(), std::optional<std::string>("2"));
 }
 
-TEST_F(TransferPlanDetailTest, APlanOfTheSameLinesAsAnEarlierSavedOneOpensAsSavedAndUnsavingRemovesThatRow) {
+TEST_F(TransferPlanDetailTest, APlanOfTheSameLinesAsEarlierSavedOnesOpensAsSavedAndUnsavingRemovesTheFirst) {
     signIn("u1");
     TransferCollectDataCache store;
     const base::Dictionary other = planOf({kSubway});
@@ -400,12 +400,14 @@ TEST_F(TransferPlanDetailTest, APlanOfTheSameLinesAsAnEarlierSavedOneOpensAsSave
     ASSERT_TRUE(store.cacheDeptmentList(base::Dictionary{{"transferDic", other}}, "u1"));
     ASSERT_TRUE(store.cacheDeptmentList(base::Dictionary{{"transferDic", earlier}}, "u1"));
     ASSERT_TRUE(store.cacheDeptmentList(base::Dictionary{{"transferDic", earlier}}, "u2"));
+    // Saved twice: the first of the two counts as the saved copy.
+    ASSERT_TRUE(store.cacheDeptmentList(base::Dictionary{{"transferDic", earlier}}, "u1"));
     auto screen = open(planOf({kWalk, kBus}));
     EXPECT_TRUE(screen->saveBtn()->isSelected());
     EXPECT_EQ(screen->pid(), std::optional<std::string>("2"));
     tapMenu(*screen, screen->saveBtn());
     EXPECT_FALSE(screen->saveBtn()->isSelected());
-    EXPECT_EQ(savedDetails("u1"), std::vector<std::string>{"地铁1号线"});
+    EXPECT_EQ(savedDetails("u1"), (std::vector<std::string>{"地铁1号线", "801路"}));
     EXPECT_EQ(savedDetails("u2"), std::vector<std::string>{"801路"});
 }
 

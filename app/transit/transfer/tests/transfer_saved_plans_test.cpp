@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/transit/transfer/TransferCollectDataCache.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 
 namespace {
@@ -73,6 +75,9 @@ TEST_F(SavedPlansTest, DeletingRemovesOneRowAndAMissingPidRemovesNothing) {
     EXPECT_EQ(startsOf("u1"), (std::vector<std::string>{"甲", "丙"}));
     EXPECT_TRUE(store.deleteRow("1"));
     EXPECT_EQ(startsOf("u1"), std::vector<std::string>{"丙"});
+    // Deleting the same PID again changes nothing.
+    EXPECT_TRUE(store.deleteRow("1"));
+    EXPECT_EQ(startsOf("u1"), std::vector<std::string>{"丙"});
     EXPECT_EQ(store.hasCached(), 2);
     EXPECT_TRUE(store.deleteTableContent());
     EXPECT_EQ(store.hasCached(), 0);
@@ -91,6 +96,19 @@ TEST_F(SavedPlansTest, ARowWhoseArchiveCannotBeReadIsLeftOut) {
     const auto rows = TransferCollectDataCache().queryuserHistoryMessage("u1").value_or(base::Array());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].get("pid"), base::Value("3"));
+}
+
+// The callers take "nothing" as no saved plans and a failed save or
+// delete as the plan's state unchanged.
+TEST_F(SavedPlansTest, WhenTheFileCannotOpenNothingIsSavedFoundOrDeleted) {
+    ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(fnd::documentsDirectory() + "/NewBus.db",
+                                                                         fnd::Intermediates::Yes));
+    TransferCollectDataCache store;
+    EXPECT_FALSE(store.cacheDeptmentList(entry("甲", "乙", "801路"), "u1"));
+    EXPECT_FALSE(store.queryuserHistoryMessage("u1"));
+    EXPECT_FALSE(store.deleteRow("1"));
+    EXPECT_FALSE(store.createTable());
+    EXPECT_EQ(store.hasCached(), 0);
 }
 
 }  // namespace
