@@ -14,7 +14,6 @@ std::shared_ptr<PNTBHotelAnnotationView> PNTBHotelAnnotationView::initWithAnnota
 PNTBHotelAnnotationView::~PNTBHotelAnnotationView() = default;
 
 void PNTBHotelAnnotationView::setCallout(std::shared_ptr<CalloutMapAnnotationView> callout) {
-    if (callout_ && callout_ != callout && callout_->superview().get() == this) callout_->removeFromSuperview();
     callout_ = std::move(callout);
 }
 
@@ -32,7 +31,7 @@ void PNTBHotelAnnotationView::setSelected(bool selected) {
 
 std::shared_ptr<ui::View> PNTBHotelAnnotationView::hitTest(ui::Point point, const ui::Event* event) {
     auto hit = sdk::PinAnnotationView::hitTest(point, event);
-    if (!isSelected() || !callout_ || callout_->superview().get() != this || !callout_->frame().contains(point)) {
+    if (!isSelected() || !callout_ || !callout_->frame().contains(point)) {
         return hit;
     }
     if (!performOnce_) {

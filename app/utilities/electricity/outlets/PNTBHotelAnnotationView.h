@@ -22,7 +22,8 @@ public:
     std::string className() const override { return kClassName; }
 
     const std::shared_ptr<CalloutMapAnnotationView>& callout() const { return callout_; }
-    // A reused pin keeps the newest callout given to it.
+    // A reused pin keeps the newest callout given to it (a reused pin was
+    // deselected first, so its earlier bubble is already off it).
     void setCallout(std::shared_ptr<CalloutMapAnnotationView> callout);
     bool performOnce() const { return performOnce_; }
 
