@@ -89,29 +89,29 @@ void QVShipSpaceOrderViewController::createBottomBar(const ui::Size& screen) {
 
 void QVShipSpaceOrderViewController::addPassenger() {
     auto chooser = QVGeneralPassagerViewController::create();
-    chooser->sourceStr = QVGeneralPassagerViewController::kPassengerMode;
-    chooser->selectPassagerArry = passagerArry_;
+    chooser->setSourceStr(QVGeneralPassagerViewController::kPassengerMode);
+    chooser->setSelectPassagerArry(passagerArry_);
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
-    chooser->returnSelectPassager = base::guard(
+    chooser->setReturnSelectPassager(base::guard(
         weak, [](QVShipSpaceOrderViewController& self, const QVGeneralPassagerViewController::Chosen& chosen) {
             self.passagerArry_ = chosen.passengers;
             self.reloadPeople();
-        });
+        }));
     pushScreen(chooser);
 }
 
 void QVShipSpaceOrderViewController::addGetTicketPeople() {
     auto chooser = QVGeneralPassagerViewController::create();
-    chooser->sourceStr = QVGeneralPassagerViewController::kCollectorMode;
-    chooser->selectGetTicketArry = getTicketArry_;
+    chooser->setSourceStr(QVGeneralPassagerViewController::kCollectorMode);
+    chooser->setSelectGetTicketArry(getTicketArry_);
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
-    chooser->returnSelectPassager = base::guard(
+    chooser->setReturnSelectPassager(base::guard(
         weak, [](QVShipSpaceOrderViewController& self, const QVGeneralPassagerViewController::Chosen& chosen) {
             self.getTicketArry_ = chosen.collectors;
             self.reloadPeople();
             // An empty choice leaves the number that was there.
             if (!chosen.collectors.empty()) self.phoneT_->setText(chosen.collectors.front()->BOOKING_PHONE);
-        });
+        }));
     pushScreen(chooser);
 }
 
