@@ -141,19 +141,19 @@ ui::TableViewCellPtr QVShipSpaceOrderViewController::cellForRowAtIndexPath(ui::T
     if (ip.section == 0 && row < passagerArry_.size()) {
         cell->setCellContent(passagerArry_[row]);
         cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
-        cell->deletePassager = base::guard(
+        cell->setDeletePassager(base::guard(
             weak, [](QVShipSpaceOrderViewController& self, const std::shared_ptr<QVPassagerInfoModel>& passenger) {
                 std::erase(self.passagerArry_, passenger);
                 self.reloadPeople();
-            });
+            }));
     } else if (ip.section == 1 && row < getTicketArry_.size()) {
         cell->setContentCell(getTicketArry_[row]);
         cell->setAccessoryType(ui::CellAccessoryType::None);
-        cell->deleteGetTicket = base::guard(
+        cell->setDeleteGetTicket(base::guard(
             weak, [](QVShipSpaceOrderViewController& self, const std::shared_ptr<QVGetTicketPeopleModel>& collector) {
                 std::erase(self.getTicketArry_, collector);
                 self.shipTicketOrderT_->reloadData();
-            });
+            }));
     }
     return cell;
 }
