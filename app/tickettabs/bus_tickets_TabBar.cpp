@@ -19,9 +19,19 @@ std::shared_ptr<bus_tickets_TabBarItem> bus_tickets_TabBarItem::initWithTitle(st
     item->title = std::move(title);
     item->image = image;
     item->tag = tag;
-    item->normalImage = std::move(image);
-    item->highlightedImage = std::move(highlightedImage);
+    item->normalImage_ = std::move(image);
+    item->highlightedImage_ = std::move(highlightedImage);
     return item;
+}
+
+void bus_tickets_TabBarItem::setTitleTextAttributes(ui::TitleTextAttributes attributes, ui::ControlState state) {
+    titleTextAttributes_[state] = std::move(attributes);
+}
+
+std::optional<ui::TitleTextAttributes> bus_tickets_TabBarItem::titleTextAttributes(ui::ControlState state) const {
+    const auto found = titleTextAttributes_.find(state);
+    if (found == titleTextAttributes_.end()) return std::nullopt;
+    return found->second;
 }
 
 bus_tickets_TabBar::Appearance& bus_tickets_TabBar::appearance() {
@@ -59,8 +69,8 @@ std::shared_ptr<ui::Button> bus_tickets_TabBar::makeButton(const ui::TabBarItemP
     button->setName(item->title);
     button->setTitle(item->title, ui::ControlState::Normal);
     if (auto ours = std::dynamic_pointer_cast<bus_tickets_TabBarItem>(item)) {
-        button->setImage(ours->normalImage, ui::ControlState::Normal);
-        button->setImage(ours->highlightedImage, ui::ControlState::Selected);
+        button->setImage(ours->normalImage(), ui::ControlState::Normal);
+        button->setImage(ours->highlightedImage(), ui::ControlState::Selected);
     } else {
         button->setImage(item->image, ui::ControlState::Normal);
         button->setImage(item->selectedImage, ui::ControlState::Selected);

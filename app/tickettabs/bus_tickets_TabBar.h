@@ -30,10 +30,16 @@ public:
                                                                  ui::ImagePtr highlightedImage, long tag);
     std::string className() const override { return "bus_tickets_TabBarItem"; }
 
-    ui::ImagePtr normalImage;
-    ui::ImagePtr highlightedImage;
-    // The title's look per control state.
-    std::map<ui::ControlState, ui::TitleTextAttributes> titleTextAttributes;
+    const ui::ImagePtr& normalImage() const { return normalImage_; }
+    const ui::ImagePtr& highlightedImage() const { return highlightedImage_; }
+    // The title's look per control state; none for a state never given one.
+    void setTitleTextAttributes(ui::TitleTextAttributes attributes, ui::ControlState state);
+    std::optional<ui::TitleTextAttributes> titleTextAttributes(ui::ControlState state) const;
+
+private:
+    ui::ImagePtr normalImage_;
+    ui::ImagePtr highlightedImage_;
+    std::map<ui::ControlState, ui::TitleTextAttributes> titleTextAttributes_;
 };
 
 class bus_tickets_TabBarDelegate {

@@ -31,8 +31,11 @@ void bus_tickets_ThemeMgr::configureTabBarItemWithImageName(const std::string& i
     if (!controller) return;
     auto highlighted = ui::Image::imageNamed(base::format(kSelectedImageFormat, imageName));
     auto item = bus_tickets_TabBarItem::initWithTitle(text, ui::Image::imageNamed(imageName), highlighted, 0);
-    item->titleTextAttributes[ui::ControlState::Normal].textColor = ui::Color::rgb255(125, 125, 125);
-    item->titleTextAttributes[ui::ControlState::Selected].textColor = ui::Color::rgb255(87, 189, 235);
+    ui::TitleTextAttributes normal, selected;
+    normal.textColor = ui::Color::rgb255(125, 125, 125);
+    selected.textColor = ui::Color::rgb255(87, 189, 235);
+    item->setTitleTextAttributes(normal, ui::ControlState::Normal);
+    item->setTitleTextAttributes(selected, ui::ControlState::Selected);
     auto screen = controller;
     if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
         screen = navigation->topViewController();

@@ -40,8 +40,8 @@ void QVGeneralPassagerTableViewCell::didCreate() {
 }
 
 void QVGeneralPassagerTableViewCell::setCellContent(const std::shared_ptr<QVPassagerInfoModel>& passenger) {
-    peopleTicketModel = passenger;
-    getTicketModel = nullptr;
+    peopleTicketModel_ = passenger;
+    getTicketModel_ = nullptr;
     if (!passenger) return;
     nameL_->setText(passenger->PASSENGER_NAME);
     IDL_->setText(passenger->PERSON_CARD_ID);
@@ -50,8 +50,8 @@ void QVGeneralPassagerTableViewCell::setCellContent(const std::shared_ptr<QVPass
 }
 
 void QVGeneralPassagerTableViewCell::setCellTicketContent(const std::shared_ptr<QVGetTicketPeopleModel>& collector) {
-    getTicketModel = collector;
-    peopleTicketModel = nullptr;
+    getTicketModel_ = collector;
+    peopleTicketModel_ = nullptr;
     if (!collector) return;
     nameL_->setText(collector->BOOKING_NAME);
     IDL_->setText(collector->BOOKING_ID);
@@ -64,9 +64,9 @@ void QVGeneralPassagerTableViewCell::showMark(const std::string& flag) {
 }
 
 void QVGeneralPassagerTableViewCell::selectBtn() {
-    std::string* flag = peopleTicketModel ? &peopleTicketModel->flag : getTicketModel ? &getTicketModel->flag : nullptr;
+    std::string* flag = peopleTicketModel_ ? &peopleTicketModel_->flag : getTicketModel_ ? &getTicketModel_->flag : nullptr;
     if (!flag) return;
     *flag = *flag == "0" ? "1" : "0";
     const std::string newFlag = *flag;
-    if (returnFlag) returnFlag(newFlag);
+    if (returnFlag_) returnFlag_(newFlag);
 }

@@ -33,9 +33,12 @@ public:
     // Turns the mark of the row's record over and runs returnFlag with it.
     void selectBtn();
 
-    std::shared_ptr<QVPassagerInfoModel> peopleTicketModel;
-    std::shared_ptr<QVGetTicketPeopleModel> getTicketModel;
-    std::function<void(const std::string& flag)> returnFlag;
+    // The record the row shows; set by setCellContent / setCellTicketContent.
+    const std::shared_ptr<QVPassagerInfoModel>& peopleTicketModel() const { return peopleTicketModel_; }
+    const std::shared_ptr<QVGetTicketPeopleModel>& getTicketModel() const { return getTicketModel_; }
+    using FlagReturn = std::function<void(const std::string& flag)>;
+    const FlagReturn& returnFlag() const { return returnFlag_; }
+    void setReturnFlag(FlagReturn value) { returnFlag_ = std::move(value); }
 
     // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& nameL() const { return nameL_; }
@@ -55,6 +58,9 @@ protected:
 private:
     void showMark(const std::string& flag);
 
+    std::shared_ptr<QVPassagerInfoModel> peopleTicketModel_;
+    std::shared_ptr<QVGetTicketPeopleModel> getTicketModel_;
+    FlagReturn returnFlag_;
     std::shared_ptr<ui::Label> nameL_, IDL_, phoneL_;
     std::shared_ptr<ui::ImageView> circleImageV_;
     std::shared_ptr<ui::Button> selectButton_;

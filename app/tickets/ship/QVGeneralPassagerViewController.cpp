@@ -121,15 +121,15 @@ void QVGeneralPassagerViewController::openEditor(const std::optional<std::size_t
     const std::string source = row ? ShipPersonEditor::kEditEntry : ShipPersonEditor::kNewEntry;
     if (isPassengerMode()) {
         auto editor = QVAddPassengerViewController::create();
-        editor->sourceStr = source;
+        editor->setSourceStr(source);
         if (row) editor->setPassagerInfo(passagerArry_[*row]);
-        editor->refershData = std::move(reload);
+        editor->setRefershData(std::move(reload));
         pushScreen(editor);
     } else {
         auto editor = QVAddGetTicketPeopleViewController::create();
-        editor->sourceStr = source;
+        editor->setSourceStr(source);
         if (row) editor->setPassagerInfo(getTicketArry_[*row]);
-        editor->refershData = std::move(reload);
+        editor->setRefershData(std::move(reload));
         pushScreen(editor);
     }
 }
@@ -149,7 +149,7 @@ void QVGeneralPassagerViewController::confirmSelectPassager() {
             return;
         }
     }
-    if (returnSelectPassager) returnSelectPassager(chosen);
+    if (returnSelectPassager_) returnSelectPassager_(chosen);
     popScreen();
 }
 
@@ -179,12 +179,12 @@ ui::TableViewCellPtr QVGeneralPassagerViewController::cellForRowAtIndexPath(ui::
         });
     };
     if (isPassengerMode()) {
-        cell->returnFlag = flagReturn(passagerArry_[row]);
-        markIfChosen(*passagerArry_[row], selectPassagerArry, &QVPassagerInfoModel::PASSENGERID);
+        cell->setReturnFlag(flagReturn(passagerArry_[row]));
+        markIfChosen(*passagerArry_[row], selectPassagerArry_, &QVPassagerInfoModel::PASSENGERID);
         cell->setCellContent(passagerArry_[row]);
     } else {
-        cell->returnFlag = flagReturn(getTicketArry_[row]);
-        markIfChosen(*getTicketArry_[row], selectGetTicketArry, &QVGetTicketPeopleModel::BOOKINGID);
+        cell->setReturnFlag(flagReturn(getTicketArry_[row]));
+        markIfChosen(*getTicketArry_[row], selectGetTicketArry_, &QVGetTicketPeopleModel::BOOKINGID);
         cell->setCellTicketContent(getTicketArry_[row]);
     }
     return cell;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tickets/ship/ShipScreen.h"
@@ -54,12 +55,16 @@ public:
 
     // Set by the opener before the push. Only "1" is the passenger mode: a
     // chooser opened without a mode lists the ticket collectors.
-    std::string sourceStr;
-    Passengers selectPassagerArry;
-    Collectors selectGetTicketArry;
-    std::function<void(const Chosen&)> returnSelectPassager;
+    const std::string& sourceStr() const { return sourceStr_; }
+    void setSourceStr(std::string value) { sourceStr_ = std::move(value); }
+    const Passengers& selectPassagerArry() const { return selectPassagerArry_; }
+    void setSelectPassagerArry(Passengers value) { selectPassagerArry_ = std::move(value); }
+    const Collectors& selectGetTicketArry() const { return selectGetTicketArry_; }
+    void setSelectGetTicketArry(Collectors value) { selectGetTicketArry_ = std::move(value); }
+    const std::function<void(const Chosen&)>& returnSelectPassager() const { return returnSelectPassager_; }
+    void setReturnSelectPassager(std::function<void(const Chosen&)> value) { returnSelectPassager_ = std::move(value); }
 
-    bool isPassengerMode() const { return sourceStr == kPassengerMode; }
+    bool isPassengerMode() const { return sourceStr_ == kPassengerMode; }
     std::optional<std::string> titleNav() override;
     void viewDidLoad() override;
 
@@ -88,6 +93,10 @@ private:
     void loadList();
     void openEditor(const std::optional<std::size_t>& row);
 
+    std::string sourceStr_;
+    Passengers selectPassagerArry_;
+    Collectors selectGetTicketArry_;
+    std::function<void(const Chosen&)> returnSelectPassager_;
     std::shared_ptr<ui::TableView> passageT_;
     std::shared_ptr<ui::Button> confirmButton_;
     Passengers passagerArry_;

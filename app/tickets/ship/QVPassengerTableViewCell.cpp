@@ -42,9 +42,9 @@ void QVPassengerTableViewCell::setContentCell(const std::shared_ptr<QVGetTicketP
 
 void QVPassengerTableViewCell::deletePeople() {
     // Only the record this row shows goes.
-    if (passenger_ && deletePassager) {
-        deletePassager(passenger_);
-    } else if (collector_ && deleteGetTicket) {
-        deleteGetTicket(collector_);
+    if (passenger_ && deletePassager_) {
+        deletePassager_(passenger_);
+    } else if (collector_ && deleteGetTicket_) {
+        deleteGetTicket_(collector_);
     }
 }

@@ -29,8 +29,12 @@ public:
     // The delete button's action.
     void deletePeople();
 
-    std::function<void(const std::shared_ptr<QVPassagerInfoModel>&)> deletePassager;
-    std::function<void(const std::shared_ptr<QVGetTicketPeopleModel>&)> deleteGetTicket;
+    using PassengerDelete = std::function<void(const std::shared_ptr<QVPassagerInfoModel>&)>;
+    using CollectorDelete = std::function<void(const std::shared_ptr<QVGetTicketPeopleModel>&)>;
+    const PassengerDelete& deletePassager() const { return deletePassager_; }
+    void setDeletePassager(PassengerDelete value) { deletePassager_ = std::move(value); }
+    const CollectorDelete& deleteGetTicket() const { return deleteGetTicket_; }
+    void setDeleteGetTicket(CollectorDelete value) { deleteGetTicket_ = std::move(value); }
 
     // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
@@ -51,4 +55,6 @@ private:
     std::shared_ptr<ui::Button> deleteButton_;
     std::shared_ptr<QVPassagerInfoModel> passenger_;
     std::shared_ptr<QVGetTicketPeopleModel> collector_;
+    PassengerDelete deletePassager_;
+    CollectorDelete deleteGetTicket_;
 };

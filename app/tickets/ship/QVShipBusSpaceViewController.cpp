@@ -72,7 +72,7 @@ void QVShipBusSpaceViewController::addCar() {
 
 void QVShipBusSpaceViewController::addGetTicketPeople() {
     auto chooser = QVGeneralPassagerViewController::create();
-    chooser->sourceStr = QVGeneralPassagerViewController::kCollectorMode;
+    chooser->setSourceStr(QVGeneralPassagerViewController::kCollectorMode);
     // No handler: the sample form takes nothing back.
     pushScreen(chooser);
 }

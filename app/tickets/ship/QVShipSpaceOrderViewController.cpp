@@ -89,29 +89,29 @@ void QVShipSpaceOrderViewController::createBottomBar(const ui::Size& screen) {
 
 void QVShipSpaceOrderViewController::addPassenger() {
     auto chooser = QVGeneralPassagerViewController::create();
-    chooser->sourceStr = QVGeneralPassagerViewController::kPassengerMode;
-    chooser->selectPassagerArry = passagerArry_;
+    chooser->setSourceStr(QVGeneralPassagerViewController::kPassengerMode);
+    chooser->setSelectPassagerArry(passagerArry_);
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
-    chooser->returnSelectPassager = base::guard(
+    chooser->setReturnSelectPassager(base::guard(
         weak, [](QVShipSpaceOrderViewController& self, const QVGeneralPassagerViewController::Chosen& chosen) {
             self.passagerArry_ = chosen.passengers;
             self.reloadPeople();
-        });
+        }));
     pushScreen(chooser);
 }
 
 void QVShipSpaceOrderViewController::addGetTicketPeople() {
     auto chooser = QVGeneralPassagerViewController::create();
-    chooser->sourceStr = QVGeneralPassagerViewController::kCollectorMode;
-    chooser->selectGetTicketArry = getTicketArry_;
+    chooser->setSourceStr(QVGeneralPassagerViewController::kCollectorMode);
+    chooser->setSelectGetTicketArry(getTicketArry_);
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
-    chooser->returnSelectPassager = base::guard(
+    chooser->setReturnSelectPassager(base::guard(
         weak, [](QVShipSpaceOrderViewController& self, const QVGeneralPassagerViewController::Chosen& chosen) {
             self.getTicketArry_ = chosen.collectors;
             self.reloadPeople();
             // An empty choice leaves the number that was there.
             if (!chosen.collectors.empty()) self.phoneT_->setText(chosen.collectors.front()->BOOKING_PHONE);
-        });
+        }));
     pushScreen(chooser);
 }
 
@@ -141,19 +141,19 @@ ui::TableViewCellPtr QVShipSpaceOrderViewController::cellForRowAtIndexPath(ui::T
     if (ip.section == 0 && row < passagerArry_.size()) {
         cell->setCellContent(passagerArry_[row]);
         cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
-        cell->deletePassager = base::guard(
+        cell->setDeletePassager(base::guard(
             weak, [](QVShipSpaceOrderViewController& self, const std::shared_ptr<QVPassagerInfoModel>& passenger) {
                 std::erase(self.passagerArry_, passenger);
                 self.reloadPeople();
-            });
+            }));
     } else if (ip.section == 1 && row < getTicketArry_.size()) {
         cell->setContentCell(getTicketArry_[row]);
         cell->setAccessoryType(ui::CellAccessoryType::None);
-        cell->deleteGetTicket = base::guard(
+        cell->setDeleteGetTicket(base::guard(
             weak, [](QVShipSpaceOrderViewController& self, const std::shared_ptr<QVGetTicketPeopleModel>& collector) {
                 std::erase(self.getTicketArry_, collector);
                 self.shipTicketOrderT_->reloadData();
-            });
+            }));
     }
     return cell;
 }

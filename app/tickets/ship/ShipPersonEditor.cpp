@@ -107,7 +107,7 @@ void ShipPersonEditor::getAddPassagerRequest() {
          base::guard(weak,
                      [](ShipPersonEditor& self, const QVHTTPRequestOperation::Pointer&,
                         const QVHTTPRequestOperation::ResponseObject&) {
-                         if (self.refershData) self.refershData();
+                         if (self.refershData_) self.refershData_();
                          self.popScreen();
                      }),
          nullptr);

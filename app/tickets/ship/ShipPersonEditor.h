@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/network/QVHTTPRequestOperation.h"
@@ -33,11 +34,13 @@ public:
     static constexpr long kFirstFieldTag = 200;
 
     // Handed in by the opener: kNewEntry or kEditEntry; empty until then.
-    std::string sourceStr;
-    std::function<void()> refershData;
+    const std::string& sourceStr() const { return sourceStr_; }
+    void setSourceStr(std::string value) { sourceStr_ = std::move(value); }
+    const std::function<void()>& refershData() const { return refershData_; }
+    void setRefershData(std::function<void()> value) { refershData_ = std::move(value); }
 
-    bool isNewEntry() const { return sourceStr == kNewEntry; }
-    bool isEdit() const { return sourceStr == kEditEntry; }
+    bool isNewEntry() const { return sourceStr_ == kNewEntry; }
+    bool isEdit() const { return sourceStr_ == kEditEntry; }
     void viewDidLoad() override;
 
     void createMianV();
@@ -86,6 +89,8 @@ protected:
 private:
     std::shared_ptr<ui::TextField> makeField(const Row& row, long index, double left);
 
+    std::string sourceStr_;
+    std::function<void()> refershData_;
     std::shared_ptr<ui::View> mainV_;
     std::shared_ptr<ui::TextField> nameT_, idNumberT_, phoneT_;
     std::shared_ptr<ui::Button> addButton_;

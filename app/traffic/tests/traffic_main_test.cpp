@@ -141,7 +141,7 @@ protected:
     std::shared_ptr<sdk::AnnotationView> markView(std::int32_t index) const {
         for (const auto& mark : innerMap()->annotations()) {
             auto placed = std::dynamic_pointer_cast<BikeAnnotation>(mark);
-            if (placed && placed->tag == index) {
+            if (placed && placed->tag() == index) {
                 return std::dynamic_pointer_cast<sdk::AnnotationView>(innerMap()->viewForAnnotation(mark));
             }
         }

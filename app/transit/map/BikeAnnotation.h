@@ -16,7 +16,15 @@ public:
     using sdk::PointAnnotation::PointAnnotation;
     std::string className() const override { return "BikeAnnotation"; }
 
-    std::int32_t tag = 0;
-    std::int32_t type = kModelMark;
-    std::int32_t degree = 0;
+    std::int32_t tag() const { return tag_; }
+    void setTag(std::int32_t value) { tag_ = value; }
+    std::int32_t type() const { return type_; }
+    void setType(std::int32_t value) { type_ = value; }
+    std::int32_t degree() const { return degree_; }
+    void setDegree(std::int32_t value) { degree_ = value; }
+
+private:
+    std::int32_t tag_ = 0;
+    std::int32_t type_ = kModelMark;
+    std::int32_t degree_ = 0;
 };

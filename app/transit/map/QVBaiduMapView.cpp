@@ -117,7 +117,7 @@ void QVBaiduMapView::placeModels(std::vector<std::shared_ptr<QVBaiduMapModel>> m
         const QVBaiduMapModel& model = *modelArray_[i];
         const sdk::LocationCoordinate2D point{static_cast<double>(model.lag), static_cast<double>(model.lng)};
         auto mark = std::make_shared<BikeAnnotation>(point, model.title.value_or(""), model.subtitle.value_or(""));
-        mark->tag = static_cast<std::int32_t>(i);
+        mark->setTag(static_cast<std::int32_t>(i));
         mapView_->addAnnotation(mark);
         if (centreOnFirst && i == 0) mapView_->setCenterCoordinate(point);
     }
@@ -135,7 +135,7 @@ std::shared_ptr<ui::View> QVBaiduMapView::viewForAnnotation(sdk::MapView& map,
                                                             const std::shared_ptr<sdk::Annotation>& annotation) {
     auto mark = std::dynamic_pointer_cast<BikeAnnotation>(annotation);
     if (!mark) return nullptr;
-    switch (mark->type) {
+    switch (mark->type()) {
         case BikeAnnotation::kRouteNode:
         case BikeAnnotation::kWalkStart:
         case BikeAnnotation::kWalkEnd: return routeMarkView(map, mark);
@@ -144,17 +144,17 @@ std::shared_ptr<ui::View> QVBaiduMapView::viewForAnnotation(sdk::MapView& map,
 }
 
 std::shared_ptr<ui::View> QVBaiduMapView::routeMarkView(sdk::MapView& map, const std::shared_ptr<BikeAnnotation>& mark) {
-    if (mark->type == BikeAnnotation::kRouteNode) {
+    if (mark->type() == BikeAnnotation::kRouteNode) {
         auto view = reusedOrNew<sdk::AnnotationView>(map, kRouteNodeReuse, mark);
         if (auto arrow = sdk::mapBundleImage(kRouteNodeImage)) {
             // The turned copy comes at scale 1: shown at the icon's own scale
             // it keeps the icon's size.
-            view->setImage(imageRotatedByDegrees(*arrow, mark->degree)->withScale(arrow->scale()));
+            view->setImage(imageRotatedByDegrees(*arrow, mark->degree())->withScale(arrow->scale()));
         }
         view->setCanShowCallout(true);
         return view;
     }
-    const bool isStart = mark->type == BikeAnnotation::kWalkStart;
+    const bool isStart = mark->type() == BikeAnnotation::kWalkStart;
     auto view = reusedOrNew<sdk::AnnotationView>(map, isStart ? kStartReuse : kEndReuse, mark);
     view->setImage(sdk::mapBundleImage(isStart ? kStartImage : kEndImage));
     view->setCanShowCallout(true);
@@ -164,10 +164,10 @@ std::shared_ptr<ui::View> QVBaiduMapView::routeMarkView(sdk::MapView& map, const
 }
 
 std::shared_ptr<ui::View> QVBaiduMapView::modelMarkView(sdk::MapView& map, const std::shared_ptr<BikeAnnotation>& mark) {
-    if (mark->tag < 0 || static_cast<std::size_t>(mark->tag) >= modelArray_.size()) return nullptr;
-    const QVBaiduMapModel& model = *modelArray_[static_cast<std::size_t>(mark->tag)];
+    if (mark->tag() < 0 || static_cast<std::size_t>(mark->tag()) >= modelArray_.size()) return nullptr;
+    const QVBaiduMapModel& model = *modelArray_[static_cast<std::size_t>(mark->tag())];
     auto rightButton = [&] {
-        return calloutButton(kRightButtonImage, kRightButtonSide, mark->tag,
+        return calloutButton(kRightButtonImage, kRightButtonSide, mark->tag(),
                              &ToRegionMapDelegate::rightCalloutAccessoryBTNClick);
     };
     if (model.showsPin()) {
@@ -186,7 +186,7 @@ std::shared_ptr<ui::View> QVBaiduMapView::modelMarkView(sdk::MapView& map, const
     if (model.canShowRightBTN) {
         view->setRightCalloutAccessoryView(rightButton());
         if (model.canShowLeftBTN) {
-            view->setLeftCalloutAccessoryView(calloutButton(model.leftBTNName.value_or(""), kLeftButtonSide, mark->tag,
+            view->setLeftCalloutAccessoryView(calloutButton(model.leftBTNName.value_or(""), kLeftButtonSide, mark->tag(),
                                                             &ToRegionMapDelegate::leftCalloutAccessoryBTNClick));
         }
     }
@@ -266,7 +266,7 @@ void QVBaiduMapView::onGetWalkingRouteResult(sdk::RouteSearch&, const sdk::Route
 void QVBaiduMapView::addRouteMark(sdk::LocationCoordinate2D at, const std::string& title, std::int32_t type,
                                   std::int32_t degree) {
     auto mark = std::make_shared<BikeAnnotation>(at, title);
-    mark->type = type;
-    mark->degree = degree;
+    mark->setType(type);
+    mark->setDegree(degree);
     mapView_->addAnnotation(mark);
 }

@@ -464,7 +464,7 @@ void MPMoviePlayerNewViewController::playbackStateDidChange(const fnd::Notificat
 
 std::shared_ptr<PlayTrackVodMetaInfoImplA> MPMoviePlayerNewViewController::getVodMetaInfoImpl() {
     if (!vodInfoProvider_) vodInfoProvider_ = std::make_shared<PlayTrackVodMetaInfoImplA>();
-    vodInfoProvider_->totalTime = float(moviePlayer()->duration());
+    vodInfoProvider_->setTotalTime(float(moviePlayer()->duration()));
     return vodInfoProvider_;
 }
 

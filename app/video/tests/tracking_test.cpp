@@ -61,7 +61,7 @@ TEST_F(TrackingTest, TheOnDemandAdaptorMeasuresFromItsStartCappedAndFrozenAtItsE
     loop.advance(1000);
     EXPECT_DOUBLE_EQ(adaptor.position(), 50) << "frozen at the end";
     adaptor.start();
-    EXPECT_FALSE(adaptor.endDate) << "a new start clears the end";
+    EXPECT_FALSE(adaptor.endDate()) << "a new start clears the end";
 }
 
 TEST_F(TrackingTest, TheLiveAdaptorAnswersNowUntilItEndsAndTheMetaAdaptorItsValues) {
@@ -77,8 +77,8 @@ TEST_F(TrackingTest, TheLiveAdaptorAnswersNowUntilItEndsAndTheMetaAdaptorItsValu
     EXPECT_EQ(live.position(), ended);
 
     PlayTrackVodMetaInfoImplA meta;
-    meta.totalTime = 90;
-    meta.bitRate = 800;
+    meta.setTotalTime(90);
+    meta.setBitRate(800);
     EXPECT_EQ(meta.videoDuration(), 90);
     EXPECT_EQ(meta.bitrateKbps(), 800);
     EXPECT_FALSE(meta.isBitrateChangeable());

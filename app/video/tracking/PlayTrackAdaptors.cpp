@@ -7,25 +7,25 @@
 PlayTrackVodInfoImplA::~PlayTrackVodInfoImplA() { end(); }
 
 void PlayTrackVodInfoImplA::start() {
-    startDate = rt::now();
-    endDate.reset();
+    startDate_ = rt::now();
+    endDate_.reset();
 }
 
-void PlayTrackVodInfoImplA::end() { endDate = rt::now(); }
+void PlayTrackVodInfoImplA::end() { endDate_ = rt::now(); }
 
 double PlayTrackVodInfoImplA::position() {
-    if (!startDate) return 0;
-    const base::Date until = endDate.value_or(rt::now());
-    return std::min(until - *startDate, kPositionCap);
+    if (!startDate_) return 0;
+    const base::Date until = endDate_.value_or(rt::now());
+    return std::min(until - *startDate_, kPositionCap);
 }
 
 PlayTrackLiveInfoProviderAdaptorA::~PlayTrackLiveInfoProviderAdaptorA() { end(); }
 
 void PlayTrackLiveInfoProviderAdaptorA::start() {
-    startDate = rt::now();
-    endDate.reset();
+    startDate_ = rt::now();
+    endDate_.reset();
 }
 
-void PlayTrackLiveInfoProviderAdaptorA::end() { endDate = rt::now(); }
+void PlayTrackLiveInfoProviderAdaptorA::end() { endDate_ = rt::now(); }
 
-base::Date PlayTrackLiveInfoProviderAdaptorA::position() { return endDate.value_or(rt::now()); }
+base::Date PlayTrackLiveInfoProviderAdaptorA::position() { return endDate_.value_or(rt::now()); }

@@ -21,27 +21,44 @@ public:
     void start();
     void end();
 
-    double currentBitrate() override { return bitRate; }
-    double currentFramesPerSecond() override { return fps; }
+    double currentBitrate() override { return bitRate_; }
+    double currentFramesPerSecond() override { return fps_; }
     // Seconds from start() to end() (or now), capped; 0 before any start.
     double position() override;
 
-    float bitRate = 0;
-    float fps = 0;
-    std::optional<base::Date> startDate;
-    std::optional<base::Date> endDate;
+    float bitRate() const { return bitRate_; }
+    float fps() const { return fps_; }
+    // Set by start(); none before the first start.
+    const std::optional<base::Date>& startDate() const { return startDate_; }
+    // Set by end(), cleared by start().
+    const std::optional<base::Date>& endDate() const { return endDate_; }
+
+private:
+    float bitRate_ = 0;
+    float fps_ = 0;
+    std::optional<base::Date> startDate_;
+    std::optional<base::Date> endDate_;
 };
 
 class PlayTrackVodMetaInfoImplA : public sdk::VodMetaInfoProvider {
 public:
-    double videoDuration() override { return totalTime; }
-    double bitrateKbps() override { return bitRate; }
+    double videoDuration() override { return totalTime_; }
+    double bitrateKbps() override { return bitRate_; }
     bool isBitrateChangeable() override { return false; }
-    double framesPerSecond() override { return fps; }
+    double framesPerSecond() override { return fps_; }
 
-    float fps = 0;
-    float bitRate = 0;
-    float totalTime = 0;
+    float fps() const { return fps_; }
+    float bitRate() const { return bitRate_; }
+    void setBitRate(float value) { bitRate_ = value; }
+    // The player sets this to the movie's duration each time it hands the
+    // object to the client.
+    float totalTime() const { return totalTime_; }
+    void setTotalTime(float value) { totalTime_ = value; }
+
+private:
+    float fps_ = 0;
+    float bitRate_ = 0;
+    float totalTime_ = 0;
 };
 
 class PlayTrackLiveInfoProviderAdaptorA : public sdk::LiveInfoProvider {
@@ -54,6 +71,10 @@ public:
     // The end date once ended, else now.
     base::Date position() override;
 
-    std::optional<base::Date> startDate;
-    std::optional<base::Date> endDate;
+    const std::optional<base::Date>& startDate() const { return startDate_; }
+    const std::optional<base::Date>& endDate() const { return endDate_; }
+
+private:
+    std::optional<base::Date> startDate_;
+    std::optional<base::Date> endDate_;
 };

@@ -305,10 +305,10 @@ TEST_F(TabContainerTest, TabItemsCarryTheNamedImagesAndTheirSelectedForms) {
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, "在线订单");
     EXPECT_EQ(item->tag, 0);
-    EXPECT_EQ(item->normalImage, ui::Image::imageNamed("bus_tickets_tabbar_order"));
-    EXPECT_EQ(item->highlightedImage, ui::Image::imageNamed("bus_tickets_tabbar_order_selected"));
-    EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Normal].textColor, ui::Color::rgb255(125, 125, 125));
-    EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Selected].textColor, ui::Color::rgb255(87, 189, 235));
+    EXPECT_EQ(item->normalImage(), ui::Image::imageNamed("bus_tickets_tabbar_order"));
+    EXPECT_EQ(item->highlightedImage(), ui::Image::imageNamed("bus_tickets_tabbar_order_selected"));
+    EXPECT_EQ(item->titleTextAttributes(ui::ControlState::Normal).value().textColor, ui::Color::rgb255(125, 125, 125));
+    EXPECT_EQ(item->titleTextAttributes(ui::ControlState::Selected).value().textColor, ui::Color::rgb255(87, 189, 235));
 }
 
 TEST_F(TabContainerTest, TheTwoStepRotationCallsArePassedOnToTheSelectedTabOnly) {

@@ -70,9 +70,9 @@ std::shared_ptr<QVModuleMedia> QVNewsParser::mediaWithRef(const std::string& ref
 
 ui::TextAttributes QVNewsParser::textAttributes(double size, const ui::ParagraphStyle& style) const {
     ui::TextAttributes attributes;
-    attributes.foregroundColor = color;
-    attributes.font = ui::Font::fontWithName(font, size);
-    attributes.strokeColor = strokeColor;
+    attributes.foregroundColor = color_;
+    attributes.font = ui::Font::fontWithName(font_, size);
+    attributes.strokeColor = strokeColor_;
     attributes.paragraphStyle = style;
     return attributes;
 }
@@ -112,7 +112,7 @@ void QVNewsParser::appendBody(ui::AttributedString& out, const std::string& body
     paragraph.paragraphSpacing = 14;
     paragraph.tailIndent = 306;
     ui::TextAttributes text = textAttributes(kBodySize, paragraph);
-    text.strokeWidth = strokeWidth;
+    text.strokeWidth = strokeWidth_;
 
     for (const std::string& part : splitAtParsedParagraphEnds(body)) {
         if (base::text::hasPrefix(part, kParsedImagePrefix) || base::text::hasPrefix(part, kParsedVideoPrefix)) {

@@ -26,10 +26,11 @@ public:
 
     QVNewsParser();
 
-    std::string font = "ArialMT";
-    ui::Color color = ui::Color::blackColor();
-    ui::Color strokeColor = ui::Color::whiteColor();
-    double strokeWidth = 0;
+    // The text's look: font name, colour, stroke colour and stroke width.
+    const std::string& font() const { return font_; }
+    const ui::Color& color() const { return color_; }
+    const ui::Color& strokeColor() const { return strokeColor_; }
+    double strokeWidth() const { return strokeWidth_; }
 
     ui::AttributedString attrStringFromMarkup(const base::Value& reply);
     const std::vector<std::shared_ptr<QVModuleMedia>>& medias() const { return medias_; }
@@ -40,5 +41,9 @@ private:
     ui::TextAttributes textAttributes(double size, const ui::ParagraphStyle& style) const;
     void appendBody(ui::AttributedString& out, const std::string& body) const;
 
+    std::string font_ = "ArialMT";
+    ui::Color color_ = ui::Color::blackColor();
+    ui::Color strokeColor_ = ui::Color::whiteColor();
+    double strokeWidth_ = 0;
     std::vector<std::shared_ptr<QVModuleMedia>> medias_;
 };

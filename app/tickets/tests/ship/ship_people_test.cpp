@@ -23,9 +23,9 @@ protected:
     // hands back lands in `handedBack`.
     std::shared_ptr<PeopleChooser> openChooser(const std::string& mode, PeopleChooser::Passengers chosen = {}) {
         auto chooser = PeopleChooser::create();
-        chooser->sourceStr = mode;
-        chooser->selectPassagerArry = std::move(chosen);
-        chooser->returnSelectPassager = [this](const PeopleChooser::Chosen& people) { handedBack = people; };
+        chooser->setSourceStr(mode);
+        chooser->setSelectPassagerArry(std::move(chosen));
+        chooser->setReturnSelectPassager([this](const PeopleChooser::Chosen& people) { handedBack = people; });
         showInShipStack(ui::ViewController::create());
         push(chooser);
         return chooser;
@@ -123,8 +123,8 @@ TEST_F(ShipPeopleTest, ARowsFlagBlockStoresTheFlagInTheRowsRecordAndRedrawsTheLi
         SCOPED_TRACE(mode);
         auto chooser = openChooser(mode);
         auto cell = rowCell(*chooser, 1);
-        ASSERT_TRUE(cell && cell->returnFlag);
-        cell->returnFlag("1");
+        ASSERT_TRUE(cell && cell->returnFlag());
+        cell->returnFlag()("1");
         const std::string flag = chooser->isPassengerMode() ? chooser->passagerArry()[1]->flag
                                                             : chooser->getTicketArry()[1]->flag;
         EXPECT_EQ(flag, "1");

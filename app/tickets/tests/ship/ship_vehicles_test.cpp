@@ -165,8 +165,8 @@ TEST_F(ShipVehiclesTest, TheVehicleFormShowsItsFixedSampleAndOpensTheSamplePayme
     finishTransitions();
     auto chooser = std::dynamic_pointer_cast<QVGeneralPassagerViewController>(top());
     ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->sourceStr, "2");
-    EXPECT_FALSE(chooser->returnSelectPassager);
+    EXPECT_EQ(chooser->sourceStr(), "2");
+    EXPECT_FALSE(chooser->returnSelectPassager());
     popToRoot();
     push(form);
 

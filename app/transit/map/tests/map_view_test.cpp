@@ -83,8 +83,8 @@ protected:
     }
     void addRouteMark(std::int32_t type, std::int32_t degree) {
         auto mark = std::make_shared<BikeAnnotation>(sdk::LocationCoordinate2D{29.87, 121.55}, "路");
-        mark->type = type;
-        mark->degree = degree;
+        mark->setType(type);
+        mark->setDegree(degree);
         map().addAnnotation(mark);
     }
     static sdk::RouteStep step(std::string instruction, sdk::LocationCoordinate2D at, int direction, int points) {
@@ -103,7 +103,7 @@ protected:
     }
     std::vector<std::int32_t> markTypes() {
         std::vector<std::int32_t> types;
-        for (std::size_t i = 0; i < map().annotations().size(); ++i) types.push_back(markOf(i)->type);
+        for (std::size_t i = 0; i < map().annotations().size(); ++i) types.push_back(markOf(i)->type());
         return types;
     }
 
@@ -223,8 +223,8 @@ TEST_F(TransitMapViewTest, OnlyRouteTypesGetRouteViewsAndAnyOtherTypeShowsItsMod
     for (std::int32_t type : {1, 5}) {
         SCOPED_TRACE(type);
         auto mark = std::make_shared<BikeAnnotation>(sdk::LocationCoordinate2D{29.87, 121.56}, "路");
-        mark->type = type;
-        mark->tag = 0;
+        mark->setType(type);
+        mark->setTag(0);
         map().addAnnotation(mark);
         auto view = viewOf(map().annotations().size() - 1);
         ASSERT_TRUE(view);
@@ -262,13 +262,13 @@ TEST_F(TransitMapViewTest, AReusedMarkViewIsSetUpAsANewOne) {
     EXPECT_EQ(std::dynamic_pointer_cast<sdk::PinAnnotationView>(pin)->pinColor(), sdk::PinColor::Red);
     EXPECT_FALSE(pin->canShowCallout());
     EXPECT_FALSE(pin->rightCalloutAccessoryView());
-    EXPECT_EQ(markOf(1)->tag, 1);
+    EXPECT_EQ(markOf(1)->tag(), 1);
 }
 
 TEST_F(TransitMapViewTest, PlacingModelsTagsThemInOrderAndOnlySetModelArrayCentresTheMap) {
     mapView->setModelArray({model(29.80f, 121.50f), model(29.81f, 121.51f), model(29.82f, 121.52f)});
     ASSERT_EQ(map().annotations().size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(markOf(i)->tag, static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(markOf(i)->tag(), static_cast<std::int32_t>(i));
     EXPECT_EQ(markOf(1)->title(), "标题");
     EXPECT_EQ(map().centerCoordinate(), (sdk::LocationCoordinate2D{static_cast<double>(29.80f), static_cast<double>(121.50f)}));
     EXPECT_EQ(mapView->modelArray().size(), 3u);
@@ -346,7 +346,7 @@ TEST_F(TransitMapViewTest, AWalkingRouteGetsStartNodesEndAndOneLineAndAnErrorLea
     EXPECT_EQ(markOf(3)->coordinate(), (sdk::LocationCoordinate2D{29.86, 121.56}));
     EXPECT_EQ(markOf(2)->title(), "右转");
     EXPECT_EQ(markOf(2)->coordinate(), (sdk::LocationCoordinate2D{29.87, 121.555}));
-    EXPECT_EQ((std::vector<std::int32_t>{markOf(1)->degree, markOf(2)->degree, markOf(4)->degree}),
+    EXPECT_EQ((std::vector<std::int32_t>{markOf(1)->degree(), markOf(2)->degree(), markOf(4)->degree()}),
               (std::vector<std::int32_t>{90, 180, 120}));
     ASSERT_EQ(map().overlays().size(), 1u);
     auto line = std::dynamic_pointer_cast<sdk::Polyline>(map().overlays()[0]);
