@@ -56,7 +56,7 @@ public:
     std::shared_ptr<LocalHelpDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<LocalHelpDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<sdk::UserLocationService>& locService() const { return locService_; }
-    void setLocService(std::shared_ptr<sdk::UserLocationService> service) { locService_ = std::move(service); }
+    void set_locService(std::shared_ptr<sdk::UserLocationService> service) { locService_ = std::move(service); }
 
     // sdk::UserLocationServiceDelegate
     void didUpdateUserLocation(const std::shared_ptr<sdk::UserLocation>& userLocation) override;

@@ -200,3 +200,19 @@ TEST_F(SingleFixTest, AHelperThatHasGoneHearsNothingFromItsAlertOrService) {
     EXPECT_TRUE(ui::AlertDriver::tapButton("帮助"));
     EXPECT_EQ(help->pushes, 0);
 }
+
+TEST_F(SingleFixTest, AServiceHandedOverTakesThePlaceOfTheOneMadeAtInit) {
+    auto helper = QvbvLocalMagnder::init();
+    auto first = helper->locService();
+    auto second = sdk::UserLocationService::create();
+    helper->set_locService(second);
+    EXPECT_EQ(helper->locService(), second);
+
+    LocationServices::shared().setCurrentLocation(sdk::Location({31.2304, 121.4737}));
+    helper->startLocationServices();
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_EQ(second->delegate(), helper);
+    ASSERT_TRUE(loop.runUntil([&] { return notes.count() == 1; }));
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_FALSE(second->delegate());
+}
