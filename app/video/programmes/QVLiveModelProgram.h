@@ -32,9 +32,12 @@ public:
     std::optional<std::string> shownStartDate() const;
 
     // "yyyy-MM-dd HH:mm:ss" of the start (or end) day and time; a missing
-    // part leaves a text that does not parse as a date.
+    // part leaves a text that does not parse as a date. The read-only
+    // fullStartTime and fullEndTime are read through these getters.
     std::string getFullStartTime() const;
     std::string getFullEndTime() const;
+    std::string fullStartTime() const { return getFullStartTime(); }
+    std::string fullEndTime() const { return getFullEndTime(); }
     // The start and end as dates in the device's time zone; nothing when
     // they do not parse.
     std::optional<base::Date> fullStartDate() const;
