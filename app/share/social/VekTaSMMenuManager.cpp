@@ -63,7 +63,7 @@ std::string VekTaSMMenuManager::clientChineseNameForEnum(std::int64_t clientBit)
     return index ? clientChineseNames()[static_cast<std::size_t>(*index)] : "";
 }
 
-void VekTaSMMenuManager::setSuffixForClient(const std::string& suffix, std::int64_t clientMask) {
+void VekTaSMMenuManager::setSuffix(const std::string& suffix, std::int64_t clientMask) {
     for (int i = 0; i < kNetworkCount; ++i) {
         const std::int64_t bit = std::int64_t{1} << i;
         if (clientMask & bit) clientSuffixs_[bit] = suffix;

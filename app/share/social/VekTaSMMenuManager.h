@@ -68,7 +68,7 @@ public:
                                      Callback failed);
 
     // Every network whose bit is in `clientMask` gets the suffix.
-    void setSuffixForClient(const std::string& suffix, std::int64_t clientMask);
+    void setSuffix(const std::string& suffix, std::int64_t clientMask);
     std::optional<std::string> suffixForClient(std::int64_t clientBit) const;
     std::string messageNeedSendWithSuffix(std::int64_t clientBit) const;
     // The networks' client names, Chinese names and menu items, in the

@@ -52,7 +52,7 @@ void CommentAndForwardViewController::viewDidLoad() {
     auto& centre = fnd::NotificationCenter::defaultCenter();
     const auto self = sharedFromThis<CommentAndForwardViewController>();
     centre.removeObserver(std::weak_ptr<void>(self), ui::kKeyboardDidShowNotification);
-    centre.addObserver(self, &CommentAndForwardViewController::keyboardDidShow, ui::kKeyboardDidShowNotification);
+    centre.addObserver(self, &CommentAndForwardViewController::KeyboardDidShow, ui::kKeyboardDidShowNotification);
     if (content_) {
         contentTextView_->setText(*content_);
         setWeiBoSendtype(weiBoSendtype_);
@@ -165,7 +165,7 @@ void CommentAndForwardViewController::updateCounter() {
     textLengthLabel_->setTextColor(wrong ? ui::Color::redColor() : ui::Color::blackColor());
 }
 
-void CommentAndForwardViewController::keyboardDidShow(const fnd::Notification& notification) {
+void CommentAndForwardViewController::KeyboardDidShow(const fnd::Notification& notification) {
     const auto keyboard = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
     ui::Rect frame = textBackView_->frame();
     frame.size.height = kPanelReach - (keyboard ? keyboard->size.height : 0);

@@ -74,7 +74,7 @@ public:
     void sendButton();
     void backButton();
     void textViewDidChange(ui::TextView&) override;
-    void keyboardDidShow(const fnd::Notification& notification);
+    void KeyboardDidShow(const fnd::Notification& notification);
     // The sign-in or binding prompt.
     void showNotLoginAlert();
     // The screen's alerts answer through their own blocks; a button of an

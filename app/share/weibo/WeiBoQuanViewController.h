@@ -10,10 +10,12 @@
 // table. Nothing is stored on disk; when its view is unloaded for memory the
 // pages' state is kept and the pages are made again as it loads.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/kit/frame/BaseScreen.h"
 #include "app/share/weibo/WeiBoQuanWebViewController.h"
@@ -95,6 +97,11 @@ public:
     // Makes the page a saved state names again; with `backPage`, as the
     // page that one returns to.
     void loadViewWithStr(const std::string& name, WeiBoQuanWebViewController* backPage);
+    // The text of `text` that follows the range (location, length); empty
+    // when the range reaches past the text.
+    static std::string subStringFromRange(std::string_view text, std::size_t location, std::size_t length) {
+        return std::string(weibo::subStringFromRange(text, location, length));
+    }
 
     // --- state, for tests --------------------------------------------------
     bool canRefresh() const { return canRefresh_; }

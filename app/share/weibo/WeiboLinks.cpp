@@ -12,19 +12,17 @@
 
 namespace weibo {
 
+std::string_view subStringFromRange(std::string_view text, std::size_t location, std::size_t length) {
+    const std::size_t from = location + length;
+    return from < text.size() ? text.substr(from) : std::string_view();
+}
+
 namespace {
 
 constexpr std::string_view kReportPrefix = "http://report/";
 constexpr std::string_view kLoadReportMarker = "onload:";
 constexpr std::string_view kPresenterPage = "pageEmceeWeiboList";
 constexpr std::string_view kPostPage = "pageWeiboDetail";
-
-// The text that follows the range (location, length): from location +
-// length to the end; empty when the range reaches past the text.
-std::string_view subStringFromRange(std::string_view text, std::size_t location, std::size_t length) {
-    const std::size_t from = location + length;
-    return from < text.size() ? text.substr(from) : std::string_view();
-}
 
 std::vector<std::string_view> splitText(std::string_view text, char separator) {
     std::vector<std::string_view> parts;

@@ -14,6 +14,7 @@
 // "…onload:<JSON>" (the list page's load report: post types, new-post count,
 // compare time). Links elsewhere leave the circle.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@
 #include "platform/base/Value.h"
 
 namespace weibo {
+
+// The text that follows the range (location, length): from location +
+// length to the end; empty when the range reaches past the text.
+std::string_view subStringFromRange(std::string_view text, std::size_t location, std::size_t length);
 
 // The three pages of the circle.
 enum class PageKind { Main, Personal, Detail };

@@ -110,6 +110,8 @@ public:
     void TrafficMap_CancelMethods();
 
     const std::shared_ptr<QVBaiduMapView>& mapView() const { return mapView_; }
+    // The user-location service, started at creation.
+    const std::shared_ptr<sdk::UserLocationService>& locService() const { return locService_; }
     const std::vector<TrafficReport>& mapPointArray() const { return mapPointArray_; }
     const std::shared_ptr<ui::View>& adView() const { return adView_; }
     const std::shared_ptr<sdk::MarqueeLabel>& rateLabelOne() const { return rateLabelOne_; }

@@ -164,6 +164,9 @@ protected:
 
 TEST_F(TrafficMainTest, LoadsTheBroadcastThenTheReportsAroundTheUser) {
     open();
+    // The map's own user-location service runs from its creation.
+    ASSERT_TRUE(screen->trafficMapView()->locService());
+    EXPECT_TRUE(screen->trafficMapView()->locService()->isRunning());
     const auto sent = bodies();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(member(sent[0], "long_type"), "1");

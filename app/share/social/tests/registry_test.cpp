@@ -306,7 +306,7 @@ TEST_F(ShareMenuTest, SendingPostsTheTextWithItsNetworksSuffixOrCallsNoAuthorise
     bind("SinaWeiBoClient");
     bind("RenRenClient");
     menu()->setDefaultSuffix(std::string("—来自QuviMarsk"));
-    menu()->setSuffixForClient("#微博#", 1);
+    menu()->setSuffix("#微博#", 1);
     menu()->setShareMessageMenuItems(1 | 2 | 4);
     const auto succeed = hear("posted");
     const auto noAuthorized = hear("unbound");

@@ -335,5 +335,17 @@ TEST_F(Circle, the_main_page_with_its_type_menu_looks_right) {
     EXPECT_TRUE(result.passed) << result.message;
 }
 
+TEST(CircleText, the_text_after_a_range_runs_to_the_end_and_is_empty_past_it) {
+    struct Case {
+        std::size_t location, length;
+        const char* after;
+    };
+    for (const Case& c : {Case{0, 0, "weiboid=77"}, Case{0, 8, "77"}, Case{5, 3, "77"}, Case{8, 1, "7"},
+                          Case{8, 2, ""}, Case{9, 4, ""}, Case{40, 0, ""}}) {
+        EXPECT_EQ(WeiBoQuanViewController::subStringFromRange("weiboid=77", c.location, c.length), c.after)
+            << c.location << "+" << c.length;
+    }
+}
+
 }  // namespace
 }  // namespace weibo_test
