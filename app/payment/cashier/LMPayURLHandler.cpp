@@ -12,7 +12,7 @@ void ignoreResult(const base::Dictionary&) {}
 
 }  // namespace
 
-bool LMPayURLHandler::lmpay_application_openURL(const std::string& url, const std::string&, const base::Value&) {
+bool LMPayURLHandler::lmpay_application(const std::string& url, const std::string&, const base::Value&) {
     const std::string wechatAppId = ServerSettings::value(ServerSettings::kWechatPayAppId);
     if (!wechatAppId.empty() && url.find(wechatAppId + "://pay") != std::string::npos) return false;
     const auto scheme = LMPayUtil::readURLSchemePlist("AliPay");
@@ -29,5 +29,5 @@ bool LMPayURLHandler::lmpay_application_openURL(const std::string& url, const st
 }
 
 void LMPayURLHandler::load() {
-    ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application_openURL);
+    ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application);
 }

@@ -24,8 +24,8 @@ class LMPayURLHandler {
 public:
     // Always false: what the application answers is its own handler's
     // answer, whatever this part handed on.
-    static bool lmpay_application_openURL(const std::string& url, const std::string& sourceApplication,
-                                          const base::Value& annotation);
+    static bool lmpay_application(const std::string& url, const std::string& sourceApplication,
+                                  const base::Value& annotation);
     // Adds the handler to the application's chain; the executable calls it
     // once at start-up, before the application launches.
     static void load();

@@ -176,7 +176,7 @@ TEST_F(CashierPurchaseTest, AlipayThroughItsApplicationEndsWhenTheReturnAddressC
     sdk::AlipayClient::defaultService().setNextResult("9000");
     auto cashier = openWithSources();
     ASSERT_TRUE(cashier);
-    ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application_openURL);
+    ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application);
     confirm(*cashier);
     const auto returnURL = sdk::AlipayClient::defaultService().pendingReturnURL();
     ASSERT_TRUE(returnURL);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         CashierTest::SetUp();
         ui::Application::shared().setDelegate(shellDelegate);
-        ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application_openURL);
+        ui::Application::shared().addOpenURLHandler(&LMPayURLHandler::lmpay_application);
     }
 
     std::vector<std::string> alipayCalls() const { return sdk::StandInLog::shared().names("payment"); }
@@ -80,7 +80,7 @@ TEST_F(URLHandlerTest, WithoutAnAlipayURLTypeNothingIsHandedOn) {
     fnd::writePropertyListToFile(base::Value(base::Dictionary{}), bundlePath + "/Info.plist", fnd::Atomically::Yes);
     fnd::Bundle::setMainBundlePath(bundlePath);
     EXPECT_FALSE(LMPayUtil::readURLSchemePlist("AliPay"));
-    EXPECT_FALSE(LMPayURLHandler::lmpay_application_openURL(std::string(kAlipayScheme) + "://safepay/?a=1", {}, {}));
+    EXPECT_FALSE(LMPayURLHandler::lmpay_application(std::string(kAlipayScheme) + "://safepay/?a=1", {}, {}));
 }
 
 TEST_F(URLHandlerTest, TheURLTypeIsFoundByNameWithoutRegardToCase) {
