@@ -33,11 +33,20 @@ public:
     FrameRecordingView& recorder() { return static_cast<FrameRecordingView&>(*view()); }
 };
 
-// Records the two-step rotation calls it is handed.
+// Records the rotation calls it is handed, one-step and two-step.
 class RotationRecordingScreen : public ui::ViewController {
 public:
     static std::shared_ptr<RotationRecordingScreen> create() {
         return std::shared_ptr<RotationRecordingScreen>(new RotationRecordingScreen());
+    }
+    void willRotateToInterfaceOrientation(ui::InterfaceOrientation o, double) override {
+        calls.push_back("will " + std::to_string(static_cast<int>(o)));
+    }
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation o, double) override {
+        calls.push_back("animate " + std::to_string(static_cast<int>(o)));
+    }
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override {
+        calls.push_back("did " + std::to_string(static_cast<int>(from)));
     }
     void willAnimateFirstHalfOfRotationToInterfaceOrientation(ui::InterfaceOrientation o, double duration) override {
         calls.push_back("first " + std::to_string(static_cast<int>(o)) + " " + std::to_string(duration));
@@ -328,5 +337,27 @@ TEST_F(TabContainerTest, TheTwoStepRotationCallsArePassedOnToTheSelectedTabOnly)
     const std::string portrait = std::to_string(static_cast<int>(ui::InterfaceOrientation::Portrait));
     EXPECT_EQ(shown->calls, (std::vector<std::string>{"first " + landscape + " " + std::to_string(0.2),
                                                       "second " + portrait + " " + std::to_string(0.2)}));
+    EXPECT_TRUE(other->calls.empty());
+}
+
+// The one-step calls reach the selected tab through the platform's own
+// forwarding to the children on screen; the container adds none of its own,
+// so the screen hears each exactly once.
+TEST_F(TabContainerTest, ADeviceTurnReachesTheSelectedTabOnceAndTheOtherTabNotAtAll) {
+    showModule(2);
+    auto shown = RotationRecordingScreen::create();
+    auto other = RotationRecordingScreen::create();
+    shown->setTabBarItem(ui::TabBarItem::create("shown"));
+    other->setTabBarItem(ui::TabBarItem::create("other"));
+    container->setViewControllers({shown, other});
+    container->setSelectedIndex(0);
+    finish();
+    ASSERT_EQ(container->selectedViewController(), shown);
+
+    ASSERT_TRUE(ui::ViewController::rotateTo(ui::InterfaceOrientation::LandscapeLeft));
+    const std::string landscape = std::to_string(static_cast<int>(ui::InterfaceOrientation::LandscapeLeft));
+    const std::string portrait = std::to_string(static_cast<int>(ui::InterfaceOrientation::Portrait));
+    EXPECT_EQ(shown->calls,
+              (std::vector<std::string>{"will " + landscape, "animate " + landscape, "did " + portrait}));
     EXPECT_TRUE(other->calls.empty());
 }
