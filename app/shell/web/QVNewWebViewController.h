@@ -95,6 +95,9 @@ public:
     // No first contact runs before a secure load (the web view's loader
     // checks the certificate itself), so this slot stays empty.
     const std::shared_ptr<net::URLConnection>& urlConnection() const { return urlConnection_; }
+    // The page's script context: declared, never made or used (scripts run
+    // through the web view's own evaluation of a text), so always empty.
+    const std::shared_ptr<web::JSContext>& jsContext() const { return jsContext_; }
     // The error view shown last (nothing before a failure).
     std::shared_ptr<QV_KT_ErrorView> errorView() const { return errorView_.lock(); }
 
