@@ -146,6 +146,30 @@ TEST_F(NewsStorageTest, AChannelListSaveHidesTheNewsOfChannelsThatAreGone) {
     EXPECT_EQ(order, (std::vector<std::string>{"c9", "c1", "c5"}));
 }
 
+// A channel or subject stored without an id does not keep the news of the
+// ones that are gone in sight.
+TEST_F(NewsStorageTest, AnEntryWithoutAnIdStillLetsTheNewsOfGoneOnesHide) {
+    db.saveNewsList(page("c1", 1), "c1");
+    db.saveNewsList(page("c2", 1), "c2");
+    auto subjectNews = item("s2-news", "unused");
+    subjectNews->channelId = std::nullopt;
+    subjectNews->subjectId = "s2";
+    db.saveNewsListBySubjectID({subjectNews}, "s2");
+
+    auto noId = channel("x");
+    noId->channelId = std::nullopt;
+    db.saveChannelList({noId, channel("c1")});
+    EXPECT_EQ(db.newsListByID("c1").size(), 1u);
+    EXPECT_TRUE(db.newsListByID("c2").empty());
+    ASSERT_EQ(db.newsListBySubjectID("s2").size(), 1u);
+
+    auto noSubjectId = subject("y");
+    noSubjectId->subjectId = std::nullopt;
+    db.saveSubjectsList({noSubjectId, subject("s1")});
+    EXPECT_TRUE(db.newsListBySubjectID("s2").empty());
+    EXPECT_EQ(db.newsListByID("c1").size(), 1u);
+}
+
 // An empty or partial list of subjects hides only news that belongs to a
 // subject; news of channels carries no subject and stays.
 TEST_F(NewsStorageTest, SavingSubjectsHidesOnlyNewsOfSubjectsThatAreGone) {
