@@ -41,12 +41,14 @@ void HomeModuleView::hideBadge() {
 }
 
 void HomeModuleView::updatePrivateNum() {
+    // A count still on its way belongs to whoever asked for it: after a
+    // sign-out it must not bring the badge back.
+    cancelRequest();
     auto user = InforResource::getPersonalInfo();
     if (!user || user->userId().empty()) {
         hideBadge();
         return;
     }
-    cancelRequest();
     auto operation = WSOperation::operationWithType(kGetMyNoticeType, sharedFromThis<HomeModuleView>());
     operation->addPostData("userId", base::Value(user->userId()));
     operation->addPostData("isRetrunTotalCount", base::Value("1"));

@@ -27,7 +27,7 @@ public:
     ~HomeModuleView() override;
     std::string className() const override { return "HomeModuleView"; }
 
-    // Asks again (cancelling a request still running), or hides the badge
+    // Cancels a request still running, then asks again, or hides the badge
     // when nobody is signed in.
     void updatePrivateNum();
 

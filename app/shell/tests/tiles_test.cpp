@@ -135,7 +135,17 @@ TEST_F(TilesTest, the_unread_badge_shows_only_a_count_above_zero) {
     EXPECT_NE(sent[0].body.find("userId=7"), std::string::npos);
     EXPECT_NE(sent[0].body.find("numPerPage=10"), std::string::npos);
 
+    // A count asked for before a sign-out does not bring the badge back.
+    server.route("host.old", "POST", "/Json?method=GetMyNotice",
+                 backend::Reply::html(R"({"errorCode":0,"list2":{"noreadCount":"3"}})"));
+    auto asked = HomeModuleView::initWithFrame({0, 0, 23, 24});
+    asked->updatePrivateNum();
     InforResource::logOut();
+    asked->updatePrivateNum();
+    settle();
+    EXPECT_TRUE(asked->privateNumImage()->isHidden());
+    EXPECT_EQ(asked->privateNumLab()->text(), "");
+
     auto badge = HomeModuleView::initWithFrame({0, 0, 23, 24});
     const auto before = server.requests().size();
     badge->updatePrivateNum();
