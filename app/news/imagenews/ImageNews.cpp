@@ -17,8 +17,10 @@ std::shared_ptr<ImageNews> ImageNews::create() {
     return initWithNibName({});
 }
 
-std::shared_ptr<ImageNews> ImageNews::initWithNibName(std::string nibName) {
-    if (kit::screenHeight() == 568) nibName = kTallNibName;
+std::shared_ptr<ImageNews> ImageNews::initWithNibName(const std::string&) {
+    // The grid's own interface files: the tall one on a 568-point screen,
+    // else the one named after the class (an empty name).
+    std::string nibName = kit::screenHeight() == 568 ? kTallNibName : "";
     return std::shared_ptr<ImageNews>(new ImageNews(std::move(nibName)));
 }
 

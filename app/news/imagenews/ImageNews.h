@@ -40,10 +40,10 @@ public:
 
     // initWithNibName with no name.
     static std::shared_ptr<ImageNews> create();
-    // initWithNibName:bundle: the screen, with its list model (setupInternal),
-    // over the named interface file (none: the one named after the class);
-    // a 568-point-high screen takes "ImageNextNews".
-    static std::shared_ptr<ImageNews> initWithNibName(std::string nibName);
+    // initWithNibName:bundle: the screen, with its list model (setupInternal);
+    // the given name is not used: a 568-point-high screen takes
+    // "ImageNextNews", any other the interface file named after the class.
+    static std::shared_ptr<ImageNews> initWithNibName(const std::string& nibName);
     // initWithCoder: the screen as an interface file makes it, with its list
     // model; the grid is built in code, so the coder is not read.
     static std::shared_ptr<ImageNews> initWithCoder(const fnd::KeyedUnarchiver& coder);

@@ -265,6 +265,51 @@ TEST_F(VideoNewsTest, SwipingSelectsEveryChannelsPage) {
     EXPECT_EQ(tab->contentArray()[4]->currentChannel()->channelId, "205");
 }
 
+// A swipe back to the page shown before a button was tapped selects that
+// page's channel again and asks its page 1.
+TEST_F(VideoNewsTest, ASwipeBackToThePageShownBeforeATapSelectsItsChannel) {
+    auto tab = openTab();
+    auto pages = tab->contentScrollView();
+    ui::TouchDriver::tap(*tab->buttonArray()[1]);
+    ASSERT_TRUE(loop.runUntil([&] { return !tab->contentArray()[1]->videoNewsList().empty(); }));
+    EXPECT_EQ(tab->currentPage(), 1);
+    const std::size_t asked = countOf("/news/main/videoNewsList");
+    ui::ScrollDriver::drag(pages, ui::Point(0, 0));
+    loop.runUntilIdle();
+    EXPECT_EQ(tab->selectChannelBtn()->tag(), 0);
+    EXPECT_EQ(tab->currentPage(), 0);
+    ASSERT_TRUE(loop.runUntil([&] { return !tab->contentArray()[0]->isLoading(); }));
+    EXPECT_EQ(countOf("/news/main/videoNewsList"), asked + 1);
+}
+
+// Scrolled to the footer while a pull-down's page 1 is on its way: nothing
+// more is asked and page 1 still replaces the rows instead of being added
+// after them.
+TEST_F(VideoNewsTest, AScrollToTheFooterWhilePageOneIsOnItsWayLeavesItToReplaceTheRows) {
+    auto tab = openTab();
+    const auto list = tab->contentArray()[0];
+    auto table = list->videoTableView();
+    loop.runUntilIdle();
+    backend::testing::ReplyGate pageOne;
+    server.handle("host.new", "GET", "/news/main/videoNewsList?page=1",
+                  [opened = pageOne.future()](const backend::RecordedRequest&) {
+                      opened.wait();
+                      return backend::Reply::passToFiles();
+                  });
+    const std::size_t asked = countOf("/news/main/videoNewsList");
+    ui::ScrollDriver::pull(table, -80);
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/main/videoNewsList") == asked + 1; }));
+    ASSERT_TRUE(list->isLoading());
+    ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->frame().size.height + 20));
+    EXPECT_EQ(list->loadType(), 0);
+    pageOne.open();
+    ASSERT_TRUE(loop.runUntil([&] { return !list->isLoading(); }));
+    loop.settle();
+    EXPECT_EQ(list->videoNewsList().size(), 24u);
+    EXPECT_EQ(list->nowPage(), 2);
+    EXPECT_EQ(countOf("/news/main/videoNewsList"), asked + 1);
+}
+
 TEST_F(VideoNewsTest, AnUnloadedTabRebuildsItsChannelBarAtTheOffsetItHad) {
     auto tab = openTab();
     tab->channelBtnSelect(*tab->buttonArray()[3]);

@@ -214,6 +214,9 @@ void VideoNewsListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (contentHeight <= scrollView.bounds().size.height) return;
     if (scrollView.contentOffset().y <= contentHeight - frameHeight + kNextPageDistance) return;
     markLabel_->setText(kLoadingText);
+    // A load on its way keeps its own type: a first page asked before this
+    // scroll still replaces the rows when it comes.
+    if (isLoading_) return;
     loadType_ = kNextPage;
     getVideoNewsListWithChannel(currentChannel_, nowPage_);
 }

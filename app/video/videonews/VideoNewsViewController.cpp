@@ -206,6 +206,7 @@ void VideoNewsViewController::loadChannelView() {
     clickBool_ = true;
     moveIndicatorUnder(*selectChannelBtn_);
     showPageOf(*selectChannelBtn_);
+    currentPage_ = selectChannelBtn_->tag();
     startListOf(*selectChannelBtn_);
     clickBool_ = false;
 }
@@ -231,7 +232,12 @@ void VideoNewsViewController::channelBtnSelect(ui::Button& button) {
 
 void VideoNewsViewController::changeContentScrollor(ui::Button& button) {
     moveIndicatorUnder(button);
-    if (clickBool_) showPageOf(button);
+    if (clickBool_) {
+        showPageOf(button);
+        // The page a button shows counts as the current one, so a swipe
+        // back to the page chosen before selects its channel again.
+        currentPage_ = button.tag();
+    }
     if (selectChannelBtn_.get() == &button) return;
     if (selectChannelBtn_) selectChannelBtn_->setSelected(false);
     selectChannelBtn_ = button.sharedFromThis<ui::Button>();

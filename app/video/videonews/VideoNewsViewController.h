@@ -90,10 +90,12 @@ public:
     std::shared_ptr<ui::Button> selectChannelBtn() const { return selectChannelBtn_; }
     const std::shared_ptr<ui::ScrollView>& contentScrollView() const { return contentScrollView_; }
     const std::shared_ptr<ui::ScrollView>& channelView() const { return channelView_; }
+    const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
     const std::shared_ptr<RaskLoadingView>& loadingView() const { return loadingView_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    // The page of the channel chosen last, by a swipe or by its button.
     long currentPage() const { return currentPage_; }
     bool clickBool() const { return clickBool_; }
     ui::Point channelContentOffset() const { return channelContentOffset_; }

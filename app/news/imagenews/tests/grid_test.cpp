@@ -310,7 +310,7 @@ TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {
 TEST_F(ImageGridTest, the_grid_takes_its_tall_nib_only_on_a_568_point_screen) {
     useDevice(ui::DeviceProfile::iPhone35Inch());
     EXPECT_EQ(ImageNews::create()->nibName(), "");
-    EXPECT_EQ(ImageNews::initWithNibName("OtherNews")->nibName(), "OtherNews");
+    EXPECT_EQ(ImageNews::initWithNibName("OtherNews")->nibName(), "") << "the class's own file, whatever is given";
     useDevice(ui::DeviceProfile::iPhone4Inch());
     EXPECT_EQ(ImageNews::create()->nibName(), "ImageNextNews");
     EXPECT_EQ(ImageNews::initWithNibName("OtherNews")->nibName(), "ImageNextNews");
