@@ -82,6 +82,9 @@ TEST_F(SavedPlansTest, DeletingRemovesOneRowAndAMissingPidRemovesNothing) {
     EXPECT_TRUE(store.deleteTableContent());
     EXPECT_EQ(store.hasCached(), 0);
     EXPECT_TRUE(startsOf("u1").empty());
+    // Dropping answers whether the table went: a second drop finds none.
+    EXPECT_TRUE(store.dropTable());
+    EXPECT_FALSE(store.dropTable());
 }
 
 TEST_F(SavedPlansTest, ARowWhoseArchiveCannotBeReadIsLeftOut) {
