@@ -217,3 +217,28 @@ TEST_F(ShipOrderPaymentTest, APaymentStringArrivingAfterTheScreenHasGoneStartsNo
     EXPECT_TRUE(sdk::AlipayClient::defaultService().orders().empty());
     EXPECT_TRUE(toasts().empty());
 }
+
+TEST_F(ShipOrderPaymentTest, AnAlipayResultComingBackAfterTheScreenHasGoneSaysNothing) {
+    auto payment = openPayment();
+    ASSERT_TRUE(payment);
+    auto& alipay = sdk::AlipayClient::defaultService();
+    alipay.setAppInstalled(true);
+    alipay.setNextResult(std::string(sdk::kAlipayResultFailed));
+    pay(*payment, "支付宝");
+    ASSERT_EQ(alipay.orders().size(), 1u);
+    const auto returnURL = alipay.pendingReturnURL();
+    ASSERT_TRUE(returnURL);
+
+    // The user leaves the payment screen before the Alipay application
+    // comes back with its answer.
+    const std::weak_ptr<QVShipPassageOrderViewController> gone = payment;
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    payment.reset();
+    settleRequests();
+    ASSERT_TRUE(gone.expired());
+    sdk::Toast::clearRecord();
+    alipay.processOrderWithPaymentResult(*returnURL, nullptr);
+    settleRequests();
+    EXPECT_FALSE(alipay.isPaymentPending());
+    EXPECT_TRUE(toasts().empty());
+}
