@@ -783,10 +783,15 @@ TEST_F(VideoNewsTest, AFavouriteIsStoredUnderTheOpenedItemsIdAndTheDetailRecordK
 TEST_F(VideoNewsTest, ThePlayersBarsHideTenSecondsAfterShownWhateverTheirControlsGet) {
     auto detail = openDetail();
     ASSERT_TRUE(ui::TouchDriver::tap(*detail->relatedControls()[1]));
-    loop.advance(1);
-    auto player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(detail->presentedViewController());
-    ASSERT_TRUE(player && player->overlay());
-    ASSERT_TRUE(loop.runUntil([&] { return player->moviePlayerController()->isPreparedToPlay(); }));
+    // The bars' ten seconds start when the movie is prepared, which happens
+    // on the decoder's thread: waited for without moving the clock, so they
+    // start at the tap's moment however fast that thread is.
+    std::shared_ptr<VekTaCuteMovieViewControllerViewController> player;
+    ASSERT_TRUE(loop.runUntil([&] {
+        player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(detail->presentedViewController());
+        return player && player->overlay() && player->moviePlayerController() &&
+               player->moviePlayerController()->isPreparedToPlay();
+    }));
     auto overlay = player->overlay();
     auto play = ui::query::find<ui::Button>(overlay->view(), "overlay.play");
     ASSERT_TRUE(play);
