@@ -60,6 +60,20 @@ public:
 
 class TabContainerTest : public BaseTest {
 protected:
+    // The module shown with two recording tabs, the first selected.
+    void showTwoRecordingTabs(std::shared_ptr<RotationRecordingScreen>& shown,
+                              std::shared_ptr<RotationRecordingScreen>& other) {
+        showModule(2);
+        shown = RotationRecordingScreen::create();
+        other = RotationRecordingScreen::create();
+        shown->setTabBarItem(ui::TabBarItem::create("shown"));
+        other->setTabBarItem(ui::TabBarItem::create("other"));
+        container->setViewControllers({shown, other});
+        container->setSelectedIndex(0);
+        finish();
+        ASSERT_EQ(container->selectedViewController(), shown);
+    }
+
     // A registered container on screen with `count` tabs, each a navigation
     // controller around a titled screen with its tab item.
     std::shared_ptr<bus_tickets_TabBarViewController> showModule(std::size_t count = 3) {
@@ -321,15 +335,8 @@ TEST_F(TabContainerTest, TabItemsCarryTheNamedImagesAndTheirSelectedForms) {
 }
 
 TEST_F(TabContainerTest, TheTwoStepRotationCallsArePassedOnToTheSelectedTabOnly) {
-    showModule(2);
-    auto shown = RotationRecordingScreen::create();
-    auto other = RotationRecordingScreen::create();
-    shown->setTabBarItem(ui::TabBarItem::create("shown"));
-    other->setTabBarItem(ui::TabBarItem::create("other"));
-    container->setViewControllers({shown, other});
-    container->setSelectedIndex(0);
-    finish();
-    ASSERT_EQ(container->selectedViewController(), shown);
+    std::shared_ptr<RotationRecordingScreen> shown, other;
+    ASSERT_NO_FATAL_FAILURE(showTwoRecordingTabs(shown, other));
 
     container->willAnimateFirstHalfOfRotationToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft, 0.2);
     container->willAnimateSecondHalfOfRotationFromInterfaceOrientation(ui::InterfaceOrientation::Portrait, 0.2);
@@ -344,15 +351,8 @@ TEST_F(TabContainerTest, TheTwoStepRotationCallsArePassedOnToTheSelectedTabOnly)
 // forwarding to the children on screen; the container adds none of its own,
 // so the screen hears each exactly once.
 TEST_F(TabContainerTest, ADeviceTurnReachesTheSelectedTabOnceAndTheOtherTabNotAtAll) {
-    showModule(2);
-    auto shown = RotationRecordingScreen::create();
-    auto other = RotationRecordingScreen::create();
-    shown->setTabBarItem(ui::TabBarItem::create("shown"));
-    other->setTabBarItem(ui::TabBarItem::create("other"));
-    container->setViewControllers({shown, other});
-    container->setSelectedIndex(0);
-    finish();
-    ASSERT_EQ(container->selectedViewController(), shown);
+    std::shared_ptr<RotationRecordingScreen> shown, other;
+    ASSERT_NO_FATAL_FAILURE(showTwoRecordingTabs(shown, other));
 
     ASSERT_TRUE(ui::ViewController::rotateTo(ui::InterfaceOrientation::LandscapeLeft));
     const std::string landscape = std::to_string(static_cast<int>(ui::InterfaceOrientation::LandscapeLeft));
