@@ -100,8 +100,10 @@ std::optional<base::Date> Utility::mfDateFromDotNetJSONString(std::string_view t
     if (!pattern) {
         return std::nullopt;
     }
+    // The whole text must be the date text: "$" alone would also let a
+    // trailing line break through.
     auto match = pattern->firstMatchInString(text);
-    if (!match || !match->group(1)) {
+    if (!match || !match->group(1) || match->group(0) != text) {
         return std::nullopt;
     }
     double seconds = std::strtod(match->group(1)->c_str(), nullptr) / 1000.0;

@@ -208,6 +208,8 @@ TEST_F(DatesTest, DotNetJsonDatesWithOffsets) {
         {"/Date(-86400000)/", -86400},
         {" /Date(0)/", std::nullopt},
         {"/Date(0)/ ", std::nullopt},
+        {"/Date(0)/\n", std::nullopt},
+        {"/Date(0)/\r\n", std::nullopt},
         {"x/Date(0)/", std::nullopt},
         {"Date(0)", std::nullopt},
         {"/Date()/", std::nullopt},
