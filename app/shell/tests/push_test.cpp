@@ -274,6 +274,22 @@ TEST_F(PushTest, a_launch_through_a_notification_opens_its_item_over_the_root) {
     EXPECT_EQ(sdk::ChannelPushService::handledNotifications(), std::vector<base::Value>{payload});
 }
 
+TEST_F(PushTest, a_pushed_item_is_not_shown_over_a_feature_screen_already_presented) {
+    delegate = launch();
+    // A module opened from the home page sits over the root.
+    auto feature = ui::ViewController::create();
+    delegate->rootNavigation()->presentViewController(feature, ui::Animated::No);
+    settle();
+    returnFromBackground();
+    ui::Application::shared().receiveRemoteNotification(
+        payloadOf(R"({"m":"1","t":1,"c":12,"id":345,"aps":{"alert":"城区新闻"}})"));
+    ui::Application::shared().becomeActive();
+    settle();
+    EXPECT_EQ(delegate->rootNavigation()->presentedViewController(), feature);
+    EXPECT_FALSE(feature->presentedViewController()) << "nothing goes over the feature either";
+    EXPECT_FALSE(pushAlert());
+}
+
 TEST_F(PushTest, the_completion_entry_reports_new_data_and_runs_the_plain_handler) {
     delegate = launch();
     std::vector<AppDelegate::FetchResult> results;
