@@ -162,7 +162,7 @@ void ChangeDataViewController::recordAnswered(const GetUserCenterData::Reply& re
     const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
     const std::optional<std::string> message = reply ? account_reply::textOf(reply->find("errorMsg")) : std::nullopt;
     if (!data || !message || !message->empty()) {
-        requestError();
+        requestError(kFailureNotice);
         return;
     }
     record_ = *data;
@@ -246,16 +246,16 @@ void ChangeDataViewController::saveAnswered(const GetUserCenterData::Reply& repl
         popSuperView();
         return;
     }
-    requestError();
+    requestError(kFailureNotice);
 }
 
 // Each failure adds its notice over the view; notices stay until the screen goes.
-void ChangeDataViewController::requestError() {
+void ChangeDataViewController::requestError(const std::string& message) {
     const double height = view()->bounds().size.height;
     tipLabel_ = ui::Label::create(ui::Rect(20, (height - 80) / 2, 280, 80));
     tipLabel_->setName("tipLabel");
     tipLabel_->setTag(kNoticeTag);
-    tipLabel_->setText(kFailureNotice);
+    tipLabel_->setText(message);
     tipLabel_->setBackgroundColor(ui::Color::colorWithWhite(200.0 / 255, 1));
     tipLabel_->setTextColor(ui::Color::redColor());
     tipLabel_->setFont(ui::Font::boldSystemFontOfSize(20));

@@ -57,8 +57,9 @@ public:
     // Every button of the form, by tag.
     void selectBirthday(ui::Button& sender);
     void popSuperView();
-    // The notice of a failed request.
-    void requestError();
+    // The notice of a failed request, showing `message` (kFailureNotice from
+    // the form's own requests).
+    void requestError(const std::string& message);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/BirthdayPicker.h"
 #include "app/account/signin/ChangeDataViewController.h"
 #include "app/account/signin/ThirdBindController.h"
 #include "app/account/signin/tests/account_fixture.h"
@@ -102,6 +103,45 @@ TEST_F(NamedScreenTest, each_failed_save_adds_a_notice_that_stays) {
     EXPECT_EQ(notices(), 2) << "the notices stay while the save runs";
     finish();
     EXPECT_FALSE(onTop(*form));
+}
+
+TEST_F(NamedScreenTest, the_editing_form_takes_a_confirmed_birthday_only_and_returns_from_field_to_field) {
+    signIn("20001");
+    auto form = openByName<ChangeDataViewController>("ChangeDataViewController");
+    // A picker cancelled keeps the birthday; one confirmed replaces it.
+    for (const char* button : {"pickerCancel", "pickerLocate"}) {
+        tapNamed(form->mainView(), "birthdayRow");
+        auto picker = form->picker();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->titleLabel()->text(), "出生日期");
+        ASSERT_TRUE(picker->locatePicker()->userSelectRow(52, 0));  // 1992
+        ASSERT_TRUE(picker->locatePicker()->userSelectRow(10, 1));  // 11
+        tapNamed(picker, button);
+        loop.advance(BirthdayPicker::kSlideSeconds);
+        EXPECT_EQ(form->birthdayLabel()->text(),
+                  std::string(button) == "pickerCancel" ? "生  日:   1988-6-15" : "生  日:   1992-11-01");
+    }
+
+    // Return leads from the name to the mobile number to the ID card, whose
+    // return puts the keyboard away and the form back under the bar.
+    ASSERT_TRUE(ui::TextInputDriver::focus(form->tureName()));
+    form->mainView()->setFrame(ui::Rect(0, 0, 320, 100));
+    ui::TextInputDriver::pressReturn();
+    EXPECT_TRUE(form->phoneNo()->isFirstResponder());
+    ui::TextInputDriver::pressReturn();
+    EXPECT_TRUE(form->peoId()->isFirstResponder());
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_EQ(ui::TextInputDriver::current(), nullptr);
+    EXPECT_EQ(form->mainView()->frame(), ui::Rect(0, 44, 320, form->view()->bounds().size.height - 44));
+
+    tapNamed(form->mainView(), "sureButton");
+    finish();
+    const auto bodies = bodiesFor(kFormUpdatePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(memberOf(bodies[0], "byear"), "1992");
+    EXPECT_EQ(memberOf(bodies[0], "bmonth"), "11");
+    EXPECT_EQ(memberOf(bodies[0], "bday"), "01");
 }
 
 TEST_F(NamedScreenTest, the_binding_rows_follow_the_sharing_clients_authorisations) {
