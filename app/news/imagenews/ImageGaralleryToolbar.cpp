@@ -143,22 +143,25 @@ void ImageGaralleryToolbar::deleteNewsBudingWithData(const std::string& userId) 
 void ImageGaralleryToolbar::postToggle(bool adding, const std::string& userId) {
     const base::Dictionary body = favouriteRequest(userId, currentGalleryModel_->newsID);
     std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
-    rt::Thread::detach([weak, body, adding] {
+    rt::Thread::detach([weak, body, adding, asked = currentGalleryModel_] {
         NewPublicNetWorkClass client;
         std::optional<base::Value> reply = adding ? client.sendNewsBudingData(body) : client.deleteNewsBudingData(body);
         const bool succeeded = isSuccessfulAnswer(reply);
-        rt::performOnMainThread([weak, adding, succeeded] {
-            if (auto bar = weak.lock()) bar->finishToggle(adding, succeeded);
+        rt::performOnMainThread([weak, adding, succeeded, asked] {
+            if (auto bar = weak.lock()) bar->finishToggle(adding, succeeded, asked);
         });
     });
 }
 
-void ImageGaralleryToolbar::finishToggle(bool added, bool succeeded) {
+void ImageGaralleryToolbar::finishToggle(bool added, bool succeeded, const std::shared_ptr<ImageNewsDetailModel>& item) {
     if (succeeded) {
         sdk::Toast::show(added ? kAddedToast : kRemovedToast);
         return;
     }
-    saveButton_->setSelected(!added);
+    // The button is turned back only while it still shows the item asked
+    // about: a kept gallery may have moved on to a further item, whose own
+    // state a late failure of the item left would otherwise flip.
+    if (item == currentGalleryModel_) saveButton_->setSelected(!added);
     sdk::Toast::show(added ? kAddFailedToast : kRemoveFailedToast);
 }
 

@@ -69,7 +69,9 @@ public:
 
     // The host's answers, on the main thread.
     void finishRequestNewsBudingData(const std::optional<base::Value>& reply);
-    void finishToggle(bool added, bool succeeded);
+    // The answer to a toggle of the item given: a failure turns the button
+    // back while that item is still the one shown.
+    void finishToggle(bool added, bool succeeded, const std::shared_ptr<ImageNewsDetailModel>& item);
     // image:didFinishSavingWithError:contextInfo: — the album's answer to a
     // write: the toast says how it went.
     void imageDidFinishSaving(const ui::ImagePtr& image, const std::optional<fnd::Error>& error);

@@ -341,6 +341,35 @@ TEST_F(GalleryTest, the_toggle_follows_the_hosts_answer_and_turns_back_on_failur
     EXPECT_TRUE(ImageNewsSavedFavoModel::sharedModel().savedNews().empty());
 }
 
+TEST_F(GalleryTest, a_failed_toggle_overtaken_by_a_further_item_leaves_that_items_button_alone) {
+    signIn(kUser);
+    // The host refuses the addition of i01, once the gallery has moved on
+    // to i77, which this device keeps as the user's favourite.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", "/news/favs/addfav",
+                  gate.handler(backend::Reply::json(R"({"errorCode":1,"errorMsg":"参数错误","data":{}})")));
+    auto gallery = openTenPictures();
+    ASSERT_TRUE(gallery);
+    auto bar = toolbarOf(*gallery);
+    ASSERT_FALSE(bar->saveButton()->isSelected());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*bar->saveButton()));
+    ASSERT_TRUE(bar->saveButton()->isSelected());
+    auto kept = ImageNewsDetailModel::create();
+    kept->newsID = "i77";
+    kept->userID = kUser;
+    ImageNewsSavedFavoModel::sharedModel().addNews(kept);
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(*gallery, "ImageGelleryController",
+                                               base::Dictionary{{"newsID", "i77"}, {"title", "湖光"}}));
+    ASSERT_TRUE(bar->saveButton()->isSelected()) << "i77 is a stored favourite";
+
+    gate.open();
+    ASSERT_TRUE(loop.runUntil([] { return sdk::Toast::lastText() == ImageGaralleryToolbar::kAddFailedToast; }));
+    settleWithPictures();
+    EXPECT_EQ(bar->currentGalleryModel()->newsID, "i77");
+    EXPECT_TRUE(bar->saveButton()->isSelected()) << "i01's refusal does not unmark i77";
+}
+
 TEST_F(GalleryTest, a_signed_in_user_with_stored_favourites_is_answered_by_the_store) {
     signIn(kUser);
     auto kept = ImageNewsDetailModel::create();
