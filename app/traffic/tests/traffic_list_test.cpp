@@ -190,6 +190,39 @@ TEST_F(VoiceListTest, StartingASecondRowStopsTheFirstRowsDisplay) {
     EXPECT_EQ(spoken(), (std::vector<std::string>{"第一条", "第二条"}));
 }
 
+// Another face of the traffic screens, playing through the same player.
+class OtherFace : public base::Object {
+public:
+    void started() {}
+    void stopped() {}
+    void completed() {}
+    void cancelled() {}
+};
+
+TEST_F(VoiceListTest, AnotherFaceTakingThePlayerOverEndsTheRowsDisplayAndTheListLeavesItsPlayAlone) {
+    fill({listReport("1", "0", "第一条", "")});
+    auto row = list->cellWithIndex(0);
+    row->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    loop.settle();
+    ASSERT_TRUE(row->vMarkImage()->isAnimating());
+
+    auto detail = std::make_shared<OtherFace>();
+    auto player = Player::getInstance();
+    player->bindingStopMethods(&OtherFace::stopped, &OtherFace::completed, &OtherFace::started, &OtherFace::cancelled);
+    player->startPlayVoiceWS("详情里的报告", Player::ContentType::Speech, Player::Caller::Detail, detail);
+    loop.settle();
+    EXPECT_FALSE(row->vMarkImage()->isAnimating()) << "the row no longer shows itself playing";
+    EXPECT_FALSE(row->voiceButton()->isSelected());
+
+    // The banner's tap and a pull stop only what a list row started.
+    list->setReportViewInfor(2);
+    ASSERT_TRUE(ui::TouchDriver::tap(*list->reportView()));
+    ui::ScrollDriver::pull(list->listTableView(), -70);
+    EXPECT_EQ(owner->reloads, 2);
+    EXPECT_EQ(player->currentStatus(), Player::Status::Playing);
+    EXPECT_EQ(player->getOldPlayClass(), Player::Caller::Detail);
+}
+
 TEST_F(VoiceListTest, TheUnreadBannerCountsAndItsTapAsksForTheNewReports) {
     list->setReportViewInfor(0);
     EXPECT_TRUE(list->reportView()->isHidden());
