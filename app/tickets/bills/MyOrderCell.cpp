@@ -45,6 +45,10 @@ void MyOrderCell::build() {
     time_ = addLabel("time", ui::Rect(60, 40, 180, 18), 11, grey);
     money_ = addLabel("money", ui::Rect(250, 15, 70, 25), 16, ui::Color::blackColor());
     orderType_ = addLabel("order_type", ui::Rect(250, 40, 70, 18), 14, grey);
+    // Kept off the card: it has no place there.
+    imageTypeName_ = ui::Label::create(ui::Rect());
+    imageTypeName_->setName("image_type_name");
+    imageTypeName_->setBackgroundColor(ui::Color::clearColor());
 
     auto left = ui::SwipeGestureRecognizer::create(self, &MyOrderCell::handleSwipeFrom);
     left->setDirection(ui::SwipeDirection::Left);

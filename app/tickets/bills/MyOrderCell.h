@@ -50,17 +50,16 @@ public:
     static ui::Rect closedFrame(double height) { return {0, 0, kWidth, height}; }
 
     const std::shared_ptr<ui::ScrollView>& cellView() const { return cellView_; }
-    const std::shared_ptr<ui::View>& singlineImage() const { return singlineImage_; }
+    const std::shared_ptr<ui::ImageView>& singlineImage() const { return singlineImage_; }
     const std::shared_ptr<ui::ImageView>& image_type() const { return imageType_; }
     const std::shared_ptr<ui::Label>& name() const { return name_; }
     const std::shared_ptr<ui::Label>& time() const { return time_; }
     const std::shared_ptr<ui::Label>& money() const { return money_; }
     const std::shared_ptr<ui::Label>& order_type() const { return orderType_; }
     const std::shared_ptr<ui::Button>& deleteBtn() const { return deleteBtn_; }
-    // The source's name ("电影", "客运", "充值"): kept for the row's
-    // accessibility, not drawn, since the card has no place for it.
-    const std::string& image_type_name() const { return imageTypeName_; }
-    void setImage_type_name(std::string name) { imageTypeName_ = std::move(name); }
+    // The source's name ("电影", "客运", "充值"): the list sets its text,
+    // but the label lies on no view, since the card has no place for it.
+    const std::shared_ptr<ui::Label>& image_type_name() const { return imageTypeName_; }
 
     const ui::IndexPath& indexPath() const { return indexPath_; }
     void setIndexPath(ui::IndexPath value) { indexPath_ = value; }
@@ -88,11 +87,11 @@ private:
                                         const ui::Color& colour);
 
     std::shared_ptr<ui::ScrollView> cellView_;
-    std::shared_ptr<ui::View> singlineImage_;
+    std::shared_ptr<ui::ImageView> singlineImage_;
     std::shared_ptr<ui::ImageView> imageType_;
     std::shared_ptr<ui::Label> name_, time_, money_, orderType_;
     std::shared_ptr<ui::Button> deleteBtn_;
-    std::string imageTypeName_;
+    std::shared_ptr<ui::Label> imageTypeName_;
     ui::IndexPath indexPath_;
     std::weak_ptr<MyOrderCellDelegate> delegate_;
 };

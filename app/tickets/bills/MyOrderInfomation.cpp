@@ -338,7 +338,7 @@ ui::TableViewCellPtr MyOrderInfomation::cellForRowAtIndexPath(ui::TableView& tab
     const std::string source = bills::textOf(fields, "source");
     cell->image_type()->setImage(
         ui::Image::imageNamed(base::format("MyOrderCell_image_%d.png", static_cast<int>(bills::integerOf(fields, "source") - 1))));
-    cell->setImage_type_name(rowSourceNameOf(source));
+    cell->image_type_name()->setText(rowSourceNameOf(source));
     cell->name()->setText(bills::textOf(fields, "order_title"));
     cell->time()->setText(bills::textOf(fields, "time"));
     cell->money()->setText(bills::textOf(fields, "order_amount"));

@@ -93,15 +93,15 @@ void QVAirWeatherDetailViewController::createTable(double top, const ui::Size& s
     view()->addSubview(airWeatherT_);
 }
 
-std::optional<std::string> QVAirWeatherDetailViewController::getCitySpell() const {
+std::optional<std::string> QVAirWeatherDetailViewController::getCitySpell(const std::string& cityName) const {
     for (const auto& city : cityS_) {
-        if (city && city->city == planeCityStr_) return city->spell;
+        if (city && city->city == cityName) return city->spell;
     }
     return std::nullopt;
 }
 
 void QVAirWeatherDetailViewController::getPlaneNumberRequest() {
-    const std::optional<std::string> code = getCitySpell();
+    const std::optional<std::string> code = getCitySpell(planeCityStr_);
     if (!code) {
         sdk::Toast::show(kNoSuchCity);
         return;

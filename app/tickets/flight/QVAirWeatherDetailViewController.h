@@ -47,8 +47,9 @@ public:
 
     void viewDidLoad() override;
 
-    // The code of the first city whose name equals `planeCityStr` exactly.
-    std::optional<std::string> getCitySpell() const;
+    // The code of the first city of `cityS` whose name equals `cityName`
+    // exactly (no trimming, case kept); none without such a city.
+    std::optional<std::string> getCitySpell(const std::string& cityName) const;
     // What choosing segment i does.
     void chooseDay(long index);
 

@@ -66,7 +66,7 @@ TEST_F(FlightWeatherTest, ANameThatIsOnlyPartOfACityIsNotOpenAndAsksNothing) {
         auto screen = openWeather(typed);
         ASSERT_TRUE(screen);
         EXPECT_EQ(toasts(), "未开通城市|") << typed;
-        EXPECT_FALSE(screen->getCitySpell()) << typed;
+        EXPECT_FALSE(screen->getCitySpell(typed)) << typed;
         EXPECT_FALSE(screen->currentModel());
         EXPECT_EQ(rows(*screen)[0], "白天天气=");
     }

@@ -117,7 +117,7 @@ TEST_F(BillsByMonthTest, fewer_source_counts_give_that_many_rings_in_reverse) {
     auto recharge = row(*screen, 0, 0);
     ASSERT_TRUE(recharge);
     EXPECT_EQ(recharge->order_type()->text(), "充值成功");
-    EXPECT_EQ(recharge->image_type_name(), "充值");
+    EXPECT_EQ(recharge->image_type_name()->text(), "充值");
     EXPECT_EQ(recharge->image_type()->image()->name(), "MyOrderCell_image_2.png");
 }
 
@@ -198,8 +198,8 @@ TEST_F(BillsByMonthTest, months_are_sections_with_their_sums_and_rows_carry_thei
     EXPECT_EQ(film->name()->text(), "电影票 星际穿越");
     EXPECT_EQ(film->time()->text(), "2014-12-10 19:30");
     EXPECT_EQ(film->money()->text(), "-60.00");
-    EXPECT_EQ(film->image_type_name(), "电影");
-    EXPECT_EQ(row(*screen, 0, 1)->image_type_name(), "客运");
+    EXPECT_EQ(film->image_type_name()->text(), "电影");
+    EXPECT_EQ(row(*screen, 0, 1)->image_type_name()->text(), "客运");
 }
 
 TEST_F(BillsByMonthTest, opening_a_second_row_closes_the_first_and_a_drag_on_the_list_closes_it) {
