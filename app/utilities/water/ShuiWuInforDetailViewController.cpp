@@ -12,7 +12,6 @@
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 #include "platform/sdk/hud/ProgressHUD.h"
-#include "platform/sdk/toast/Toast.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -104,11 +103,11 @@ void ShuiWuInforDetailViewController::readStoredSize() {
     }
 }
 
-bool ShuiWuInforDetailViewController::storeSize() const {
+void ShuiWuInforDetailViewController::storeSize() const {
     const std::string path = InforResource::dataFilePath(kSizeFileName);
     base::Dictionary stored = fnd::dictionaryWithContentsOfFile(path).value_or(base::Dictionary());
     stored.set(kSizeKey, base::Value(static_cast<double>(fontSize_)));
-    return fnd::writePropertyListToFile(base::Value(std::move(stored)), path, fnd::Atomically::Yes);
+    fnd::writePropertyListToFile(base::Value(std::move(stored)), path, fnd::Atomically::Yes);
 }
 
 void ShuiWuInforDetailViewController::buttonPressed(ui::Button& button) {
@@ -122,7 +121,7 @@ void ShuiWuInforDetailViewController::buttonPressed(ui::Button& button) {
         return;  // share takes no action
     }
     setFontSize();
-    if (!storeSize()) sdk::Toast::show(kSizeNotSavedToast);
+    storeSize();
 }
 
 void ShuiWuInforDetailViewController::setFontSize() {

@@ -33,9 +33,6 @@ public:
     static constexpr long kSmallerTag = 2;
     static constexpr long kShareTag = 3;
     static constexpr double kBottomBarHeight = 46;
-    // Said when the size could not be kept (a full disk); the page still
-    // shows it.
-    static constexpr const char* kSizeNotSavedToast = "字号未能保存，请清理手机存储空间";
 
     static std::shared_ptr<ShuiWuInforDetailViewController> create();
     std::string className() const override { return kClassName; }
@@ -79,8 +76,8 @@ private:
 
     std::shared_ptr<ui::Button> addBottomButton(long tag, double x, const std::string& image);
     void readStoredSize();
-    // Keeps the size in the size file; false when it could not be written.
-    bool storeSize() const;
+    // Keeps the size in the size file (a failed write is not retried).
+    void storeSize() const;
 
     std::string inforId_;
     std::string currentTitle_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -170,7 +171,38 @@ TEST_F(WaterInformationTest, AStoredSizeOf3Point7OpensInNewsthrAndLargerGoesToNe
               "window.document.getElementById('contid').className='newsfou'");
 }
 
-TEST_F(WaterInformationTest, ASizeThatCannotBeKeptSaysSoAndThePageStillShowsIt) {
+// A stored size outside 0 to 5 names no class of the page: it is taken as
+// the nearest size, so the buttons step within the five classes.
+TEST_F(WaterInformationTest, AStoredSizeOutsideZeroToFiveIsTakenAsTheNearestSize) {
+    struct Case {
+        double stored;
+        std::int64_t size;
+        const char* afterSmaller;  // the class a tap on smaller sets, or none
+    };
+    for (const Case& c : {Case{9, 5, "newsfou"}, Case{-3, 0, nullptr}}) {
+        SCOPED_TRACE(c.stored);
+        base::Dictionary stored;
+        stored.set("fontSize", base::Value(c.stored));
+        std::filesystem::create_directories(std::filesystem::path(sizeFile()).parent_path());
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(std::move(stored)), sizeFile(), fnd::Atomically::Yes));
+        auto page = openNewsPage("9301");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->fontSize(), c.size);
+        const std::size_t before = page->webView()->evaluatedScripts().size();
+        page->buttonPressed(*page->smallButton());
+        if (c.afterSmaller) {
+            EXPECT_EQ(page->webView()->evaluatedScripts().back(),
+                      std::string("window.document.getElementById('contid').className='") + c.afterSmaller + "'");
+        } else {
+            EXPECT_EQ(page->webView()->evaluatedScripts().size(), before);
+            EXPECT_EQ(page->fontSize(), 0);
+        }
+        page->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
+TEST_F(WaterInformationTest, ASizeThatCannotBeKeptIsStillShownWithoutAWordAndTheNextChangeIsKept) {
     auto page = openNewsPage("9301");
     ASSERT_TRUE(page);
     sdk::Toast::clearRecord();
@@ -178,7 +210,7 @@ TEST_F(WaterInformationTest, ASizeThatCannotBeKeptSaysSoAndThePageStillShowsIt) 
         fnd::testing::FullDisk full;
         page->buttonPressed(*page->bigButton());
     }
-    EXPECT_EQ(sdk::Toast::lastText(), ShuiWuInforDetailViewController::kSizeNotSavedToast);
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
     EXPECT_EQ(page->fontSize(), 1);
     EXPECT_EQ(page->webView()->evaluatedScripts().back(), "window.document.getElementById('contid').className='newsone'");
     EXPECT_FALSE(fnd::dictionaryWithContentsOfFile(sizeFile()));
