@@ -87,6 +87,8 @@ public:
     void requestNearby(BusPosition position);
     // The favourites of that user, on a new thread.
     void requestSaveDoneData(std::string userId);
+    // Its completion, on the main thread.
+    void finishSaveDoneData(const std::optional<base::Value>& reply);
 
     bool textFieldShouldBeginEditing(ui::TextField& field) override;
 
@@ -137,7 +139,6 @@ private:
     void buildList();
     // Ends the header's loading on the next turn (a pull that sends nothing).
     void endLoadingSoon();
-    void finishSaveDoneData(const std::optional<base::Value>& reply);
     void finishRemoval(const std::string& id, const std::optional<base::Value>& reply);
     void removeFavourite(const std::string& id);
     base::Array rowsOfReply(const base::Value& reply) const;

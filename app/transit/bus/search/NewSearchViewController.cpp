@@ -170,7 +170,7 @@ void NewSearchViewController::buildTable() {
     view()->addSubview(searchTableView_);
 }
 
-void NewSearchViewController::cancelBtnEvent() { contentF_->setText(""); }
+void NewSearchViewController::cancelBtnEvent(ui::Button&) { contentF_->setText(""); }
 
 // ---- searching ----
 
@@ -236,6 +236,8 @@ void NewSearchViewController::typingCheck(const std::string& text) {
 
 bool NewSearchViewController::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
+    // A shrink still waiting would leave the list short with no keyboard.
+    rt::cancelPreviousPerformRequests(sharedFromThis<NewSearchViewController>(), "shrinkTable");
     std::weak_ptr<NewSearchViewController> weakSelf = sharedFromThis<NewSearchViewController>();
     ui::View::animateWithDuration(kTableResizeDelay, [weakSelf] {
         if (auto self = weakSelf.lock()) self->setTableHeight(self->fullTableHeight_);

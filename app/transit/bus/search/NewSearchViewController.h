@@ -51,7 +51,7 @@ public:
     void viewDidAppear(bool animated) override;
     void leftButtonPressed(ui::Button& sender) override;
     // The clear button: empties the field, the rows stay.
-    void cancelBtnEvent();
+    void cancelBtnEvent(ui::Button& sender);
 
     const std::shared_ptr<ui::TextField>& contentF() const { return contentF_; }
     const std::shared_ptr<ui::TableView>& searchTableView() const { return searchTableView_; }

@@ -111,6 +111,20 @@ TEST_F(BusSearchTest, AnOpeningTextSearchesAtOnceWithoutHistory) {
     EXPECT_FALSE(screen->firstBool());
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"1路", "10路", "101路"}));
     EXPECT_EQ(screen->searchTableView()->rectForHeaderInSection(0).size.height, 0);
+
+    // The clear button empties the field; the rows stay and nothing is sent.
+    std::shared_ptr<ui::Button> clear;
+    for (const auto& child : screen->headerView()->subviews()) {
+        if (child->name() == "clearButton") clear = std::dynamic_pointer_cast<ui::Button>(child);
+    }
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->tag(), NewSearchViewController::kClearTag);
+    clear->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    loop.advance(NewSearchViewController::kTypingDelay);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->contentF()->text(), "");
+    EXPECT_EQ(screen->dataArray().size(), 3u);
+    EXPECT_EQ(busBodies("searchLine").size(), 1u);
 }
 
 TEST_F(BusSearchTest, LineRowTextsOfAnotherKindShowEmpty) {
@@ -194,6 +208,14 @@ TEST_F(BusSearchTest, EditingShrinksTheListAfterTheDelayAndReturnAnimatesItBackT
     screen->textFieldShouldReturn(*screen->contentF());
     EXPECT_EQ(list.frame().size.height, full);
     ASSERT_TRUE(loop.settle());
+
+    // Return before the shrink came: the list keeps its full height.
+    screen->textFieldDidBeginEditing(*screen->contentF());
+    loop.advance(NewSearchViewController::kTableResizeDelay / 2);
+    screen->textFieldShouldReturn(*screen->contentF());
+    loop.advance(NewSearchViewController::kTableResizeDelay);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(list.frame().size.height, full);
 }
 
 TEST_F(BusSearchTest, ARefusedReplyLeavesTheRowsAndOnlyTheLatestSearchIsShown) {
