@@ -38,15 +38,6 @@
 
 namespace {
 
-// Eight random lower-case letters.
-std::string redomStr() {
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> letter(0, 25);
-    std::string text;
-    for (int i = 0; i < 8; ++i) text += static_cast<char>('a' + letter(generator));
-    return text;
-}
-
 // The first entry's field of an advert's "resource" list; "" without one.
 std::string advertField(const base::Dictionary& data, std::string_view advert, std::string_view field) {
     const base::Array resources = arrayObjectForKey(dictionaryObjectForKey(data, advert), "resource");
@@ -61,6 +52,14 @@ std::shared_ptr<DianBoListViewController> DianBoListViewController::create() {
 }
 
 DianBoListViewController::~DianBoListViewController() = default;
+
+std::string DianBoListViewController::redomStr() {
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += static_cast<char>('a' + letter(generator));
+    return text;
+}
 
 std::string DianBoListViewController::pageAddress(const std::string& host, const std::string& link, int page) {
     if (page <= 1) return host + link;
@@ -356,7 +355,7 @@ void DianBoListViewController::reloadcommentsNumberData() {
         });
 }
 
-void DianBoListViewController::commentNumButtonClick(ui::Button&) {
+void DianBoListViewController::commentNumButtonClick() {
     const base::Dictionary properties{{"superTypeId", "1"},
                                       {"superType", "1"},
                                       {"superId", channelId_},
@@ -364,11 +363,11 @@ void DianBoListViewController::commentNumButtonClick(ui::Button&) {
     presentViewController(ScreenTable::makeScreen("InforCommentViewController", properties), ui::Animated::Yes);
 }
 
-void DianBoListViewController::commentButtonPressed(ui::Button&) {
+void DianBoListViewController::commentButtonPressed() {
     if (commentView_) commentView_->open();
 }
 
-void DianBoListViewController::shareButtonPressed(ui::Button&) {
+void DianBoListViewController::shareButtonPressed() {
     QVShareCenter::getInstance()->presentSnsIconSheetView(sharedFromThis<DianBoListViewController>(), kShareType,
                                                           navTitle_, std::nullopt, nullptr, std::nullopt);
 }

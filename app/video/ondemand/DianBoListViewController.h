@@ -74,9 +74,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
-    void commentNumButtonClick(ui::Button& sender);
-    void commentButtonPressed(ui::Button& sender);
-    void shareButtonPressed(ui::Button& sender);
+    void commentNumButtonClick();
+    void commentButtonPressed();
+    void shareButtonPressed();
     // The comment panel's send.
     void sure_EditorTextViewWithInfor(const std::string& text);
 
@@ -114,6 +114,8 @@ protected:
     DianBoListViewController() = default;
 
 private:
+    // Eight random lower-case letters, the advert request's "randstr".
+    static std::string redomStr();
     void buildBottomBar();
     void buildTable();
     void placeStrip();

@@ -95,11 +95,12 @@ ui::TableViewCellPtr DianBoMainViewController::cellForRowAtIndexPath(ui::TableVi
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "Default");
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(ip.row);
-    if (row < myArray_.size()) setUpCell(*cell->contentView(), row);
+    if (row < myArray_.size()) setUpCell(*cell, row);
     return cell;
 }
 
-void DianBoMainViewController::setUpCell(ui::View& content, std::size_t row) {
+void DianBoMainViewController::setUpCell(ui::TableViewCell& cell, std::size_t row) {
+    ui::View& content = *cell.contentView();
     const base::Value& channel = myArray_[row];
     const double width = kit::screenWidth();
     auto logo = sdk::RemoteImageView::create(ui::Rect(15, 15, 63, 35), ui::Image::imageNamed("defaultList"));
@@ -141,10 +142,15 @@ void DianBoMainViewController::pushDianBoListView(ui::Button& sender) {
     const auto row = static_cast<std::size_t>(sender.tag());
     const base::Value& channel = myArray_[row];
     auto list = DianBoListViewController::create();
-    list->setNavTitle(sender.titleForState(ui::ControlState::Normal).value_or(""));
+    const std::string title = sender.titleForState(ui::ControlState::Normal).value_or("");
+    list->setNavTitle(title);
     if (stringObjectForKey(channel, "channelName").find(kRadioMark) != std::string::npos) list->setIsRedio("1");
     list->setChannelId(stringObjectForKey(channel, "channelID"));
-    if (const auto* sub = dynamic_cast<SubChannelButton*>(&sender)) list->setLink(sub->listUrl());
+    if (const auto* sub = dynamic_cast<SubChannelButton*>(&sender)) {
+        list->setLink(sub->listUrl());
+    } else {
+        list->setLink(stringObjectForKey(thirdIDDic_, title));
+    }
     if (auto navigation = navigationController()) navigation->pushViewController(list, ui::Animated::Yes);
 }
 

@@ -57,12 +57,13 @@ protected:
 private:
     void getDianBoChannelList();
     void channelsArrived(const base::Value* reply);
-    void setUpCell(ui::View& content, std::size_t row);
+    void setUpCell(ui::TableViewCell& cell, std::size_t row);
 
     base::Array myArray_;
     // Sub-channel name → its list address, as the rows are built (a later
     // sub-channel of the same name replaces an earlier one). The buttons
-    // carry their own addresses, which the push reads.
+    // carry their own addresses, which the push reads; a button without
+    // one opens the address kept here under its title.
     base::Dictionary thirdIDDic_;
     std::shared_ptr<ui::TableView> myTable_;
     // The loading panel "正在加载..." shown while the channels load.

@@ -7,6 +7,7 @@
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/widgets/QVCommentView.h"
+#include "app/share/QVShareCenter.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/Resource.h"
 #include "app/video/ondemand/DianBoListCellTableViewCell.h"
@@ -21,6 +22,7 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Label.h"
 
@@ -127,6 +129,20 @@ TEST_F(OnDemandTest, same_named_sub_channels_open_their_own_lists) {
     EXPECT_FALSE(newsList->isRadio());
     EXPECT_EQ(newsList->myArray().size(), 2u);
     EXPECT_EQ(newsList->channelId(), "407") << "the list's own node id";
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+
+    // A button that carries no address of its own opens the one kept under
+    // its title (the last sub-channel of that name drawn).
+    auto plain = ui::Button::create();
+    plain->setTitle("音乐", ui::ControlState::Normal);
+    plain->setTag(0);
+    screen->pushDianBoListView(*plain);
+    settleWithPictures();
+    auto byTitle = std::dynamic_pointer_cast<DianBoListViewController>(navigation->topViewController());
+    ASSERT_TRUE(byTitle);
+    EXPECT_EQ(byTitle->link(), *screen->thirdIDDic().findString("音乐"));
+    EXPECT_TRUE(byTitle->isRadio()) << "the channel of the button's tag";
 }
 
 TEST(OnDemandPages, later_pages_replace_every_list_in_the_link) {
@@ -322,12 +338,34 @@ TEST_F(OnDemandTest, comments_need_text_and_a_user_and_then_are_sent_and_counted
     EXPECT_EQ(sdk::Toast::lastText(), DianBoListViewController::kSentToast);
     EXPECT_EQ(list->commentNumButton()->titleForState(ui::ControlState::Normal), "1 评论");
 
-    list->commentNumButtonClick(*list->commentNumButton());
+    ASSERT_TRUE(ui::TouchDriver::tap(*list->commentNumButton()));
     settleAndAnimate();
     auto placeholder = std::dynamic_pointer_cast<NotBuiltYetViewController>(presented(*list));
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(placeholder->screenClassName(), "InforCommentViewController");
-    EXPECT_EQ(*placeholder->properties().findString("superId"), "402");
+    EXPECT_EQ(placeholder->properties(), (base::Dictionary{{"superTypeId", "1"},
+                                                           {"superType", "1"},
+                                                           {"superId", "402"},
+                                                           {"commentTitle", "新闻联播"}}));
+}
+
+TEST_F(OnDemandTest, the_bottom_bar_opens_the_comment_panel_and_shares_the_title) {
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    auto write = ui::query::find<ui::Button>(list->detailBottomView(), "writeComment");
+    auto share = ui::query::find<ui::Button>(list->detailBottomView(), "share");
+    ASSERT_TRUE(write);
+    ASSERT_TRUE(share);
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*write));
+    settleAndAnimate();
+    ASSERT_TRUE(list->commentView());
+    EXPECT_TRUE(list->commentView()->contentView()->isFirstResponder()) << "the panel takes the keyboard";
+
+    list->commentView()->closeWithClean(true);
+    settleAndAnimate();
+    ASSERT_TRUE(ui::TouchDriver::tap(*share));
+    EXPECT_EQ(QVShareCenter::getInstance()->shareType(), DianBoListViewController::kShareType);
+    EXPECT_EQ(QVShareCenter::getInstance()->shareTitle(), "新闻联播");
 }
 
 TEST_F(OnDemandTest, a_count_reply_without_a_count_shows_an_empty_count_not_null_text) {
