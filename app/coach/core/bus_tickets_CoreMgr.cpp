@@ -251,6 +251,9 @@ void bus_tickets_CoreMgr::archiveAreaSitesCacheWithAreaList(const std::vector<bu
 }
 
 std::vector<bus_tickets_Area> bus_tickets_CoreMgr::loadAreaSitesFromCacheWithSitesData(AreaSites& sitesData) const {
+    // The out dictionary holds the cache's stations alone: what it held
+    // before is gone, also when there is no cache to read.
+    sitesData.clear();
     std::vector<bus_tickets_Area> areas;
     const auto cache = fnd::dictionaryWithContentsOfFile(areaSitesCachePath());
     if (!cache) return areas;

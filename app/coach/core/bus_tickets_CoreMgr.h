@@ -102,8 +102,8 @@ public:
     // area's index becomes its stations' parent sequence), atomically.
     void archiveAreaSitesCacheWithAreaList(const std::vector<bus_tickets_Area>& areas);
     // The cached areas by sequence, smallest first, each named after its
-    // first station's parent area; their stations go into `sitesData`. A
-    // missing or damaged file gives nothing.
+    // first station's parent area; `sitesData` becomes their stations. A
+    // missing or damaged file gives no areas and an empty `sitesData`.
     std::vector<bus_tickets_Area> loadAreaSitesFromCacheWithSitesData(AreaSites& sitesData) const;
 
     // Clears the order state (schedule, passenger, answers, selected order,

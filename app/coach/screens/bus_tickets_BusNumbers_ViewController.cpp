@@ -506,7 +506,7 @@ void bus_tickets_BusNumbers_ViewController::finishReloadCurrentADData(const std:
                          ui::Image::imageNamed("bus_tickets_busnumbers_ad_default.png"));
 }
 
-void bus_tickets_BusNumbers_ViewController::ad() {
+void bus_tickets_BusNumbers_ViewController::ad(ui::Button&) {
     if (!adDic_) return;
     const std::string type = advertText(*adDic_, "Type");
     const std::string address = advertText(*adDic_, "Url");
@@ -526,7 +526,7 @@ void bus_tickets_BusNumbers_ViewController::openAdvertPage(const std::string& ad
     presentViewController(page, ui::Animated::Yes);
 }
 
-void bus_tickets_BusNumbers_ViewController::OnRemvoeAdClicked() {
+void bus_tickets_BusNumbers_ViewController::OnRemvoeAdClicked(ui::Button&) {
     auto container = adContainerView_;
     auto list = busNumbersTblView_;
     if (!container || !container->superview()) return;

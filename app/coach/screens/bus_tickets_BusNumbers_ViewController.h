@@ -114,8 +114,10 @@ public:
     // ---- the advert ----
     void reloadCurrentADData();
     void finishReloadCurrentADData(const std::optional<base::Value>& reply);
-    void ad();
-    void OnRemvoeAdClicked();
+    // The advert button's action.
+    void ad(ui::Button& sender);
+    // The advert's close button's action.
+    void OnRemvoeAdClicked(ui::Button& sender);
     // Moves every subview of the view 44 points down; nothing calls it.
     void moveSubViewDownside();
     // Does nothing: the screen asks for no server time.

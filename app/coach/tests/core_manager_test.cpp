@@ -293,9 +293,10 @@ TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {
                                {"0202", {site("0202", "江北区", "西岗站")}}});
     manager->archiveAreaSitesCacheWithAreaList({area("0202"), area("0201"), area("0203")});
 
-    bus_tickets_CoreMgr::AreaSites sites;
+    bus_tickets_CoreMgr::AreaSites sites{{"0999", {}}};
     const auto areas = manager->loadAreaSitesFromCacheWithSitesData(sites);
     ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(sites.size(), 3u) << "the cached areas alone";
     EXPECT_EQ(areas[0].code, "0202");
     EXPECT_EQ(areas[0].name, "江北区");
     EXPECT_EQ(areas[0].seq, 0);
@@ -316,10 +317,13 @@ TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {
 TEST_F(CoreManagerTest, AMissingOrDamagedStationCacheIsEmpty) {
     const std::string path = fnd::stringByAppendingPathComponent(fnd::documentsDirectory(),
                                                                  bus_tickets_CoreMgr::kAreaSitesCacheFile);
-    bus_tickets_CoreMgr::AreaSites sites;
+    // What the out dictionary held before does not survive a load.
+    const bus_tickets_CoreMgr::AreaSites stale{{"0999", {bus_tickets_Site{}}}};
+    bus_tickets_CoreMgr::AreaSites sites = stale;
     EXPECT_TRUE(manager->loadAreaSitesFromCacheWithSitesData(sites).empty());
     EXPECT_TRUE(sites.empty());
     std::ofstream(path) << "<?xml version=\"1.0\"?><plist><dict><key>0201";
+    sites = stale;
     EXPECT_TRUE(manager->loadAreaSitesFromCacheWithSitesData(sites).empty());
     EXPECT_TRUE(sites.empty());
 }
