@@ -201,7 +201,7 @@ void bus_tickets_SubmitOrder_ViewController::buildPayment() {
     paymentContainerView_->addSubview(caption("支付方式", kPaymentRow, kPaymentRow));
     paymentContainerView_->addSubview(caption("订单金额", 2 * kPaymentRow, kPaymentRow));
     auto self = sharedFromThis<bus_tickets_SubmitOrder_ViewController>();
-    const auto countButton = [&](const std::string& name, double x, void (bus_tickets_SubmitOrder_ViewController::*action)()) {
+    const auto countButton = [&](const std::string& name, double x, void (bus_tickets_SubmitOrder_ViewController::*action)(ui::Button&)) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setName(name);
         button->setFrame(ui::Rect(x, 5, 30, 30));
@@ -326,7 +326,7 @@ void bus_tickets_SubmitOrder_ViewController::showOverLimitAlert() {
         ->show();
 }
 
-void bus_tickets_SubmitOrder_ViewController::onMinusBtnClicked() {
+void bus_tickets_SubmitOrder_ViewController::onMinusBtnClicked(ui::Button&) {
     const long count = coach::integerValue(txtCount_->text());
     if (count > 1) {
         txtCount_->setText(base::format("%d", static_cast<int>(count - 1)));
@@ -336,7 +336,7 @@ void bus_tickets_SubmitOrder_ViewController::onMinusBtnClicked() {
     updateMinusPlusBtnStatus();
 }
 
-void bus_tickets_SubmitOrder_ViewController::onPlusBtnClicked() {
+void bus_tickets_SubmitOrder_ViewController::onPlusBtnClicked(ui::Button&) {
     const long count = coach::integerValue(txtCount_->text());
     if (count < remainingCount()) {
         txtCount_->setText(base::format("%d", static_cast<int>(count + 1)));
@@ -362,7 +362,7 @@ void bus_tickets_SubmitOrder_ViewController::updateMinusPlusBtnStatus() {
                        ui::ControlState::Normal);
 }
 
-void bus_tickets_SubmitOrder_ViewController::onTxtCountEndOnExit() { validInput(*txtCount_); }
+void bus_tickets_SubmitOrder_ViewController::onTxtCountEndOnExit(ui::TextField& sender) { validInput(sender); }
 
 void bus_tickets_SubmitOrder_ViewController::textFieldDidEndEditing(ui::TextField& field) { validInput(field); }
 
@@ -414,7 +414,7 @@ void bus_tickets_SubmitOrder_ViewController::mainScrollViewPosShow(bool show) {
 
 // ---- passenger and sharing ----
 
-void bus_tickets_SubmitOrder_ViewController::onPickPersonClicked() {
+void bus_tickets_SubmitOrder_ViewController::onPickPersonClicked(ui::Button&) {
     auto picker = bus_tickets_PickLinkPerson_ViewController::create();
     picker->setDelegate(std::static_pointer_cast<bus_tickets_PickLinkPerson_ViewControllerDelegate>(
         sharedFromThis<bus_tickets_SubmitOrder_ViewController>()));
@@ -427,7 +427,7 @@ void bus_tickets_SubmitOrder_ViewController::bus_tickets_PickLinkPerson_ViewCont
     populatePersonFields();
 }
 
-void bus_tickets_SubmitOrder_ViewController::onShareBtnClicked() {
+void bus_tickets_SubmitOrder_ViewController::onShareBtnClicked(ui::Button&) {
     QVShareCenter::getInstance()->presentSnsIconSheetView(
         sharedFromThis<ui::ViewController>(), kShareType, std::string(kShareTitle),
         base::format(kShareText, lblRoute_->text()), ui::Image::imageNamed(QVShareCenter::kDefaultImageName),
@@ -448,7 +448,7 @@ bool bus_tickets_SubmitOrder_ViewController::validateFields() {
     return true;
 }
 
-void bus_tickets_SubmitOrder_ViewController::onSubmitClicked() {
+void bus_tickets_SubmitOrder_ViewController::onSubmitClicked(ui::Button&) {
     if (!validateFields()) return;
     setSubmitEnabled(false);
     if (!bus_tickets_CommonMgr::networkAvailable()) {

@@ -99,13 +99,16 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    // ---- actions ----
-    void onMinusBtnClicked();
-    void onPlusBtnClicked();
-    void onTxtCountEndOnExit();
-    void onPickPersonClicked();
-    void onSubmitClicked();
-    void onShareBtnClicked();
+    // ---- actions (each takes the control that sent it) ----
+    void onMinusBtnClicked(ui::Button& sender);
+    void onPlusBtnClicked(ui::Button& sender);
+    // The count field's return key.
+    void onTxtCountEndOnExit(ui::TextField& sender);
+    // The passenger row.
+    void onPickPersonClicked(ui::Button& sender);
+    void onSubmitClicked(ui::Button& sender);
+    // The share button of the bar.
+    void onShareBtnClicked(ui::Button& sender);
     void textFieldDidEndEditing(ui::TextField& field) override;
     void bus_tickets_PickLinkPerson_ViewControllerDidPicked(bus_tickets_PickLinkPerson_ViewController& picker) override;
     void keyboardWillShow(const fnd::Notification& notification) override;

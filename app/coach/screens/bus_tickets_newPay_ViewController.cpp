@@ -501,17 +501,22 @@ void CoachPayScreen::commentSend() {
         enablePayAgain();
         return;
     }
-    // The password leaves the field only as its sign, for this one request.
+    // The password leaves the field for this one request, which sends only
+    // its sign.
     const auto field = inputView_ ? inputView_->contentTextField() : nullptr;
-    base::Dictionary body{{"paypassword", Utility::settingSign(base::Value(field ? field->text() : std::string()))},
-                          {"ordernum", "4" + orderNum_}};
+    std::string password = field ? field->text() : std::string();
     if (field) field->setText("");
     showProgress();
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
-    rt::Thread::detach([weak, body = std::move(body)] { requestPayBusTicket(weak, body); });
+    rt::Thread::detach([weak, password = std::move(password), order = orderNum_] {
+        requestPayBusTicket(weak, password, order);
+    });
 }
 
-void CoachPayScreen::requestPayBusTicket(const std::weak_ptr<CoachPayScreen>& weak, const base::Dictionary& body) {
+void CoachPayScreen::requestPayBusTicket(const std::weak_ptr<CoachPayScreen>& weak, const std::string& password,
+                                         const std::string& orderNum) {
+    const base::Dictionary body{{"paypassword", Utility::settingSign(base::Value(password))},
+                                {"ordernum", "4" + orderNum}};
     auto reply = NewPublicNetWorkClass().getBusTicketsUserMoneyData(body);
     rt::DispatchQueue::main()->async(
         base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestPayTicket(reply); }));

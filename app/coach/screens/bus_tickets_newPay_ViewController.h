@@ -13,8 +13,8 @@
 // ("AADDSADSADSAFDSDAF") or WeChat Pay's ("HUDDismissNotification") the
 // progress panel stays up while the user centre's order detail is asked
 // for; a paid state (1, 2 or 3) opens the order confirmation
-// ("bus_tickets_ConfirmOrder_ViewController", by name, in a navigation of
-// its own, barTag 1, shareBool); an unpaid one is asked for once more 5 s
+// ("bus_tickets_ConfirmOrder_ViewController", in a navigation of its own,
+// barTag 1, shareBool); an unpaid one is asked for once more 5 s
 // later; anything else ends the wait with the "still confirming" message.
 //
 // The pay password lives only for its one request (sent as its sign); the
@@ -186,9 +186,10 @@ private:
     void keyboardDidHide();
     void commentSend();
     void cancelSend();
-    // On a thread of its own: the balance payment with the password's sign.
+    // On a thread of its own: the balance payment of the order ("4" and its
+    // number) with the password's sign; the password itself is not sent.
     static void requestPayBusTicket(const std::weak_ptr<bus_tickets_newPay_ViewController>& weak,
-                                    const base::Dictionary& body);
+                                    const std::string& password, const std::string& orderNum);
     void finishRequestPayTicket(const std::optional<base::Value>& reply);
 
     void openBankPage();

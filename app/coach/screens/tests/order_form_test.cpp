@@ -26,7 +26,7 @@ protected:
     // Types a count and ends the editing, as the return key does.
     void typeCount(bus_tickets_SubmitOrder_ViewController& form, const std::string& count) {
         form.txtCount()->setText(count);
-        form.onTxtCountEndOnExit();
+        form.onTxtCountEndOnExit(*form.txtCount());
     }
     static bool shows(const std::shared_ptr<ui::Button>& button, const std::string& image) {
         return button->imageForState(ui::ControlState::Normal) == ui::Image::imageNamed(image);
@@ -134,7 +134,7 @@ TEST_F(OrderFormTest, WithThreeSeatsLeftPlusStopsAtThreeAndAnOverLimitCountIsRef
     EXPECT_FALSE(form->btnPlus()->isEnabled());
     EXPECT_TRUE(shows(form->btnPlus(), "bus_tickets_submitorder_ticket_btn_plus_gray.png"));
     EXPECT_TRUE(shows(form->btnMinus(), "bus_tickets_submitorder_ticket_btn_minus_active.png"));
-    form->onPlusBtnClicked();
+    form->onPlusBtnClicked(*form->btnPlus());
     EXPECT_EQ(takeAlert(), "已超过可预定票数，当前可订票数为3");
     EXPECT_EQ(form->lblCount()->text(), "3");
 
@@ -145,10 +145,15 @@ TEST_F(OrderFormTest, WithThreeSeatsLeftPlusStopsAtThreeAndAnOverLimitCountIsRef
     typeCount(*form, "3");
     EXPECT_EQ(alertText(), "");
     EXPECT_EQ(form->lblCount()->text(), "3");
-    typeCount(*form, "0");
-    EXPECT_EQ(takeAlert(), "请输入票数");
-    EXPECT_EQ(form->txtCount()->text(), "3");
-    EXPECT_EQ(form->lblAmount()->text(), "136.5");
+    // No count, 0 or a count below it: the committed count comes back.
+    for (const char* typed : {"0", "", "-2"}) {
+        SCOPED_TRACE(typed);
+        typeCount(*form, typed);
+        EXPECT_EQ(takeAlert(), "请输入票数");
+        EXPECT_EQ(form->txtCount()->text(), "3");
+        EXPECT_EQ(form->lblCount()->text(), "3");
+        EXPECT_EQ(form->lblAmount()->text(), "136.5");
+    }
 }
 
 TEST_F(OrderFormTest, WithEightSeatsLeftPlusStopsAtFiveButATypedSevenIsKept) {
