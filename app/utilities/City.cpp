@@ -48,6 +48,11 @@ std::string imageIdForCode(const std::string& code) {
 
 }  // namespace
 
+City::Coordinate City::defaultCoordinate() {
+    return Coordinate{base::Value(ServerSettings::value(ServerSettings::kCityDefaultLatitude)).doubleValue(),
+                      base::Value(ServerSettings::value(ServerSettings::kCityDefaultLongitude)).doubleValue()};
+}
+
 std::shared_ptr<City> City::init() {
     auto city = initWithCoor(defaultCoordinate());
     city->useDefaultInfo = true;

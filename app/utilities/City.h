@@ -74,8 +74,9 @@ public:
     QueryStat queryStat = QueryStat::NeverQueried;
     bool useDefaultInfo = false;
 
-    // The service city's default position.
-    static Coordinate defaultCoordinate() { return Coordinate{31.2304, 121.4737}; }
+    // The service city's default position: the settings
+    // "city.defaultLatitude" and "city.defaultLongitude".
+    static Coordinate defaultCoordinate();
 
     std::optional<std::string> getCNCityNameByCoord(Coordinate at) const;
     std::optional<std::string> getCityWoeIDByCoord(Coordinate at) const;

@@ -124,10 +124,13 @@ TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
 TEST_F(CityTest, TheDefaultCityAsksOnlyForItsForecastAndQueriesDoNotOverlap) {
     server.route("host.forecast", "GET", "/forecastrss", backend::Reply::xml(feed("32")));
     fnd::testing::NotificationRecorder finished(City::kQueriedWeatherNotification);
+    // The default city stands at the service city's configured position.
+    ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kCityDefaultLatitude, "30.5"));
+    ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kCityDefaultLongitude, "120.1"));
     auto city = City::init();
     EXPECT_TRUE(city->useDefaultInfo);
-    EXPECT_EQ(city->coord.latitude, City::defaultCoordinate().latitude);
-    EXPECT_EQ(city->coord.longitude, City::defaultCoordinate().longitude);
+    EXPECT_EQ(city->coord.latitude, 30.5);
+    EXPECT_EQ(city->coord.longitude, 120.1);
     EXPECT_FALSE(City::initWithCoor({30.25, 120.17})->useDefaultInfo);
     city->queryWeather(false);
     EXPECT_EQ(city->queryStat, City::QueryStat::Running);

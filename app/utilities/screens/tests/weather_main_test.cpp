@@ -203,6 +203,25 @@ TEST_F(WeatherScreenTest, AnAnnouncedChangeReloadsAndOpensOnTheLastPage) {
     EXPECT_TRUE(screen->rightButton()->isEnabled());
 }
 
+// A reload started while another runs takes its own reply only: the older
+// reply adds no second set of pages.
+TEST_F(WeatherScreenTest, AReloadStartedDuringAnotherShowsEachCityOnce) {
+    auto screen = present();
+    storeCity("未登录", "广州", "101280101");
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.postNotification({WeatherMainViewController::kMainViewNotification, {}, {}});
+    centre.postNotification({WeatherMainViewController::kMainViewNotification, {}, {}});
+    settleRequests(3);
+    loop.advance(1);
+    EXPECT_EQ(cityIdsAsked().size(), 3u);
+    EXPECT_EQ(pageTitles(*screen), (std::vector<std::string>{"宁波", "广州"}));
+    EXPECT_EQ(screen->contentArray().size(), 2u);
+    EXPECT_EQ(screen->contentScrollView()->subviews().size(), 2u);
+    EXPECT_EQ(screen->titleLabel()->text(), "广州");
+    EXPECT_FALSE(screen->weatherProgress()->isShowing());
+    EXPECT_TRUE(screen->rightButton()->isEnabled());
+}
+
 // A view unloaded under a pushed screen and loaded again asks once for its
 // pages and takes an announced change once: each city shows one page.
 TEST_F(WeatherScreenTest, AViewLoadedAgainTakesAnAnnouncedChangeOnce) {

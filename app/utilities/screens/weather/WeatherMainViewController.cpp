@@ -127,11 +127,16 @@ void WeatherMainViewController::startReload() {
 
 void WeatherMainViewController::reloadContentViewData() {
     std::weak_ptr<WeatherMainViewController> weak = sharedFromThis<WeatherMainViewController>();
-    rt::Thread::detach([weak] {
+    const std::uint64_t load = ++loadGeneration_;
+    rt::Thread::detach([weak, load] {
         auto reply = WeatherPostData().getCityWeatherData(requestCityIds());
-        rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](WeatherMainViewController& self) {
-            self.finishRequestContentViewData(reply);
-        }));
+        rt::DispatchQueue::main()->async(
+            base::guard(weak, [reply = std::move(reply), load](WeatherMainViewController& self) {
+                // A reload started since emptied the pages and waits for its
+                // own reply: this older one would add its pages beside those.
+                if (load != self.loadGeneration_) return;
+                self.finishRequestContentViewData(reply);
+            }));
     });
 }
 
@@ -141,7 +146,7 @@ void WeatherMainViewController::finishRequestContentViewData(std::optional<base:
     const std::string key = UtilitiesUser::key();
     if (UtilitiesUser::isSignedIn(key)) {
         const auto stored = WeatherUserStoreCache().queryuserMessageWithUserID(key);
-        if (stored && stored->empty()) reloadWeatherCityData(key);
+        if (stored && stored->empty()) reloadWeatherCityData();
     }
     auto pages = WeatherMainModel::pagesFromReply(reply);
     // A refused reply, or one without cities, leaves the screen as it is.
@@ -151,8 +156,9 @@ void WeatherMainViewController::finishRequestContentViewData(std::optional<base:
     loadingScrollView(dataArray_.size());
 }
 
-void WeatherMainViewController::reloadWeatherCityData(std::string userId) {
+void WeatherMainViewController::reloadWeatherCityData() {
     std::weak_ptr<WeatherMainViewController> weak = sharedFromThis<WeatherMainViewController>();
+    std::string userId = UtilitiesUser::key();
     rt::Thread::detach([weak, userId = std::move(userId)] {
         auto reply = CarAndQueryUserData().getWeatherCity(userId);
         rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](WeatherMainViewController& self) {
@@ -261,7 +267,7 @@ void WeatherMainViewController::scrollViewDidEndDecelerating(ui::ScrollView& scr
     settingBackgroundView(*dataArray_[*page]);
 }
 
-void WeatherMainViewController::imageTouchPressed() {
+void WeatherMainViewController::imageTouchPressed(ui::GestureRecognizer&) {
     if (auto guide = firstRunImage_) ui::View::animateWithDuration(1.0, [guide] { guide->setAlpha(0); });
     fnd::UserDefaults::standardUserDefaults()->setInteger(1, WeatherCityViewController::kFirstInKey);
 }

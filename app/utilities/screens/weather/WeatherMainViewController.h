@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ class VoteidPageControl;
 class WeatherMainModel;
 namespace fnd {
 class Notification;
+}
+namespace ui {
+class GestureRecognizer;
 }
 
 // The weather screen the home module "weather" opens: one horizontally
@@ -63,7 +67,7 @@ public:
     // Fades the guide picture out over a second and remembers, under
     // "WeatherFirstIn", that it was seen. This screen builds no guide
     // picture and no control calls this; the settings screen shows the guide.
-    void imageTouchPressed();
+    void imageTouchPressed(ui::GestureRecognizer& recognizer);
 
     // ui::ScrollViewDelegate (the page scroll view only).
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
@@ -89,13 +93,16 @@ private:
     // closed until it ends).
     void startReload();
     void reloadContentViewData();
-    void reloadWeatherCityData(std::string userId);
+    void reloadWeatherCityData();
 
     std::shared_ptr<ui::ScrollView> contentScrollView_;
     std::shared_ptr<VoteidPageControl> contentControl_;
     std::vector<std::shared_ptr<WeatherContentView>> contentArray_;
     std::vector<std::shared_ptr<WeatherMainModel>> dataArray_;
     bool notBool_ = false;
+    // Counts the weather loads started; a reply is taken only while its load
+    // is the latest one.
+    std::uint64_t loadGeneration_ = 0;
     // The guide picture: stays empty on this screen.
     std::shared_ptr<ui::ImageView> firstRunImage_;
 };
