@@ -212,8 +212,8 @@ void RaskTimePickView::tickerViewSelect(ui::Control&) {
     if (auto host = delegate_.lock()) host->showSlideView(slideDidShow_);
 }
 
-void RaskTimePickView::searchBtnSelect(ui::Button&) {
-    if (auto host = delegate_.lock()) host->searchBtnSelect();
+void RaskTimePickView::searchBtnSelect(ui::Button& sender) {
+    if (auto host = delegate_.lock()) host->searchBtnSelect(&sender);
 }
 
 void RaskTimePickView::showSlider() {

@@ -27,8 +27,9 @@ public:
     virtual ~RaskTimePickViewDelegate() = default;
     // The range slider has just been shown (true) or hidden (false).
     virtual void showSlideView(bool shown) {}
-    // The picker's query button was pressed; the host reads the period.
-    virtual void searchBtnSelect() {}
+    // The picker's query button (`sender`; none when the host runs its
+    // query itself) was pressed; the host reads the period.
+    virtual void searchBtnSelect(ui::Button* sender = nullptr) {}
 };
 
 // The period picker of the electricity queries: four flip tickers showing a

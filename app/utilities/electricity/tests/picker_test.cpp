@@ -104,9 +104,9 @@ TEST(PeriodMathTest, AYearEndingInNineIsWrittenWithTwoDigitsInTheTexts) {
 class PickerHost : public RaskTimePickViewDelegate {
 public:
     void showSlideView(bool shown) override { shown_.push_back(shown); }
-    void searchBtnSelect() override { ++searches_; }
+    void searchBtnSelect(ui::Button* sender) override { senders_.push_back(sender); }
     std::vector<bool> shown_;
-    int searches_ = 0;
+    std::vector<ui::Button*> senders_;
 };
 
 class PeriodPickerTest : public ElectricityTest {
@@ -225,7 +225,8 @@ TEST_F(PeriodPickerTest, ATapOnTheTickersSlidesTheSliderOutBelowThePickerAndASec
     EXPECT_EQ(host->shown_, (std::vector<bool>{true, false}));
 
     ASSERT_TRUE(ui::TouchDriver::tap(*picker->searchButton()));
-    EXPECT_EQ(host->searches_, 1);
+    // The host is handed the query button as the sender.
+    EXPECT_EQ(host->senders_, std::vector<ui::Button*>{picker->searchButton().get()});
 }
 
 TEST_F(PeriodPickerTest, MovingTheEndThumbFromThirteenToElevenFlipsOnlyTheEndMonthOnceTheFingerLifts) {
