@@ -53,6 +53,17 @@ std::optional<Slot> slotOf(int timeType, int value, const Today& today) {
     }
 }
 
+int firstValue(int timeType) { return timeType == kMonths || timeType == kQuarters ? 1 : 0; }
+
+int lastValue(int timeType) {
+    switch (timeType) {
+        case kDays: return kDaysShown;
+        case kMonths: return 13;
+        case kQuarters: return 4;
+        default: return 0;
+    }
+}
+
 Period initialPeriod(int timeType, const Today& today) {
     switch (timeType) {
         case kMonths: return {{today.yy - 1, today.month}, {today.yy, today.month}};

@@ -49,6 +49,11 @@ Slot daySlot(int value, const Today& today);
 // The pair of a value for a type; nothing for an unknown type.
 std::optional<Slot> slotOf(int timeType, int value, const Today& today);
 
+// The slider values of the period the tickers show first: months 1 to 13,
+// quarters 1 to 4, days 0 (31 days ago) to 31 (today); 0 for others.
+int firstValue(int timeType);
+int lastValue(int timeType);
+
 // The period the tickers show first: start and end.
 struct Period {
     Slot start;

@@ -189,7 +189,7 @@ std::string RaskTimePickView::frontText(const sdk::FlipTickerView& ticker) {
     return face && face->text() ? face->text()->text() : std::string();
 }
 
-void RaskTimePickView::tickerViewSelect() {
+void RaskTimePickView::tickerViewSelect(ui::Control&) {
     if (slideDidShow_) {
         // After a change of type there is no slider left to slide away.
         if (auto slider = slider_) {
@@ -205,12 +205,15 @@ void RaskTimePickView::tickerViewSelect() {
         // Only months and quarters have a slider to open.
         if (timeType_ != period::kMonths && timeType_ != period::kQuarters) return;
         showSlider();
+        // No slider could be made (a picker in no superview): nothing came
+        // into view, so the host's content stays where it is.
+        if (!slideDidShow_) return;
     }
     if (auto host = delegate_.lock()) host->showSlideView(slideDidShow_);
 }
 
-void RaskTimePickView::searchBtnSelect() {
-    if (auto host = delegate_.lock()) host->searchBtnSelect();
+void RaskTimePickView::searchBtnSelect(ui::Button& sender) {
+    if (auto host = delegate_.lock()) host->searchBtnSelect(&sender);
 }
 
 void RaskTimePickView::showSlider() {
@@ -251,7 +254,7 @@ void RaskTimePickView::makeSlider() {
         {strip.origin.x, strip.origin.y + strip.size.height - kSliderHeight, strip.size.width, kSliderHeight});
     slider_->setName("slider");
     slider_->setBackgroundColor(ui::Color::rgb255(242, 242, 242));
-    const float last = months ? 13 : 4;
+    const float last = static_cast<float>(period::lastValue(timeType_));
     if (months) slider_->setPadding(static_cast<float>(kMonthPadding));
     slider_->setMinimumValue(1);
     slider_->setMaximumValue(last);
@@ -310,7 +313,9 @@ void RaskTimePickView::updateRangeLabel(RangeSlider& slider) {
 }
 
 std::optional<std::string> RaskTimePickView::textOfSelected(bool maximum) const {
-    int value = 0;
+    // Without a slider the chosen period is the one the tickers show: the
+    // full range a new slider starts with (for days, 31 days ago to today).
+    int value = maximum ? period::lastValue(timeType_) : period::firstValue(timeType_);
     if (slider_) value = static_cast<int>(maximum ? slider_->selectedMaximumValue() : slider_->selectedMinimumValue());
     return period::valueText(timeType_, value, period::today());
 }

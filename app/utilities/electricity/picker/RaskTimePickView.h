@@ -27,8 +27,9 @@ public:
     virtual ~RaskTimePickViewDelegate() = default;
     // The range slider has just been shown (true) or hidden (false).
     virtual void showSlideView(bool shown) {}
-    // The picker's query button was pressed; the host reads the period.
-    virtual void searchBtnSelect() {}
+    // The picker's query button (`sender`; none when the host runs its
+    // query itself) was pressed; the host reads the period.
+    virtual void searchBtnSelect(ui::Button* sender = nullptr) {}
 };
 
 // The period picker of the electricity queries: four flip tickers showing a
@@ -80,11 +81,11 @@ public:
     // discards the slider.
     void initDateViews();
 
-    // The tickers were tapped: the slider is shown or hidden, then the host
-    // is told.
-    void tickerViewSelect();
-    // The query button: forwarded to the host.
-    void searchBtnSelect();
+    // The tickers were tapped (`sender`: the tap target over them): the
+    // slider is shown or hidden, then the host is told.
+    void tickerViewSelect(ui::Control& sender);
+    // The query button (`sender`): forwarded to the host.
+    void searchBtnSelect(ui::Button& sender);
     void showSlider();
     void animationStop();
     // The slider's value-changed action.
@@ -94,7 +95,8 @@ public:
     void updateDateView(sdk::FlipTickerView& ticker, int fromValue, int toValue, Changed changed);
 
     // The chosen period's start and end as texts ("14年5月", "14年2季",
-    // "4月12日"); nothing for an unknown type.
+    // "4月12日"); before a slider exists, the period the tickers show
+    // (the slider's full range); nothing for an unknown type.
     std::optional<std::string> beginValues() const;
     std::optional<std::string> endValues() const;
 

@@ -69,7 +69,7 @@ void QianfeiMingxiViewController::viewDidLoad() {
     searchBtnSelect();
 }
 
-void QianfeiMingxiViewController::searchBtnSelect() {
+void QianfeiMingxiViewController::searchBtnSelect(ui::Button*) {
     if (setAccountQuery(*this, userNumber())) ElectrictyBaseViewController::searchBtnSelect();
 }
 
@@ -125,7 +125,7 @@ void JiaofeiJiluViewController::viewDidLoad() {
     searchBtnSelect();
 }
 
-void JiaofeiJiluViewController::searchBtnSelect() {
+void JiaofeiJiluViewController::searchBtnSelect(ui::Button*) {
     if (setAccountQuery(*this, userNumber())) ElectrictyBaseViewController::searchBtnSelect();
 }
 

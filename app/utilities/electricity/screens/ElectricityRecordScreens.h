@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<QianfeiMingxiViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
     void viewDidLoad() override;
-    void searchBtnSelect() override;
+    void searchBtnSelect(ui::Button* sender = nullptr) override;
 
     long numberOfSectionsInTableView(ui::TableView&) override;
     long numberOfRowsInSection(ui::TableView&, long section) override;
@@ -56,7 +56,7 @@ public:
     static std::shared_ptr<JiaofeiJiluViewController> create() { return initWithNibName(kClassName); }
     std::string className() const override { return kClassName; }
     void viewDidLoad() override;
-    void searchBtnSelect() override;
+    void searchBtnSelect(ui::Button* sender = nullptr) override;
 
     // The ways of paying, each "name-description".
     const std::vector<std::string>& payTypeArray() const { return payTypeArray_; }

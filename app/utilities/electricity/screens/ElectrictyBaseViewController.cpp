@@ -180,7 +180,7 @@ void ElectrictyBaseViewController::viewDidUnload() {
     backBtn_.reset();
 }
 
-void ElectrictyBaseViewController::searchBtnSelect() {
+void ElectrictyBaseViewController::searchBtnSelect(ui::Button*) {
     if (!httpModelObject_) return;
     if (indicatorView_) indicatorView_->startAnimating();
     std::weak_ptr<ElectrictyBaseViewController> weak = sharedFromThis<ElectrictyBaseViewController>();

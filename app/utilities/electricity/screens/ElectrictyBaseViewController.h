@@ -97,7 +97,7 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // Runs the query of params with httpModelObject.
-    void searchBtnSelect() override;
+    void searchBtnSelect(ui::Button* sender = nullptr) override;
     // Reloads the table; subclasses extend it.
     virtual void reloadTableView();
     // The picker's range slider opened (true) or closed (false).

@@ -104,9 +104,9 @@ TEST(PeriodMathTest, AYearEndingInNineIsWrittenWithTwoDigitsInTheTexts) {
 class PickerHost : public RaskTimePickViewDelegate {
 public:
     void showSlideView(bool shown) override { shown_.push_back(shown); }
-    void searchBtnSelect() override { ++searches_; }
+    void searchBtnSelect(ui::Button* sender) override { senders_.push_back(sender); }
     std::vector<bool> shown_;
-    int searches_ = 0;
+    std::vector<ui::Button*> senders_;
 };
 
 class PeriodPickerTest : public ElectricityTest {
@@ -151,6 +151,9 @@ TEST_F(PeriodPickerTest, TheMonthPickerShowsLastYearsMonthToThisMonthAndTheSlide
     EXPECT_EQ(picker->start_yearName()->text(), "年");
     EXPECT_EQ(picker->end_monthName()->text(), "月");
     EXPECT_EQ(picker->slider(), nullptr);
+    // Before the slider is opened the texts name the period on the tickers.
+    EXPECT_EQ(picker->beginValues(), "14年5月");
+    EXPECT_EQ(picker->endValues(), "15年5月");
 
     openSlider();
     EXPECT_EQ(picker->beginValues(), "14年5月");
@@ -222,7 +225,8 @@ TEST_F(PeriodPickerTest, ATapOnTheTickersSlidesTheSliderOutBelowThePickerAndASec
     EXPECT_EQ(host->shown_, (std::vector<bool>{true, false}));
 
     ASSERT_TRUE(ui::TouchDriver::tap(*picker->searchButton()));
-    EXPECT_EQ(host->searches_, 1);
+    // The host is handed the query button as the sender.
+    EXPECT_EQ(host->senders_, std::vector<ui::Button*>{picker->searchButton().get()});
 }
 
 TEST_F(PeriodPickerTest, MovingTheEndThumbFromThirteenToElevenFlipsOnlyTheEndMonthOnceTheFingerLifts) {
@@ -262,7 +266,7 @@ TEST_F(PeriodPickerTest, TheDayTypeHasNoSliderAndATapOnItsTickersDoesNothing) {
     // 31 days before 14 May is 13 April.
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"4", "13", "5", "14"}));
     EXPECT_EQ(picker->beginValues(), "4月13日");
-    EXPECT_EQ(picker->endValues(), "4月13日");
+    EXPECT_EQ(picker->endValues(), "5月14日");
 
     ASSERT_TRUE(ui::TouchDriver::tap(*picker->tickerArea()));
     loop.advance(1.0);
@@ -281,6 +285,8 @@ TEST_F(PeriodPickerTest, ANewTypeDiscardsTheSliderAndTheNextOneHasTheFullRangeOf
     EXPECT_EQ(picker->slider(), nullptr);
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "2", "15", "1"}));
     EXPECT_EQ(picker->start_monthName()->text(), "季");
+    EXPECT_EQ(picker->beginValues(), "14年2季");
+    EXPECT_EQ(picker->endValues(), "15年1季");
     // The discarded slider still counts as shown: the next tap tells the
     // host it has closed, so the host's content goes back up first.
     EXPECT_TRUE(picker->slideDidShow());
@@ -296,6 +302,31 @@ TEST_F(PeriodPickerTest, ANewTypeDiscardsTheSliderAndTheNextOneHasTheFullRangeOf
     EXPECT_EQ(picker->slider()->padding(), RangeSlider::kDefaultPadding);
     EXPECT_EQ(picker->beginValues(), "14年2季");
     EXPECT_EQ(picker->endValues(), "15年1季");
+}
+
+// In January the month before the tickers' start is no month at all: the
+// texts still name the period shown, for every type.
+TEST_F(PeriodPickerTest, WithoutASliderTheTextsNameThePeriodOnTheTickersInJanuaryToo) {
+    loop.setNow(*VekTaAddition::dateWithYear(2015, 1, 14, 10));
+    picker->setTimeType(period::kMonths);
+    EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "1", "15", "1"}));
+    EXPECT_EQ(picker->beginValues(), "14年1月");
+    EXPECT_EQ(picker->endValues(), "15年1月");
+    picker->setTimeType(period::kQuarters);
+    EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "1", "14", "4"}));
+    EXPECT_EQ(picker->beginValues(), "14年1季");
+    EXPECT_EQ(picker->endValues(), "14年4季");
+}
+
+// A picker in no superview has nowhere to put its slider: a tap opens
+// nothing and the host, told nothing, keeps its content in place.
+TEST_F(PeriodPickerTest, ATapThatCanMakeNoSliderTellsTheHostNothing) {
+    picker->removeFromSuperview();
+    auto area = picker->tickerArea();
+    area->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(picker->slider(), nullptr);
+    EXPECT_FALSE(picker->slideDidShow());
+    EXPECT_TRUE(host->shown_.empty());
 }
 
 class RangeSliderTest : public ElectricityTest {

@@ -38,7 +38,7 @@ public:
         ElectrictyBaseViewController::viewDidLoad();
         setHttpModelObject(ElectricityArrearList::create());
     }
-    void searchBtnSelect() override {
+    void searchBtnSelect(ui::Button* = nullptr) override {
         setParams(base::Dictionary{{"user_id", userNumber().value_or("")}, {"from", timeView()->beginValues().value_or("")},
                                    {"to", timeView()->endValues().value_or("")}});
         ElectrictyBaseViewController::searchBtnSelect();

@@ -24,7 +24,7 @@ void ElectrictyBillsViewController::viewDidLoad() {
     setHttpModelObject(ElectrictyBillList::create());
 }
 
-void ElectrictyBillsViewController::searchBtnSelect() {
+void ElectrictyBillsViewController::searchBtnSelect(ui::Button*) {
     setParams(base::Dictionary{{"start_time", kStartTime},
                                {"end_time", kEndTime},
                                {"type", kBillQueryType},

@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<ElectrictyBillsViewController> create();
     std::string className() const override { return kClassName; }
     void viewDidLoad() override;
-    void searchBtnSelect() override;
+    void searchBtnSelect(ui::Button* sender = nullptr) override;
 
     long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     long numberOfRowsInSection(ui::TableView&, long section) override;

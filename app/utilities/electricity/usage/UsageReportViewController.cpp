@@ -37,7 +37,7 @@ void UsageReportViewController::viewDidLoad() {
     setHttpModelObject(ElectrictyBillList::create());
 }
 
-void UsageReportViewController::searchBtnSelect() {
+void UsageReportViewController::searchBtnSelect(ui::Button*) {
     if (!timeView()) return;
     const auto begin = timeView()->beginValues();
     const auto end = timeView()->endValues();

@@ -36,7 +36,7 @@ public:
     static constexpr double kFooterHeight = 220;
 
     void viewDidLoad() override;
-    void searchBtnSelect() override;
+    void searchBtnSelect(ui::Button* sender = nullptr) override;
     void reloadTableView() override;
 
     // The explanatory page under the list; none before the first rows.
