@@ -130,6 +130,7 @@ void PublicHttpNetworkRequest::finish() { ended_.store(true); }
 void PublicHttpNetworkRequest::didReceiveResponse(net::URLConnection& connection,
                                                   const std::shared_ptr<const net::URLResponse>& response) {
     if (net::statusCodeOf(response.get()) == kQueuedRequestStatusOK) {
+        std::lock_guard lock(mutex_);
         returnData_.clear();
         response_ = response;
         return;
@@ -141,6 +142,7 @@ void PublicHttpNetworkRequest::didReceiveResponse(net::URLConnection& connection
 }
 
 void PublicHttpNetworkRequest::didReceiveData(net::URLConnection& connection, const base::Data& data) {
+    std::lock_guard lock(mutex_);
     returnData_.insert(returnData_.end(), data.begin(), data.end());
 }
 

@@ -112,7 +112,9 @@ public:
     void setFakeData(std::optional<base::Data> data) { fakeData_ = std::move(data); }
     const base::Data& receivedData() const { return receivedData_; }
     void setReceivedData(base::Data data) { receivedData_ = std::move(data); }
-    // The load ended or was cancelled.
+    // The isFinished flag: the load ended or was cancelled. A flag of its
+    // own, apart from the platform operation's isFinished(), which keeps
+    // that name.
     bool isLoadFinished() const { return isFinished_.load(); }
     bool syncLoad() const { return syncLoad_; }
     // The connection of a streaming load. Every load here is synchronous
