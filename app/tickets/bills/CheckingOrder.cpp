@@ -176,9 +176,10 @@ void CheckingOrder::readMonth(std::initializer_list<const char*> kindOrder) {
 void CheckingOrder::initSecondNavigaion() {
     const double top = statementBarHeight();
     const base::Dictionary* month = shownMonth();
+    // A missing or null "month" reads as no text: an empty strip.
     const base::Value* key = month ? month->find("month") : nullptr;
     dataLabel_ = bills::makeLabel(ui::Rect(0, top, 320, kStatementStripHeight),
-                                    monthTitleOf(key ? key->description() : std::string()),
+                                    monthTitleOf(key && !key->isNull() ? key->description() : std::string()),
                                     ui::Font::systemFontOfSize(18), bills::moduleBlue(), ui::TextAlignment::Center);
     dataLabel_->setName("data_Label");
     view()->addSubview(dataLabel_);

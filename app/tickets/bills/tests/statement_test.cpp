@@ -189,21 +189,24 @@ TEST_F(StatementTest, a_month_without_spending_shows_no_shares_and_a_short_month
 
 TEST_F(StatementTest, the_month_title_counts_the_keys_characters) {
     struct Case {
-        const char* month;
+        const char* month;  // as the reply writes it
         const char* title;
     };
     // A key of fewer than six characters is shown as it is, however many
-    // bytes it takes; a longer one is cut between characters.
+    // bytes it takes; a longer one is cut between characters; a number is
+    // cut as its text; a null is no text.
     const Case cases[] = {
-        {"201412", "2014年12月"},
-        {"十二月", "十二月"},
-        {"二〇一四一二", "二〇一四年一二月"},
+        {R"("201412")", "2014年12月"},
+        {R"("十二月")", "十二月"},
+        {R"("二〇一四一二")", "二〇一四年一二月"},
+        {"201410", "2014年10月"},
+        {"null", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.month);
         server.route("host.old", "POST", kStatementPath,
-                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":"","data":[{"month":")") + c.month +
-                                          R"(","total_expense":"0","movie":{"ct":"0","expense":"0","list":[]}}]})"));
+                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":"","data":[{"month":)") + c.month +
+                                          R"(,"total_expense":"0","movie":{"ct":"0","expense":"0","list":[]}}]})"));
         auto screen = present();
         ASSERT_TRUE(screen->data_Label());
         EXPECT_EQ(screen->data_Label()->text(), c.title);
