@@ -61,7 +61,9 @@ void AdvertLoopBanner::animalMoveImage() {
     isTimeUp_ = true;
     std::weak_ptr<AdvertLoopBanner> weak = sharedFromThis<AdvertLoopBanner>();
     rt::Timer::scheduledTimer(kSettleDelay, rt::Repeats::No,
-                              base::guard(weak, [](AdvertLoopBanner& self, rt::Timer&) { self.settle(); }));
+                              base::guard(weak, [](AdvertLoopBanner& self, rt::Timer&) {
+                                  self.scrollViewDidEndDecelerating(self);
+                              }));
 }
 
 void AdvertLoopBanner::scrollViewDidEndDecelerating(ui::ScrollView&) { settle(); }
