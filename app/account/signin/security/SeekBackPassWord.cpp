@@ -39,10 +39,13 @@ void SeekBackPassWord::viewDidLoad() {
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
 
-    // The form spans the screen's width, as the later steps' forms do.
+    // The form spans the screen's width, as the later steps' forms do, and
+    // reaches down to the bottom of the view (whose bounds start 20 points
+    // higher from system 7).
     const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;
-    auto form = ui::ScrollView::create(ui::Rect(0, kSeekFormTop, width, height - kSeekFormTop));
+    const double bottom = view()->bounds().maxY();
+    auto form = ui::ScrollView::create(ui::Rect(0, kSeekFormTop, width, bottom - kSeekFormTop));
     form->setName("scrollView");
     form->setContentSize(ui::Size(width, height - 43));
     view()->insertSubviewAtIndex(form, 0);

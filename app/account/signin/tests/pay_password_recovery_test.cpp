@@ -312,6 +312,22 @@ TEST_F(PayPasswordRecoveryTest, every_step_s_form_spans_a_screen_wider_than_320_
     EXPECT_EQ(formWidth(*questions), 375);
 }
 
+TEST_F(PayPasswordRecoveryTest, step_one_s_form_runs_from_under_the_bar_to_the_bottom_of_the_view) {
+    auto step = showFirstStep();
+    std::shared_ptr<ui::View> form;
+    for (const auto& view : step->view()->subviews()) {
+        if (view->name() == "scrollView") form = view;
+    }
+    ASSERT_TRUE(form);
+    const ui::Rect bounds = step->view()->bounds();
+    // The view's bounds start 20 points higher from system 7: the form must
+    // not run on below what the view shows.
+    EXPECT_EQ(bounds.minY(), -20);
+    EXPECT_EQ(form->frame().minY(), 50);
+    EXPECT_EQ(form->frame().maxY(), bounds.maxY());
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::ScrollView>(form)->contentSize().height, bounds.size.height - 43);
+}
+
 TEST_F(PayPasswordRecoveryTest, the_screen_table_opens_step_one_with_the_number) {
     registerAccountScreens();
     auto screen = std::dynamic_pointer_cast<SeekBackPassWord>(
