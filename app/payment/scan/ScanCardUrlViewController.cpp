@@ -3,6 +3,7 @@
 #include "app/kit/nav/ViewControllerCustom.h"
 #include "app/network/ServerSettings.h"
 #include "platform/net/URL.h"
+#include "platform/net/URLError.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controllers/Bars.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -74,4 +75,13 @@ void ScanCardUrlViewController::webViewDidFinishLoad(web::WebView&) {
     if (progress_) progress_->hide(ui::Animated::Yes);
 }
 
-void ScanCardUrlViewController::didFailLoadWithError(web::WebView&, const fnd::Error&) { loadFallback(); }
+void ScanCardUrlViewController::didFailLoadWithError(web::WebView& view, const fnd::Error& error) {
+    // A load cancelled because another replaced it (a link followed, a
+    // refresh) or because the address went to another application (a
+    // "tel:" link) is no failure of the page: the page on view stays.
+    if (error.domain == net::kURLErrorDomain && error.code == net::kURLErrorCancelled) {
+        if (!view.isLoading() && progress_) progress_->hide(ui::Animated::Yes);
+        return;
+    }
+    loadFallback();
+}

@@ -13,6 +13,10 @@
 #include "app/payment/scan/tests/scan_fixture.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "platform/media/CameraScene.h"
+#include "backend/testing/ReplyGate.h"
+#include "platform/net/URLRequest.h"
+#include "platform/web/PageFixtures.h"
+#include "platform/web/testing/WebViewDriver.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/Button.h"
@@ -445,6 +449,46 @@ TEST_F(ScannerTest, a_failing_page_loaded_again_shows_the_portal_again) {
     EXPECT_TRUE(web->showsFallback());
     EXPECT_EQ(web->webview()->pageTitle(), "城市门户");
     EXPECT_FALSE(web->progress()->isShowing());
+}
+
+TEST_F(ScannerTest, a_load_the_page_itself_replaces_or_hands_off_keeps_the_page_instead_of_the_portal) {
+    const std::string page = "http://old.quvimarsk.test/scan/contact.html";
+    web::PageFixtures::Scope fixtures;
+    web::PageFixtures::set(page, web::PageFixture{.html = "<html><head><title>名片主页</title></head><body>"
+                                                          "<a href=\"tel:13812345678\">拨打</a> "
+                                                          "<a href=\"/scan/page.html\">下一页</a></body></html>"});
+    openAndScan("tel:13812345678");
+    scanner->PushNextInterfaceView(ScanTableView::kActionUrl, page);
+    finishTransitions();
+    auto web = std::dynamic_pointer_cast<ScanCardUrlViewController>(topScreen());
+    ASSERT_TRUE(web);
+    ASSERT_TRUE(loaded(*web));
+    ASSERT_EQ(web->webview()->pageTitle(), "名片主页");
+
+    // A phone link goes to the phone (reported as a cancelled load); the
+    // page stays and the portal is not loaded.
+    ASSERT_TRUE(web::WebViewDriver(web->webview()).clickLink("拨打"));
+    finishTransitions();
+    EXPECT_EQ(sdk::OpenURL::openedURLs(), (std::vector<std::string>{"tel:13812345678"}));
+    EXPECT_FALSE(web->showsFallback());
+    EXPECT_FALSE(web->webview()->isLoading());
+    EXPECT_EQ(web->webview()->pageTitle(), "名片主页");
+
+    // A load replaced by another (its failure comes as cancelled) leaves the
+    // newer one to report: the page followed shows, not the portal.
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "GET", "/scan/held.html",
+                  gate.handler(backend::Reply::html("<html><head><title>迟到的页</title></head></html>")));
+    web->webview()->loadRequest(
+        net::URLRequest::requestWithURL(net::URL::withString("http://old.quvimarsk.test/scan/held.html")));
+    loop.runUntilIdle();  // the held page has started
+    ASSERT_TRUE(web->webview()->isLoading());
+    ASSERT_TRUE(web::WebViewDriver(web->webview()).clickLink("下一页"));
+    ASSERT_TRUE(loaded(*web));
+    gate.open();
+    finishTransitions();
+    EXPECT_FALSE(web->showsFallback());
+    EXPECT_EQ(web->webview()->pageTitle(), "扫描的网页");
 }
 
 TEST_F(ScannerTest, a_secure_address_stays_whole_and_other_schemes_are_refused) {
