@@ -74,6 +74,8 @@ public:
     const std::shared_ptr<GlimRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     const std::shared_ptr<Disclose_ListMainModel>& listMainModel() const { return listMainModel_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
+    // The sender of the list's pages, released with the screen.
+    const std::shared_ptr<SendPublicNetworkRequest>& request() const { return request_; }
     std::uint64_t pageNum() const { return pageNum_; }
     bool reloading() const { return reloading_; }
     // Where the load-more row stands, once the table has drawn it.

@@ -12,11 +12,14 @@
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
 #include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/posting/User_editorDiscloseViewController.h"
+#include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/util/Utility.h"
 #include "form_fixture.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -270,6 +273,77 @@ TEST_F(MyTipOffsTest, ARowsVideoFrameStandsBelowItsPhotosByCount) {
                                          R"(","video":"http://v.test/1.mp4"})"));
         EXPECT_EQ(cell->videoFrame()->frame(), ui::Rect(10, top, kit::screenWidth() - 20, 140));
     }
+}
+
+// Four photos: the row shows the first three (an address of four
+// characters or fewer, Chinese ones included, names no picture), the
+// detail all four, asked one after another.
+TEST_F(MyTipOffsTest, AFourPhotoTipOffShowsThreeInTheRowAndFourInTheDetailLoadedOneByOne) {
+    servePhoto("a.png", 40, 30);
+    servePhoto("d.png", 40, 30);
+    const std::string record = R"({"disclose_id":"306","content":"占道","imgnum":"4","img1":")" + photoUrl("a.png") +
+                               R"(","img2":"图片地址","img3":null,"img4":")" + photoUrl("d.png") +
+                               R"(","status":"0"})";
+    auto cell = User_myDiscloseCustomCell::create();
+    cell->setInforWithDic(listRecord(record));
+    const auto placeholder = ui::Image::imageNamed(User_myDiscloseCustomCell::kPhotoPlaceholder);
+    const double xs[] = {13, 108, 203};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(cell->cellDisImage(i)->isHidden());
+        EXPECT_EQ(cell->cellDisImage(i)->frame(), ui::Rect(xs[i], 110, 90, 60));
+    }
+    EXPECT_EQ(sdk::imageURLOf(*cell->cellDisImage(0)), photoUrl("a.png"));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(sdk::imageURLOf(*cell->cellDisImage(i)), "") << i;
+        EXPECT_EQ(cell->cellDisImage(i)->image(), placeholder) << i;
+    }
+    // Five characters are an address to load.
+    auto five = User_myDiscloseCustomCell::create();
+    five->setInforWithDic(listRecord(R"({"disclose_id":"307","imgnum":"1","img1":"图片地址a","status":"0"})"));
+    EXPECT_EQ(sdk::imageURLOf(*five->cellDisImage(0)), "图片地址a");
+
+    auto screen = UserCenter_MyDiscloseDetailController::create();
+    screen->setDetailCellModel(listRecord(record));
+    ASSERT_TRUE(screen->view());
+    ASSERT_EQ(screen->imageArray().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(screen->imageArray()[i]->tag(), static_cast<long>(i + 1));
+    // Only the first photo is on its way until it has come.
+    EXPECT_EQ(sdk::imageURLOf(*screen->disImage0()), photoUrl("a.png"));
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(sdk::imageURLOf(*screen->imageArray()[i]), "") << i;
+    showInNavigation(screen);
+    settle();
+    EXPECT_EQ(sdk::imageURLOf(*screen->disImage3()), photoUrl("d.png"));
+    EXPECT_EQ(screen->disImage3()->frame().size, ui::Size(40, 30));
+}
+
+// A photo opens the viewer on itself with the detail's photos; the play
+// button presents the full-screen player in a navigation without a bar.
+TEST_F(MyTipOffsTest, TheDetailsPhotoOpensTheViewerAndThePlayButtonThePlayer) {
+    auto screen = openOwnDetail(R"({"disclose_id":"308","content":"积水","imgnum":"2","img1":")" +
+                                photoUrl("missing.png") + R"(","img2":")" + photoUrl("missing2.png") +
+                                R"(","video":"http://v.test/b.mp4","status":"1"})");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->disImage1()));
+    settle();
+    auto viewer = std::dynamic_pointer_cast<Disclose_DisplayImageViewController>(navigation->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->displayPage(), 2u);
+    EXPECT_EQ(viewer->detailCellModel(), screen->detailCellModel());
+    EXPECT_EQ(viewer->discloseImageArray(), screen->imageArray());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+
+    ASSERT_TRUE(screen->playBtn());
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->playBtn()));
+    settleTransitions();
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(presented->isNavigationBarHidden());
+    auto player = presentedPlaceholder(*navigation);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->screenClassName(), "MPMoviePlayerNewViewController");
+    EXPECT_EQ(player->properties().get("contentURL").description(), "http://v.test/b.mp4");
+    EXPECT_EQ(player->properties().get("controlStyle").description(), "2");
 }
 
 TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWhileUnprocessed) {
