@@ -61,17 +61,20 @@ void bus_tickets_ConfirmOrder_ViewController::buildTicket() {
     mainScrollView_->setName("mainScrollView");
     view()->addSubview(mainScrollView_);
 
-    auto ticket = coach::orderCard("ticketCard", ui::Rect(10, 10, 300, 314));
+    // The ticket, the barcode and the mail button fit the base's content
+    // height of 460 points, so scrolling brings the button into view.
+    auto ticket = coach::orderCard("ticketCard", ui::Rect(10, 8, 300, 282));
     mainScrollView_->addSubview(ticket);
-    lblSubTitle_ = coach::orderLabel("lblSubTitle", ui::Rect(14, 10, 272, 24), 18);
+    lblSubTitle_ = coach::orderLabel("lblSubTitle", ui::Rect(14, 8, 272, 24), 18);
     lblSubTitle_->setFont(ui::Font::boldSystemFontOfSize(18));
-    lblBusTime_ = coach::orderLabel("lblBusTime", ui::Rect(14, 38, 272, 20), 14);
+    lblBusTime_ = coach::orderLabel("lblBusTime", ui::Rect(14, 34, 272, 20), 14);
     ticket->addSubview(lblSubTitle_);
     ticket->addSubview(lblBusTime_);
-    double y = 66;
+    constexpr double kRowHeight = 27;
+    double y = 58;
     const auto row = [&](const char* caption, const char* name) {
-        auto value = coach::addCaptionedValue(*ticket, caption, name, y);
-        y += 30;
+        auto value = coach::addCaptionedValue(*ticket, caption, name, y, kRowHeight);
+        y += kRowHeight;
         return value;
     };
     lblBusNumber_ = row("班       次", "lblBusNumber");
@@ -84,17 +87,17 @@ void bus_tickets_ConfirmOrder_ViewController::buildTicket() {
     lblTicketCount_ = row("购票张数", "lblTicketCount");
     lblTicketNumber_ = row("出行单号", "lblTicketNumber");
 
-    auto barcode = coach::orderCard("barcodeCard", ui::Rect(10, 334, 300, 126));
+    auto barcode = coach::orderCard("barcodeCard", ui::Rect(10, 298, 300, 108));
     mainScrollView_->addSubview(barcode);
-    imgViewBarcode_ = ui::ImageView::create(ui::Rect(20, 10, 260, 80));
+    imgViewBarcode_ = ui::ImageView::create(ui::Rect(20, 8, 260, 70));
     imgViewBarcode_->setName("imgViewBarcode");
     imgViewBarcode_->setUserInteractionEnabled(true);
     barcode->addSubview(imgViewBarcode_);
-    lblBarcode_ = coach::orderLabel("lblBarcode", ui::Rect(20, 94, 260, 22), 14);
+    lblBarcode_ = coach::orderLabel("lblBarcode", ui::Rect(20, 80, 260, 22), 14);
     lblBarcode_->setTextAlignment(ui::TextAlignment::Center);
     barcode->addSubview(lblBarcode_);
 
-    btnMail_ = coach::orderButton("btnMail", ui::Rect(10, 472, 300, 44), "邮件发送车票");
+    btnMail_ = coach::orderButton("btnMail", ui::Rect(10, 414, 300, 40), "邮件发送车票");
     btnMail_->addTarget(sharedFromThis<bus_tickets_ConfirmOrder_ViewController>(),
                         &bus_tickets_ConfirmOrder_ViewController::onMailTicketClicked, ui::ControlEvent::TouchUpInside);
     mainScrollView_->addSubview(btnMail_);

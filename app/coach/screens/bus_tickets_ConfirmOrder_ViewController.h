@@ -45,7 +45,6 @@ public:
     std::optional<std::string> backImageName() override { return "bus_tickets_navbar_leftarrow_blue.png"; }
     bool showTabBar() override { return barTag_ != 1; }
     std::shared_ptr<ui::ScrollView> mainScrollContainer() override { return mainScrollView_; }
-    long scrollContentHeight() override { return 530; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -537,6 +537,44 @@ TEST_F(VideoNewsTest, AnInsetCarouselKeepsFivePageViewsAndTakesNoClickInItsMargi
     EXPECT_EQ(covers->clicked, (std::vector<std::size_t>{0}));
 }
 
+TEST_F(VideoNewsTest, TheStyleSizesTheWindowAndThePageControlModeTheScrollView) {
+    struct Case {
+        int style;
+        std::size_t window;
+        ui::Rect scroll;  // in page-control mode 1
+    };
+    const Case cases[] = {{1, 3, ui::Rect(0, 0, 320, 164)},
+                          {2, 5, ui::Rect(30, 5, 260, 154)},
+                          {3, 5, ui::Rect(30, 5, 260, 154)},
+                          {0, 0, ui::Rect(0, 0, 320, 164)},
+                          {9, 0, ui::Rect(0, 0, 320, 164)}};
+    for (const auto& c : cases) {
+        auto covers = std::make_shared<Covers>();
+        auto carousel = CoverFlowView::initWithStyle(c.style, ui::Rect(0, 0, 320, 164));
+        carousel->setDataSource(covers);
+        EXPECT_EQ(carousel->maxNumOfView(), c.window) << "style " << c.style;
+        EXPECT_EQ(carousel->visibleImageViews().size(), c.window) << "style " << c.style;
+        EXPECT_EQ(carousel->pageViews().size(), std::min<std::size_t>(c.window, c.window / 2 + 1)) << "style " << c.style;
+        EXPECT_EQ(carousel->scrollView()->frame(), c.scroll) << "style " << c.style;
+        // Paging one step and jumping keep to the window, none in an unknown style.
+        carousel->scrollToRowAtIndex(1, ui::Animated::No);
+        carousel->scrollToRowAtIndex(5, ui::Animated::No);
+        EXPECT_EQ(carousel->currIndex(), 5u) << "style " << c.style;
+        EXPECT_LE(carousel->pageViews().size(), c.window) << "style " << c.style;
+
+        const double y = c.scroll.origin.y;
+        carousel->setCoverFlowViewPageControl(2);
+        EXPECT_EQ(carousel->scrollView()->frame().size.height, 164 - y - 18) << "style " << c.style;
+        EXPECT_FALSE(carousel->pageControl()->isHidden());
+        carousel->setCoverFlowViewPageControl(4);
+        EXPECT_EQ(carousel->scrollView()->frame().size.height, 164 - y - 18) << "other modes keep the height";
+        carousel->setCoverFlowViewPageControl(0);
+        EXPECT_EQ(carousel->scrollView()->frame().size.height, 164 - 2 * y) << "style " << c.style;
+        EXPECT_TRUE(carousel->pageControl()->isHidden());
+        EXPECT_EQ(carousel->scrollView()->frame().origin, c.scroll.origin) << "the origin stays";
+    }
+}
+
 TEST_F(VideoNewsTest, APagingInsetNarrowsEveryPageViewOnce) {
     auto covers = std::make_shared<Covers>();
     covers->count = 4;

@@ -68,7 +68,7 @@ protected:
     // The mail screen opened from the detail, the address typed.
     std::shared_ptr<bus_tickets_mailticket_ViewController> shownMail(const std::string& address) {
         auto detail = shownDetail(paidOrder("DL2099010188000101"));
-        // The mail button lies below the fold of the scroll container.
+        // The mail button's own action, as a tap on it runs it.
         detail->onMailTicketClicked();
         finish();
         auto mail = std::dynamic_pointer_cast<bus_tickets_mailticket_ViewController>(top());
@@ -121,6 +121,7 @@ TEST_F(OrderDetailTest, ScrolledToItsEndTheMailButtonTakesATapOverTheTabBar) {
     ASSERT_TRUE(detail);
     ASSERT_TRUE(detail->showTabBar());
     auto scroll = detail->mainScrollView();
+    EXPECT_EQ(scroll->contentSize().height, 460) << "the base's content height";
     EXPECT_GE(scroll->contentSize().height, detail->btnMail()->frame().maxY());
     scroll->setContentOffset(scroll->maximumContentOffset());
     finish();
