@@ -45,6 +45,7 @@ void Disclose_CommentsViewController::viewDidLoad() {
     // The sender made below is new: the old one's replies never come.
     listRepliesDue_ = 0;
     overtakenReplies_ = 0;
+    firstPageAgain_ = false;
     buildHeading();
     buildTable();
     buildBottomView();
@@ -117,10 +118,17 @@ void Disclose_CommentsViewController::buildBottomView() {
     view()->addSubview(bottomView_);
 }
 
+void Disclose_CommentsViewController::loadCommentPage() {
+    // The scroll counted the page up; a failed page 1 is asked for again.
+    if (firstPageAgain_) commentTable_.restart();
+    getDisclose_commentInfor();
+}
+
 void Disclose_CommentsViewController::getDisclose_commentInfor() {
     if (!detailCellModel_ || !request_) return;
     publicProgress_->show(ui::Animated::Yes);
     commentTable_.pageRequested();
+    if (commentTable_.currentPage() == 1) firstPageAgain_ = false;
     request_->add_PostData(base::Value(std::to_string(commentTable_.currentPage())), "page");
     request_->add_PostData(base::Value(detailCellModel_->disclose_id), "disclose_id");
     // The sender appends each pair as "&key=value".
@@ -150,6 +158,7 @@ void Disclose_CommentsViewController::otherRequestFailed(PublicHttpNetworkReques
                                                         const std::optional<fnd::Error>&) {
     if (request.requestType() != disclose_comments::kListRequestType) return;
     if (listReplyOvertaken()) return;
+    if (commentTable_.currentPage() == 1) firstPageAgain_ = true;
     commentTable_.pageFailed();
     publicProgress_->hide(ui::Animated::Yes);
     sdk::Toast::show(kListFailedToast);

@@ -59,8 +59,9 @@ protected:
     Disclose_CommentsViewController();
 
     const Disclose_listCellModel* tipOff() const override { return detailCellModel_.get(); }
-    bool morePages() const override { return base::Value(isEnd_).integerValue() == 0; }
-    void loadCommentPage() override { getDisclose_commentInfor(); }
+    // A failed page 1 is asked for again whatever the list it left ended at.
+    bool morePages() const override { return firstPageAgain_ || base::Value(isEnd_).integerValue() == 0; }
+    void loadCommentPage() override;
     void commentWasSent(const base::Value& reply) override;
     void otherRequestSucceeded(PublicHttpNetworkRequest& request, const base::Value& info) override;
     void otherRequestFailed(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>& error) override;
@@ -82,6 +83,9 @@ private:
     // and are not placed.
     std::size_t listRepliesDue_ = 0;
     std::size_t overtakenReplies_ = 0;
+    // Page 1 failed (the first load, or the reload after a sent comment):
+    // the next scroll asks for page 1 again rather than page 2.
+    bool firstPageAgain_ = false;
     // Counts a list reply in; true when it was overtaken.
     bool listReplyOvertaken();
     std::shared_ptr<ui::ImageView> reportImageV_;

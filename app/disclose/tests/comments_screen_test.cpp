@@ -65,6 +65,54 @@ TEST_F(CommentsScreenTest, AnEmptyFirstPageShowsThePictureInTheMiddle) {
     EXPECT_EQ(screen->reportImageV()->superview(), screen->view());
 }
 
+// Page 1 failing, as the first load or as the reload after a sent comment:
+// the next scroll asks for page 1 again (not page 2, which would stand as the
+// whole list), also when the list it left had reached its last page.
+TEST_F(CommentsScreenTest, AFailedPageOneIsAskedAgainByTheNextScroll) {
+    const std::string pageOne = "/disclosure/main/getcomment?disclose_id=201&page=1";
+    struct Case {
+        const char* what;
+        bool sendFirst;
+        std::vector<std::string> pages;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {"the first load", false, {"1", "1"}, 2},
+        {"the reload after a sent comment", true, {"1", "2", "1", "1"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        server.clearRoutes();
+        signIn("801");
+        if (!c.sendFirst) server.route("host.new", "GET", pageOne, backend::Reply::text("", 500));
+        auto screen = openComments("201", "桥下积水");
+        if (c.sendFirst) {
+            scrollPastEnd(*screen, 10);
+            ASSERT_EQ(screen->isEnd(), 1);
+            server.route("host.new", "GET", pageOne, backend::Reply::text("", 500));
+            screen->commentButtonPressed();
+            typeAndSend(*screen, "最新");
+            ASSERT_EQ(sentComments().size(), 1u);
+        }
+        ASSERT_FALSE(sdk::Toast::shownTexts().empty());
+        EXPECT_EQ(sdk::Toast::shownTexts().back(), "网络请求失败失败！");
+        EXPECT_FALSE(screen->publicProgress()->isShowing());
+        const std::size_t before = screen->listArray().size();
+
+        server.clearRoutes();
+        if (c.sendFirst) {
+            server.route("host.new", "GET", pageOne,
+                         listReply("0", R"([{"cid":"15","uid":"801","uname":"我","message":"最新","topid":"0"}])"));
+        }
+        scrollPastEnd(*screen, 10);
+        EXPECT_EQ(pagesAsked(), c.pages);
+        EXPECT_EQ(screen->currentPage(), 1);
+        ASSERT_EQ(screen->listArray().size(), c.shown) << "was " << before;
+        EXPECT_EQ(screen->diffInt(), 0);
+    }
+}
+
 TEST_F(CommentsScreenTest, AFailedPageShowsTheToastAndIsAskedAgain) {
     server.route("host.new", "GET", "/disclosure/main/getcomment?disclose_id=201&page=2",
                  backend::Reply::text("", 500));
