@@ -6,7 +6,6 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 
 std::shared_ptr<NextPasswordViewController> NextPasswordViewController::init() {
@@ -45,23 +44,10 @@ void NextPasswordViewController::submitAnswered(const GetUserCenterData::Reply& 
         fnd::NotificationCenter::defaultCenter().postNotificationName(kOpenedNotification, base::Value(),
                                                                       base::Value(base::Dictionary{{"isOpen", "Yes"}}));
     }
-    leaveAfterSetting();
-}
-
-// `hasShowDialog` stays set: the password is set, there is nothing more to
-// submit here.
-void NextPasswordViewController::leaveAfterSetting() {
-    if (popToUserCentre() || !isfilmNext_) return;
-    // Opened from a payment: back to the screen that opened step 1.
-    auto navigation = navigationController();
-    if (!navigation) return;
-    const auto& stack = navigation->viewControllers();
-    for (std::size_t i = 1; i < stack.size(); ++i) {
-        if (stack[i]->className() == "PayPasswordViewController") {
-            navigation->popToViewController(stack[i - 1], ui::Animated::Yes);
-            return;
-        }
-    }
+    // Back to the lowest user centre on the stack; with none the screen
+    // stays, and `hasShowDialog` stays set: the password is set, there is
+    // nothing more to submit here.
+    popToUserCentre();
 }
 
 void NextPasswordViewController::viewWillAppear(bool animated) {

@@ -9,9 +9,8 @@
 // their answers, saved together with the pay password of step 1 in one
 // request ("setpaypassword"). On success the password's digest is kept on
 // the device, "设置成功" is toasted, a setup begun from a payment posts
-// "isOpenSen", and the flow returns to the lowest user centre on the stack;
-// opened from a payment with no user centre below, it returns to the screen
-// that opened step 1. With neither, it stays, its "确 定" spent.
+// "isOpenSen", and the flow returns to the lowest user centre on the stack.
+// With no user centre below, it stays, its "确 定" spent.
 //
 // While a submission runs or its error panel shows (`hasShowDialog`), taps
 // on "确 定" are ignored; dismissing the panel allows another try.
@@ -45,7 +44,6 @@ protected:
 private:
     std::weak_ptr<NextPasswordViewController> weakNext() { return sharedFromThis<NextPasswordViewController>(); }
     void submitAnswered(const GetUserCenterData::Reply& reply);
-    void leaveAfterSetting();
 
     std::string passwardStr_;
     std::string passwardSureStr_;

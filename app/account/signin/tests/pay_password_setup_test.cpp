@@ -346,18 +346,24 @@ TEST_F(PayPasswordSetupTest, success_keeps_the_digest_in_the_keychain_and_return
     EXPECT_EQ(opened.count(), 0u);
 }
 
-TEST_F(PayPasswordSetupTest, from_a_payment_it_posts_isOpenSen_and_returns_to_the_payment_without_a_user_centre) {
+TEST_F(PayPasswordSetupTest, from_a_payment_without_a_user_centre_it_posts_isOpenSen_and_stays_spent) {
     signIn("10086");
     fnd::testing::NotificationRecorder opened("isOpenSen");
-    auto payment = plainScreen();
-    auto step = showStepTwo({plainScreen(), payment}, true);
+    auto step = showStepTwo({plainScreen(), plainScreen()}, true);
     completeForm(*step);
     tapConfirm(*step);
     finish();
     ASSERT_EQ(opened.count(), 1u);
+    EXPECT_EQ(opened.records()[0].notification.object, base::Value());
     EXPECT_EQ(opened.records()[0].notification.userInfo, base::Value(base::Dictionary{{"isOpen", "Yes"}}));
-    EXPECT_EQ(navigation->topViewController(), payment);
+    EXPECT_EQ(sdk::Toast::lastText(), "设置成功");
     EXPECT_EQ(keptPayDigest(), digest(kPayPassword));
+    // Nothing below is a user centre: the screen stays, "确 定" spent.
+    EXPECT_EQ(navigation->topViewController(), step);
+    EXPECT_TRUE(step->hasShowDialog());
+    tapConfirm(*step);
+    finish();
+    EXPECT_EQ(requestsFor(kSetPath).size(), 1u);
 }
 
 TEST_F(PayPasswordSetupTest, hasShowDialog_stops_a_second_submit_while_one_runs_and_while_its_panel_shows) {
