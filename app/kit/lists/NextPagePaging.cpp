@@ -7,18 +7,22 @@
 
 namespace kit {
 
-
 bool NextPagePaging::takeScroll(const ui::ScrollView& table, bool morePages) {
     if (!morePages || loading_) return false;
     if (pointsPastEnd(table) < distance_) return false;
-    ++page_;
+    if (!firstPageAgain_) ++page_;
+    firstPageAgain_ = false;
     loading_ = true;
     return true;
 }
 
 void NextPagePaging::failed() {
     loading_ = false;
-    if (page_ > 1) --page_;
+    if (page_ > 1) {
+        --page_;
+    } else {
+        firstPageAgain_ = true;
+    }
 }
 
 double NextPagePaging::pointsPastEnd(const ui::ScrollView& table) {

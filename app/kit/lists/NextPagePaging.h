@@ -5,7 +5,10 @@
 // to the mark (a distance past its end, in whole points; the end of a list
 // shorter than the table is its top) or further, while more pages exist and
 // no page is on its way. The page number grows when a page is asked for; a
-// page that fails puts it back, so the next scroll asks for it again.
+// page that fails puts it back, so the next scroll asks for it again. A
+// failed page 1 (the first load, or a reload) is asked for again too, not
+// page 2: page 2 would stand in for the whole list, or follow rows the
+// failed reload should have replaced.
 
 namespace ui {
 class ScrollView;
@@ -23,11 +26,18 @@ public:
     bool loading() const { return loading_; }
 
     // Starts over at page 1 (the next page asked for replaces the list).
-    void restart() { page_ = 1; }
+    void restart() {
+        page_ = 1;
+        firstPageAgain_ = false;
+    }
     // The page page() is on its way (the first one, or one asked again).
-    void requested() { loading_ = true; }
+    void requested() {
+        loading_ = true;
+        firstPageAgain_ = false;
+    }
     // Whether this scroll asks for the next page; when it does, the page
-    // number grows and that page counts as on its way.
+    // number grows (or stays 1 after a failed page 1) and that page counts
+    // as on its way.
     bool takeScroll(const ui::ScrollView& table, bool morePages);
     // The page asked for arrived.
     void arrived() { loading_ = false; }
@@ -41,6 +51,7 @@ private:
     double distance_;
     int page_ = 1;
     bool loading_ = false;
+    bool firstPageAgain_ = false;
 };
 
 }  // namespace kit

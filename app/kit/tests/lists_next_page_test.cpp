@@ -1,5 +1,5 @@
 // The load-more rule of the paged lists: the mark, one page at a time, and a
-// failed page put back.
+// failed page put back (page 1 included).
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,37 @@ TEST(NextPagePaging, asks_for_one_page_at_a_time_and_puts_a_failed_page_back) {
     EXPECT_FALSE(paging.takeScroll(*past, true));
     paging.failed();
     EXPECT_EQ(paging.page(), 1) << "page 1 never goes below 1";
+}
+
+// A failed page 1 (the first load, or a reload of a longer list) is asked
+// for again by the next scroll: page 2 would stand as the whole list, or
+// follow rows the reload was to replace.
+TEST(NextPagePaging, asks_for_a_failed_page_one_again_rather_than_page_two) {
+    auto past = table(1000, 700);
+    for (const bool reload : {false, true}) {
+        kit::NextPagePaging paging(10);
+        if (reload) {
+            ASSERT_TRUE(paging.takeScroll(*past, true));
+            paging.arrived();
+            paging.restart();
+        }
+        paging.requested();
+        paging.failed();
+        ASSERT_TRUE(paging.takeScroll(*past, true)) << reload;
+        EXPECT_EQ(paging.page(), 1) << reload;
+        paging.arrived();
+        ASSERT_TRUE(paging.takeScroll(*past, true)) << reload;
+        EXPECT_EQ(paging.page(), 2) << "after page 1 is in, paging goes on as before";
+    }
+
+    kit::NextPagePaging paging(10);
+    paging.requested();
+    paging.failed();
+    paging.restart();
+    paging.requested();
+    paging.arrived();
+    ASSERT_TRUE(paging.takeScroll(*past, true));
+    EXPECT_EQ(paging.page(), 2) << "a page 1 asked again some other way settles the retry";
 }
 
 }  // namespace
