@@ -5,6 +5,7 @@
 #include "app/network/ServerSettings.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/URL.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
@@ -17,7 +18,14 @@ std::shared_ptr<QVShareCenter>& sharedSlot() {
     return instance;
 }
 
-std::string displayName() { return fnd::Bundle::mainBundle()->displayName(); }
+// The application's display name, "CFBundleDisplayName" of the bundle's
+// information alone (no other name stands in for it); empty when the bundle
+// names none, so that a share without a title keeps no title.
+std::string displayName() {
+    const base::Value* name = fnd::Bundle::mainBundle()->objectForInfoDictionaryKey(fnd::Bundle::kDisplayNameKey);
+    const std::string* text = name ? name->asString() : nullptr;
+    return text ? *text : std::string();
+}
 
 // The host name (and port) of a host setting, as it stands in a link.
 std::string hostNameOf(std::string_view setting) {

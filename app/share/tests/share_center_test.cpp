@@ -196,6 +196,29 @@ TEST_F(ShareCenterTest, ATipOffWithoutTitleOpensUnderTheDisplayNameAndItsTextsFa
     EXPECT_EQ(center->shareTitle(), "爆料社区");
 }
 
+TEST_F(ShareCenterTest, ABundleWithoutADisplayNameLeavesTheTitleEmptySoATipOffSharesUnderTheCommunity) {
+    // Only "CFBundleDisplayName" names the application; "CFBundleName" does
+    // not stand in for it.
+    const std::string bundle = appRoot.path() + "/unnamed";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle + "/Info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>CFBundleName</key>\n\t<string>QuviMarsk</string>\n</dict>\n</plist>\n";
+    fnd::Bundle::setMainBundlePath(bundle);
+    const std::string l = "http://a.test/n?share=1";
+
+    center->presentSnsIconSheetView(controller, 2, "", nullptr, "http://a.test/n");
+    EXPECT_EQ(center->shareTitle(), "");
+    EXPECT_EQ(sdk::ShareClient::shared().sheet()->shareText, "");
+    ASSERT_TRUE(sdk::ShareClient::shared().chooseTarget("sms"));
+    const sdk::ShareData tipOff = sdk::ShareClient::shared().postedShares().back().data;
+    EXPECT_EQ(tipOff.title, "爆料社区");
+    EXPECT_EQ(tipOff.shareText, "我正在用QuviMarskAPP看爆料:\n「爆料社区」\n" + l + "\n 来自QuviMarsk");
+
+    // The texts that name the application name nothing.
+    EXPECT_EQ(share(4, "T", "X", "http://a.test/n", "sina").extConfig.sinaData.shareText, "X\n" + l + "\n@");
+}
+
 TEST_F(ShareCenterTest, MessagesWithoutALinkShowTheMarkedDownloadPageThenTheBareOne) {
     const std::string d = kDownload;
     struct Case {
