@@ -61,10 +61,12 @@ std::shared_ptr<ui::View> ImageGaralleryToolbar::buildInterface() {
         const char* title;
         void (ImageGaralleryToolbar::*action)();
     };
+    // The favourite button (no action here) is given the press with itself
+    // as the sender.
     static constexpr Action actions[] = {
         {"albumButton", "保存", &ImageGaralleryToolbar::saveCurrentDetailPhotoToAlbum},
         {"shareButton", "分享", &ImageGaralleryToolbar::shareCurrentDetailPhoto},
-        {"saveButton", "收藏", &ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave},
+        {"saveButton", "收藏", nullptr},
         {"commentButton", "评论", &ImageGaralleryToolbar::showCommentWithCurrentDetailPhoto},
         {"slideButton", "幻灯", &ImageGaralleryToolbar::goSlideMode},
     };
@@ -73,9 +75,14 @@ std::shared_ptr<ui::View> ImageGaralleryToolbar::buildInterface() {
     double x = 0;
     for (const auto& action : actions) {
         auto button = galleryBarButton(action.name, action.title, ui::Rect(x, 0, slot, kHeight));
-        button->addTarget(self, action.action, ui::ControlEvent::TouchUpInside);
+        if (action.action) {
+            button->addTarget(self, action.action, ui::ControlEvent::TouchUpInside);
+        } else {
+            button->addTarget(self, &ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave,
+                              ui::ControlEvent::TouchUpInside);
+            saveButton_ = button;
+        }
         bar->addSubview(button);
-        if (action.action == &ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave) saveButton_ = button;
         x += slot;
     }
     saveButton_->setTitle(std::string("已收藏"), ui::ControlState::Selected);
@@ -118,16 +125,16 @@ void ImageGaralleryToolbar::finishRequestNewsBudingData(const std::optional<base
 
 // ---- favourite toggle ----
 
-void ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave() {
+void ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave(ui::Button& button) {
     const std::string userId = InforResource::signedInUserId();
     if (userId.empty()) {
         account::presentSignIn(currentGarrey());
         return;
     }
     if (!currentGalleryModel_) return;
-    const bool adding = !saveButton_->isSelected();
+    const bool adding = !button.isSelected();
     if (adding) currentGalleryModel_->userID = userId;
-    saveButton_->setSelected(adding);
+    button.setSelected(adding);
     if (adding) {
         sendNewsBudingWithData(userId);
     } else {

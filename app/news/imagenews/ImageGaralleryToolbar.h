@@ -50,7 +50,9 @@ public:
 
     void saveCurrentDetailPhotoToAlbum();
     void shareCurrentDetailPhoto();
-    void saveCurrentDetailPhotoAsFave();
+    // The favourite button pressed: `button` is the favourite button, whose
+    // selected state says whether the item is kept, and which flips at once.
+    void saveCurrentDetailPhotoAsFave(ui::Button& button);
     void showCommentWithCurrentDetailPhoto();
     void goSlideMode();
 
