@@ -53,7 +53,11 @@ std::shared_ptr<ScanBarCodeController> ScanBarCodeController::init() {
 }
 
 std::string ScanBarCodeController::shareText() {
-    return base::format(kShareFormat, fnd::Bundle::mainBundle()->displayName(),
+    // The display name entry alone: no other name of the bundle stands in
+    // for it, and a bundle without one gives an empty name.
+    const base::Value* name = fnd::Bundle::mainBundle()->objectForInfoDictionaryKey(fnd::Bundle::kDisplayNameKey);
+    const std::string* displayName = name ? name->asString() : nullptr;
+    return base::format(kShareFormat, displayName ? *displayName : std::string(),
                         ServerSettings::value(ServerSettings::kOldHost) + "/share/down");
 }
 

@@ -3,6 +3,8 @@
 // mail, web page) with their composers, alerts and fallbacks.
 
 #include <any>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/media/CameraScene.h"
 #include "backend/testing/ReplyGate.h"
 #include "platform/net/URLRequest.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/web/PageFixtures.h"
 #include "platform/web/testing/WebViewDriver.h"
 #include "platform/ui/views/ImageView.h"
@@ -305,6 +308,7 @@ TEST_F(ScannerTest, the_bottom_bar_shares_the_application_by_sms_and_mail) {
     press(scannerButton(ScanBarCodeController::kNoteButtonTag));
     EXPECT_FALSE(ui::AlertDriver::top());  // a cancelled composer says nothing
     const std::string share = ScanBarCodeController::shareText();
+    EXPECT_EQ(share.rfind("我正在使用“QuviMarsk”", 0), 0u) << share;
     EXPECT_NE(share.find("http://old.quvimarsk.test/share/down"), std::string::npos);
     const base::Value message = lastComposer("message");
     ASSERT_TRUE(message.asDictionary());
@@ -313,6 +317,19 @@ TEST_F(ScannerTest, the_bottom_bar_shares_the_application_by_sms_and_mail) {
     const base::Value mail = lastComposer("mail");
     ASSERT_TRUE(mail.asDictionary());
     EXPECT_EQ(*mail.asDictionary()->findString("subject"), "邮件分享");
+}
+
+TEST_F(ScannerTest, the_shared_name_is_the_display_name_entry_alone) {
+    // A bundle that names itself only by "CFBundleName" shares no name.
+    const std::string bundle = ::testing::TempDir() + "scanner_unnamed_bundle";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle + "/Info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>CFBundleName</key>\n\t<string>QuviMarsk</string>\n</dict>\n</plist>\n";
+    fnd::Bundle::setMainBundlePath(bundle);
+    const std::string share = ScanBarCodeController::shareText();
+    fnd::Bundle::setMainBundlePath(QV_RESOURCES_DIR);
+    EXPECT_EQ(share.rfind("我正在使用“”，赶紧下载体验吧！", 0), 0u) << share;
 }
 
 TEST_F(ScannerTest, an_address_opens_the_mail_composer_and_its_results_are_told) {
