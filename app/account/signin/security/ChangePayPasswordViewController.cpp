@@ -56,7 +56,19 @@ void ChangePayPasswordViewController::viewDidLoad() {
     mainScrollView_->setName("scrollView");
     mainScrollView_->setContentSize(ui::Size(width, height - 43));
     mainScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
-    view()->addSubview(mainScrollView_);
+    // Beneath the title band: the form's empty top 20 points lie under the
+    // band's lower part, and a form raised for the keyboard slides under the
+    // band, so the title stays in sight and the back button whole and
+    // reachable.
+    const auto& subviews = view()->subviews();
+    const auto band =
+        std::find_if(subviews.begin(), subviews.end(), [](const auto& sub) { return sub->name() == "titleBar"; });
+    if (band != subviews.end()) {
+        const std::shared_ptr<ui::View> bandView = *band;
+        view()->insertSubviewBelow(mainScrollView_, bandView);
+    } else {
+        view()->addSubview(mainScrollView_);
+    }
     buildForm();
 }
 

@@ -288,6 +288,11 @@ TEST_F(PayPasswordChangeTest, return_walks_the_fields_and_the_form_rises_for_the
     const auto formTop = [&] { return screen->mainScrollView()->frame().origin.y; };
     const double rest = formTop();
     EXPECT_EQ(rest, 30);
+    // At rest the form's top 20 points lie under the band, beneath its back
+    // button's lower part.
+    const auto back = ui::query::find<ui::Button>(screen->view(), "back");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*back) + ui::Point(0, 21)), back);
     ASSERT_TRUE(screen->oldpasswordField()->becomeFirstResponder());
     ui::TextInputDriver::pressReturn();
     loop.advance(0.3);
@@ -298,6 +303,12 @@ TEST_F(PayPasswordChangeTest, return_walks_the_fields_and_the_form_rises_for_the
     loop.advance(0.3);
     EXPECT_TRUE(screen->checkCodeField()->isFirstResponder());
     EXPECT_EQ(formTop(), -70);
+    // The raised form slides under the title band: the back button answers
+    // over its whole height, as it does at rest.
+    const ui::Point backCentre = ui::TouchDriver::centerOf(*back);
+    for (double dy : {-21.0, 0.0, 21.0}) {
+        EXPECT_EQ(ui::TouchDriver::hitTest(ui::Point(backCentre.x, backCentre.y + dy)), back) << dy;
+    }
     ui::TextInputDriver::pressReturn();
     loop.advance(0.3);
     EXPECT_FALSE(screen->checkCodeField()->isFirstResponder());
