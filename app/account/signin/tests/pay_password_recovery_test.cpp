@@ -14,6 +14,8 @@
 #include "app/account/signin/tests/security_fixture.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
 
 using namespace security_test;
 
@@ -232,6 +234,69 @@ TEST_F(PayPasswordRecoveryTest, the_answers_are_all_needed_and_a_refusal_keeps_t
     EXPECT_EQ(questions->shownError(), "密保问题答案不正确");
     EXPECT_EQ(navigation->topViewController(), questions);
     EXPECT_EQ(questions->answerField(1)->text(), "错的");
+}
+
+// Step 2 lifts its form for the second and third answers and settles it
+// back under the bar; step 3 keeps its form still. Return walks the fields
+// and the last one's Return, or a drag coming to rest, ends the typing.
+TEST_F(PayPasswordRecoveryTest, the_keyboard_walks_the_fields_and_the_form_settles_under_the_bar) {
+    auto questions = reachQuestions();
+    ASSERT_TRUE(questions);
+    const auto questionsTop = [&] { return questions->scrollViewN()->frame().origin.y; };
+    const double height = questions->scrollViewN()->frame().size.height;
+    EXPECT_EQ(questionsTop(), 50);
+
+    ASSERT_TRUE(ui::TextInputDriver::focus(questions->answerField(1)));
+    finish(0.3);
+    EXPECT_EQ(questionsTop(), 50);
+    const struct {
+        int focused;
+        double top;
+    } walk[] = {{2, -20}, {3, -140}};
+    for (const auto& step : walk) {
+        SCOPED_TRACE(step.focused);
+        ui::TextInputDriver::pressReturn();
+        EXPECT_TRUE(questions->answerField(step.focused)->isFirstResponder());
+        finish(0.3);
+        EXPECT_EQ(questionsTop(), step.top);
+        EXPECT_EQ(questions->scrollViewN()->frame().size.height, height);
+    }
+    ui::TextInputDriver::pressReturn();
+    finish(0.3);
+    EXPECT_FALSE(questions->answerField(3)->isFirstResponder());
+    EXPECT_EQ(questionsTop(), 50);
+
+    ASSERT_TRUE(ui::TextInputDriver::focus(questions->answerField(2)));
+    finish(0.3);
+    EXPECT_EQ(questionsTop(), -20);
+    ui::ScrollDriver::drag(questions->scrollViewN(), ui::Point(0, 15), 5, ui::Point(0, 200));
+    finish(ui::ScrollView::kDecelerationDuration + 0.3);
+    EXPECT_EQ(questionsTop(), 50);
+    for (int row = 1; row <= SeekBackQuesViewController::kRows; ++row) {
+        EXPECT_FALSE(questions->answerField(row)->isFirstResponder()) << row;
+    }
+
+    answer(*questions, "王芳", "李明", "张丽");
+    ASSERT_TRUE(ui::TouchDriver::tap(*questions->confirmButton()));
+    finish();
+    auto last = std::dynamic_pointer_cast<SeekBackPassWordNext>(navigation->topViewController());
+    ASSERT_TRUE(last);
+    const auto lastTop = [&] { return last->scrollViewN()->frame().origin.y; };
+    ASSERT_TRUE(ui::TextInputDriver::focus(last->passwordField()));
+    ui::TextInputDriver::pressReturn();
+    EXPECT_TRUE(last->RepeatPasswordField()->isFirstResponder());
+    finish(0.3);
+    EXPECT_EQ(lastTop(), 50);
+    ui::TextInputDriver::pressReturn();
+    finish(0.3);
+    EXPECT_FALSE(last->RepeatPasswordField()->isFirstResponder());
+    EXPECT_EQ(lastTop(), 50);
+
+    ASSERT_TRUE(ui::TextInputDriver::focus(last->RepeatPasswordField()));
+    ui::ScrollDriver::drag(last->scrollViewN(), ui::Point(0, 5), 5, ui::Point(0, 200));
+    finish(ui::ScrollView::kDecelerationDuration + 0.3);
+    EXPECT_FALSE(last->RepeatPasswordField()->isFirstResponder());
+    EXPECT_EQ(lastTop(), 50);
 }
 
 TEST_F(PayPasswordRecoveryTest, a_question_reply_without_three_questions_builds_no_form) {
