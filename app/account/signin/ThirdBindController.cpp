@@ -137,15 +137,18 @@ void ThirdBindController::bandBtnPressed(ui::Button& sender) {
                     }));
 }
 
-// The destructive button comes first. The remembered row turns unbound once
-// the removal request has ended.
+// The destructive button comes first. Once the removal request has ended
+// the remembered row shows what the client now holds: unbound after a
+// removal, still bound when the removal failed.
 void ThirdBindController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
     if (index != 0) return;
     sdk::ShareClient::shared().removeAuthorization(
         platformOf(sheet.tag()),
         base::guard(std::weak_ptr<ThirdBindController>(sharedFromThis<ThirdBindController>()),
                     [](ThirdBindController& self, const sdk::ShareResponse&) {
-                        if (auto button = self.buttonOf(self.currentInt_)) showBound(*button, false);
+                        if (auto button = self.buttonOf(self.currentInt_)) {
+                            showBound(*button, sdk::ShareClient::shared().isAuthorized(platformOf(self.currentInt_)));
+                        }
                     }));
 }
 

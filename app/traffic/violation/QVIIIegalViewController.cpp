@@ -45,6 +45,8 @@ base::Value dropRow(const char* key, const std::string& text, std::size_t index)
 
 long rowIndex(const base::Value& row) { return static_cast<long>(row.findInt(kRowIndexKey).value_or(-1)); }
 
+double bottomOf(const ui::View& panel) { return panel.frame().origin.y + panel.frame().size.height; }
+
 }  // namespace
 
 std::shared_ptr<QVIIIegalViewController> QVIIIegalViewController::create() {
@@ -297,12 +299,10 @@ std::string QVIIIegalViewController::signedInUserId() {
     return user && user->hasUsableUserId() ? user->userId() : std::string();
 }
 
-double QVIIIegalViewController::panelBottom() const { return mainBackV_->frame().origin.y + kPanelHeight; }
-
 void QVIIIegalViewController::showHistoryOrLogin() {
     if (!signedInUserId().empty()) {
         if (loginV_) loginV_->removeFromSuperview();
-        if (!IIIegalT_) createIIIegalT(panelBottom());
+        if (!IIIegalT_) createIIIegalT(mainBackV_);
         // Read anew: a table kept from an earlier sign-in shows the stored
         // list, not what a signed-out query left in memory.
         historyRecordArry_ = QVIIIegalHistory::load();
@@ -310,7 +310,7 @@ void QVIIIegalViewController::showHistoryOrLogin() {
         IIIegalT_->reloadData();
     } else {
         if (IIIegalT_) IIIegalT_->removeFromSuperview();
-        if (!loginV_) createLoginV(panelBottom());
+        if (!loginV_) createLoginV(mainBackV_);
         addUnderProgress(loginV_);
     }
 }
@@ -323,9 +323,9 @@ void QVIIIegalViewController::addUnderProgress(const std::shared_ptr<ui::View>& 
     }
 }
 
-void QVIIIegalViewController::createLoginV(double top) {
+void QVIIIegalViewController::createLoginV(const std::shared_ptr<ui::View>& panel) {
     const double width = view()->bounds().size.width;
-    loginV_ = ui::View::create(ui::Rect(0, top, width, kLoginPanelHeight));
+    loginV_ = ui::View::create(ui::Rect(0, bottomOf(*panel), width, kLoginPanelHeight));
     loginV_->setName("loginV");
     loginV_->addSubview(violationLabel("loginPrompt", ui::Rect(0, 20, width, 16), violationGrey(51),
                                        ui::TextAlignment::Center, kLoginPrompt));
@@ -340,8 +340,9 @@ void QVIIIegalViewController::createLoginV(double top) {
     loginV_->addSubview(button);
 }
 
-void QVIIIegalViewController::createIIIegalT(double top) {
+void QVIIIegalViewController::createIIIegalT(const std::shared_ptr<ui::View>& panel) {
     const ui::Size size = view()->bounds().size;
+    const double top = bottomOf(*panel);
     IIIegalT_ = ui::TableView::create(ui::Rect(0, top, size.width, size.height - kTableBottomGap - top));
     IIIegalT_->setName("IIIegalT");
     IIIegalT_->setDataSource(sharedFromThis<QVIIIegalViewController>());

@@ -94,9 +94,9 @@ private:
     void showHistoryOrLogin();
     // Puts a panel on the screen under the progress indicator.
     void addUnderProgress(const std::shared_ptr<ui::View>& panel);
-    void createLoginV(double top);
-    void createIIIegalT(double top);
-    double panelBottom() const;
+    // Build the login prompt or the history table directly under `panel`.
+    void createLoginV(const std::shared_ptr<ui::View>& panel);
+    void createIIIegalT(const std::shared_ptr<ui::View>& panel);
 
     void getIIIegalAllProvinceRequest();
     void didChooseProvince(const base::Value& row);

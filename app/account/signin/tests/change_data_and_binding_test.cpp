@@ -171,6 +171,13 @@ TEST_F(NamedScreenTest, the_binding_rows_follow_the_sharing_clients_authorisatio
     tapNamed(screen->view(), "sinaButton");
     ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
     EXPECT_TRUE(client.isAuthorized("sina"));
+    // A removal the service refuses leaves the row bound, as the client is.
+    client.setNextRemovalResponseCode(500);
+    tapNamed(screen->view(), "sinaButton");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("解除授权"));
+    finish();
+    EXPECT_TRUE(client.isAuthorized("sina"));
+    EXPECT_TRUE(ThirdBindController::isBound(*screen->selectBindThrid()));
     tapNamed(screen->view(), "sinaButton");
     ASSERT_TRUE(ui::AlertDriver::tapButton("解除授权"));
     EXPECT_TRUE(ThirdBindController::isBound(*screen->selectBindThrid())) << "bound until the removal ends";
