@@ -177,7 +177,7 @@ TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRow
     EXPECT_EQ(list->banner()->numOfRows(), 3u);
     EXPECT_EQ(list->banner()->pageViews().size(), 2u) << "the first page and its right neighbour";
     EXPECT_EQ(list->videoTableView()->tableFooterView(), list->loadMoreView());
-    EXPECT_EQ(list->markLabel()->text(), VideoNewsListView::kMoreText);
+    EXPECT_EQ(list->MarkLabel()->text(), VideoNewsListView::kMoreText);
     EXPECT_EQ(queries("/news/main/videoNewsList"), (std::vector<base::Dictionary>{{{"channelid", "201"}, {"page", "1"}}}));
 
     tab->view()->layoutIfNeeded();
@@ -188,6 +188,29 @@ TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRow
     EXPECT_FALSE(rowOwners.empty());
     EXPECT_TRUE(std::all_of(rowOwners.begin(), rowOwners.end(),
                             [&](ui::Responder* owner) { return owner == list.get(); }));
+}
+
+TEST_F(VideoNewsTest, FromSystem7TheTabStartsUnderTheStatusBarWithItsTitleBarPictureBehindIt) {
+    struct Case {
+        ui::DeviceProfile profile;
+        double boundsTop, barTop, barHeight;
+    };
+    const Case cases[] = {
+        {ui::DeviceProfile::iPhone4Inch(), -20, -20, 64},
+        {ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"), 0, 0, 44},
+    };
+    for (const Case& c : cases) {
+        ui::ScopedDeviceProfile profile(c.profile);
+        SCOPED_TRACE(c.boundsTop);
+        auto tab = VideoNewsViewController::create();
+        const auto view = tab->view();
+        EXPECT_EQ(view->bounds().origin, ui::Point(0, c.boundsTop));
+        EXPECT_EQ(tab->navBarImage()->frame(), ui::Rect(0, c.barTop, 320, c.barHeight));
+        EXPECT_EQ(ui::query::find<ui::View>(view, "titleLabel")->frame(), ui::Rect(138, 0, 44, 44));
+        EXPECT_EQ(tab->contentScrollView()->frame(), ui::Rect(0, 82, 320, 568 - 146));
+        EXPECT_EQ(tab->loadingView()->frame(), tab->contentScrollView()->frame());
+        ASSERT_TRUE(loop.runUntil([&] { return !tab->buttonArray().empty(); }));
+    }
 }
 
 // A new row is the first list row of the interface file "QVVideoNewsListCell",
@@ -249,7 +272,7 @@ TEST_F(VideoNewsTest, AFirstPageWithoutBannerHasNoCarouselUntilALaterPageBringsO
     EXPECT_EQ(list->banner()->numOfRows(), 2u);
     EXPECT_TRUE(list->isend());
     list->getVideoNewsListWithChannel(list->currentChannel(), list->nowPage());
-    EXPECT_EQ(list->markLabel()->text(), "") << "after the end nothing more is asked";
+    EXPECT_EQ(list->MarkLabel()->text(), "") << "after the end nothing more is asked";
     EXPECT_FALSE(list->isLoading());
 }
 

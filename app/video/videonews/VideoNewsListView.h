@@ -78,7 +78,7 @@ public:
     const std::shared_ptr<GlimRefreshTableHeaderView>& refreshView() const { return refreshView_; }
     const std::shared_ptr<RaskLoadingView>& loadingView() const { return loadingView_; }
     const std::shared_ptr<ui::View>& loadMoreView() const { return loadMoreView_; }
-    const std::shared_ptr<ui::Label>& markLabel() const { return markLabel_; }
+    const std::shared_ptr<ui::Label>& MarkLabel() const { return markLabel_; }
     std::shared_ptr<CoverFlowView> banner() const;
     const std::vector<std::shared_ptr<VideoNews>>& commendNewsList() const { return commendNewsList_; }
     const std::vector<std::shared_ptr<VideoNews>>& videoNewsList() const { return videoNewsList_; }

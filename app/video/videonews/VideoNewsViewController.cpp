@@ -36,17 +36,20 @@ std::shared_ptr<VideoNewsViewController> VideoNewsViewController::initWithNibNam
 
 std::shared_ptr<VideoNewsViewController> VideoNewsViewController::create() { return initWithNibName({}); }
 
-// Content starts below the status bar from system 7.
-double VideoNewsViewController::top() const { return kit::statusBarOffset(); }
-
 void VideoNewsViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     view()->setBackgroundColor(ui::Color::grey255(248));
+    // From system 7 the view runs under the status bar: its bounds start 20
+    // points higher, so content at y 0 lies just below the status bar.
+    if (kit::statusBarOverlaps()) {
+        const ui::Size size = view()->bounds().size;
+        view()->setBounds(ui::Rect(0, -kit::statusBarOffset(), size.width, size.height));
+    }
     buildTitleBar();
 
     const double width = kit::screenWidth();
-    channelView_ = ui::ScrollView::create(ui::Rect(0, top() + kChannelBarTop, width, kChannelButtonHeight));
+    channelView_ = ui::ScrollView::create(ui::Rect(0, kChannelBarTop, width, kChannelButtonHeight));
     channelView_->setName("channelView");
     channelView_->setBackgroundColor(ui::Color::whiteColor());
     channelView_->setShowsHorizontalScrollIndicator(false);
@@ -54,7 +57,7 @@ void VideoNewsViewController::viewDidLoad() {
     view()->addSubview(channelView_);
 
     contentScrollView_ =
-        ui::ScrollView::create(ui::Rect(0, top() + kPagesTop, width, kit::screenHeight() - 146));
+        ui::ScrollView::create(ui::Rect(0, kPagesTop, width, kit::screenHeight() - 146));
     contentScrollView_->setName("contentScrollView");
     contentScrollView_->setPagingEnabled(true);
     contentScrollView_->setShowsHorizontalScrollIndicator(false);
@@ -73,13 +76,15 @@ void VideoNewsViewController::viewDidLoad() {
 void VideoNewsViewController::buildTitleBar() {
     const double width = kit::screenWidth();
     const auto self = sharedFromThis<VideoNewsViewController>();
-    navBarImage_ = ui::ImageView::create(ui::Rect(0, 0, width, top() + kit::kBarHeight));
+    // The title-bar picture reaches up behind the status bar from system 7.
+    const double statusBar = kit::statusBarOffset();
+    navBarImage_ = ui::ImageView::create(ui::Rect(0, -statusBar, width, statusBar + kit::kBarHeight));
     navBarImage_->setName("navBarImage");
     navBarImage_->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
     view()->addSubview(navBarImage_);
 
     // A 44-point-wide title centred in the bar.
-    titleLabel_ = ui::Label::create(ui::Rect((width - kit::kBarHeight) / 2, top(), kit::kBarHeight, kit::kBarHeight));
+    titleLabel_ = ui::Label::create(ui::Rect((width - kit::kBarHeight) / 2, 0, kit::kBarHeight, kit::kBarHeight));
     titleLabel_->setName("titleLabel");
     titleLabel_->setText(kTitle);
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(20));
@@ -89,7 +94,7 @@ void VideoNewsViewController::buildTitleBar() {
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     backButton_->setName("backButton");
-    backButton_->setFrame(ui::Rect(0, top(), 50, kit::kBarHeight));
+    backButton_->setFrame(ui::Rect(0, 0, 50, kit::kBarHeight));
     backButton_->setImage(ui::Image::imageNamed("Public-BackBtn.png"), ui::ControlState::Normal);
     backButton_->setImage(ui::Image::imageNamed("Public-BackBtnOn.png"), ui::ControlState::Highlighted);
     backButton_->addTarget(self, &VideoNewsViewController::backButtonSelect, ui::ControlEvent::TouchUpInside);
@@ -97,7 +102,7 @@ void VideoNewsViewController::buildTitleBar() {
 
     searchButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     searchButton_->setName("searchButton");
-    searchButton_->setFrame(ui::Rect(width - 50, top(), 50, kit::kBarHeight));
+    searchButton_->setFrame(ui::Rect(width - 50, 0, 50, kit::kBarHeight));
     searchButton_->setImage(ui::Image::imageNamed("Public_search.png"), ui::ControlState::Normal);
     searchButton_->setImage(ui::Image::imageNamed("Public_searchOn.png"), ui::ControlState::Highlighted);
     searchButton_->addTarget(self, &VideoNewsViewController::searchVideoNews, ui::ControlEvent::TouchUpInside);

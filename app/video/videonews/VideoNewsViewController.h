@@ -111,7 +111,6 @@ private:
     void moveIndicatorUnder(const ui::Button& button);
     void showPageOf(const ui::Button& button);
     void startListOf(const ui::Button& button);
-    double top() const;
 
     std::shared_ptr<ui::ImageView> navBarImage_;
     std::shared_ptr<ui::Label> titleLabel_;

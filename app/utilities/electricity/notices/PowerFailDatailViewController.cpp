@@ -79,7 +79,7 @@ void PowerFailDatailViewController::didFinishLoadingFlickrDataWithResults() {
 }
 
 std::string PowerFailDatailViewController::field(std::string_view key) const {
-    const base::Value* value = datas_.isDictionary() ? datas_.asDictionary()->find(key) : nullptr;
+    const base::Value* value = datas_.find(key);
     if (value == nullptr) return std::string();
     if (const std::string* text = value->asString()) return *text;
     return value->isNumber() ? value->description() : std::string();
@@ -87,7 +87,7 @@ std::string PowerFailDatailViewController::field(std::string_view key) const {
 
 // The district and the places are shown as they are: only a text counts.
 std::string PowerFailDatailViewController::shownField(std::string_view key) const {
-    const base::Value* value = datas_.isDictionary() ? datas_.asDictionary()->find(key) : nullptr;
+    const base::Value* value = datas_.find(key);
     const std::string* text = value ? value->asString() : nullptr;
     return text ? *text : std::string();
 }

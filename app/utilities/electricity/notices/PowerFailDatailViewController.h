@@ -39,8 +39,8 @@ public:
     std::string className() const override { return kClassName; }
 
     // The notice record: "PowerTitle", "StartTime", "EndTime", "PowerArea".
-    const base::Value& datas() const { return datas_; }
-    void setDatas(base::Value datas) { datas_ = std::move(datas); }
+    const base::Dictionary& datas() const { return datas_; }
+    void setDatas(base::Dictionary datas) { datas_ = std::move(datas); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -80,7 +80,7 @@ private:
     // The record's text at `key` shown as it is: only a text counts.
     std::string shownField(std::string_view key) const;
 
-    base::Value datas_ = base::Value(base::Dictionary{});
+    base::Dictionary datas_;
     std::shared_ptr<ui::ImageView> headBg_;
     std::shared_ptr<ui::ImageView> navImage_;
     std::shared_ptr<ui::Button> backButton_;

@@ -532,7 +532,9 @@ void PowerFailViewController::didSelectRowAtIndexPath(ui::TableView& table, cons
     table.deselectRowAtIndexPath(ip, ui::Animated::No);
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= datas_.size()) return;
     auto detail = PowerFailDatailViewController::initWithNibName("PowerFailDatailViewController");
-    detail->setDatas(datas_[static_cast<std::size_t>(ip.row)]);
+    // A row that is no object hands over an empty record.
+    const base::Dictionary* notice = datas_[static_cast<std::size_t>(ip.row)].asDictionary();
+    detail->setDatas(notice ? *notice : base::Dictionary{});
     auto navigation = ui::NavigationController::create(detail);
     navigation->setNavigationBarHidden(true);
     presentViewController(navigation, ui::Animated::Yes);

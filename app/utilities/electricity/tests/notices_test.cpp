@@ -659,8 +659,8 @@ TEST_F(PowerFailDetailTest, TheLastRowGrowsWithTheTextAndReusedRowsKeepNoEarlier
     std::string places;
     for (int i = 0; i < 60; ++i) places += "第" + std::to_string(i) + "村委会及周边居民用户、";
     auto detail = PowerFailDatailViewController::create();
-    detail->setDatas(base::Value(base::Dictionary{
-        {"PowerTitle", "南湖区"}, {"StartTime", "08:00"}, {"EndTime", "17:00"}, {"PowerArea", places}}));
+    detail->setDatas(base::Dictionary{
+        {"PowerTitle", "南湖区"}, {"StartTime", "08:00"}, {"EndTime", "17:00"}, {"PowerArea", places}});
     window->setRootViewController(detail);
     ASSERT_TRUE(loop.settle());
     auto table = detail->pfDatailTableview();
@@ -702,8 +702,8 @@ TEST_F(PowerFailDetailTest, TheTimesWriteANumbersDigitsWhileTheDistrictAndPlaces
     };
     for (const auto& c : cases) {
         auto detail = PowerFailDatailViewController::create();
-        detail->setDatas(base::Value(base::Dictionary{
-            {"PowerTitle", c.title}, {"StartTime", c.start}, {"EndTime", c.end}, {"PowerArea", c.places}}));
+        detail->setDatas(base::Dictionary{
+            {"PowerTitle", c.title}, {"StartTime", c.start}, {"EndTime", c.end}, {"PowerArea", c.places}});
         window->setRootViewController(detail);
         ASSERT_TRUE(loop.settle());
         EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{""}) << c.startText;
