@@ -99,7 +99,9 @@ void LiveDetailCustomCell::showOnAirButton() {
 void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, long,
                                                    const std::optional<std::string>&) {
     const double now = rt::now().timeIntervalSince1970();
-    dicT_ = entry;
+    // An entry of another kind reads as an empty one.
+    const base::Dictionary* fields = entry.asDictionary();
+    dicT_ = fields ? *fields : base::Dictionary();
     const std::string start = stringObjectForKey(entry, "start_time");
     // The "HH:mm" of "yyyy-MM-dd HH:mm:ss": 5 characters (not bytes) from 11.
     timeLabel_->setText(base::text::utf16Length(start) >= 16 ? base::text::substring(start, base::Range{11, 5})

@@ -54,9 +54,9 @@ public:
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
     // The 0.5-point separator line at the row's bottom.
     const std::shared_ptr<ui::Label>& lineLabel() const { return lineLabel_; }
-    const base::Value& dicT() const { return dicT_; }
+    const base::Dictionary& dicT() const { return dicT_; }
     // Stores the entry without showing it (bulidCellContentWsModel shows one).
-    void setDicT(base::Value entry) { dicT_ = std::move(entry); }
+    void setDicT(base::Dictionary entry) { dicT_ = std::move(entry); }
     Timing timing() const { return timing_; }
 
 protected:
@@ -71,6 +71,6 @@ private:
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> lineLabel_;
     std::shared_ptr<ui::Button> playButton_;
-    base::Value dicT_;
+    base::Dictionary dicT_;
     Timing timing_ = Timing::Upcoming;
 };
