@@ -24,6 +24,9 @@ public:
 
     // Starts over at page 1 (the next page asked for replaces the list).
     void restart() { page_ = 1; }
+    // Goes on after `page`, the last page the list shows (a refresh that
+    // failed left the pages it had): the next scroll asks for the one after.
+    void resumeAfter(int page) { page_ = page < 1 ? 1 : page; }
     // The page page() is on its way (the first one, or one asked again).
     void requested() { loading_ = true; }
     // Whether this scroll asks for the next page; when it does, the page
