@@ -30,6 +30,12 @@ public:
         page_ = 1;
         firstPageAgain_ = false;
     }
+    // Goes on after `page`, the last page the list shows (a refresh that
+    // failed left the pages it had): the next scroll asks for the one after.
+    void resumeAfter(int page) {
+        page_ = page < 1 ? 1 : page;
+        firstPageAgain_ = false;
+    }
     // The page page() is on its way (the first one, or one asked again).
     void requested() {
         loading_ = true;

@@ -52,7 +52,9 @@ void RankingCell::build(const base::Value& entry, long place) {
     headIMG_->setImageURL(stringObjectForKey(entry, "avatar"));
     content->addSubview(headIMG_);
 
-    nameL_ = rankingLabel(ui::Rect(90, 5, 200, 40), ui::TextAlignment::Left, stringObjectForKey(entry, "nick"));
+    // The name is shown only when it is a text; any other kind reads as none.
+    const std::string* nick = entry.findString("nick");
+    nameL_ = rankingLabel(ui::Rect(90, 5, 200, 40), ui::TextAlignment::Left, nick ? *nick : std::string());
     nameL_->setName("nameL");
     content->addSubview(nameL_);
 

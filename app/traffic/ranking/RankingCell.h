@@ -16,7 +16,7 @@ class RankingCell : public ui::TableViewCell {
 public:
     static constexpr double kHeight = 50;
 
-    // `entry`: "nick", "traffic_count" (a number or a text) and "avatar";
+    // `entry`: "nick" (a text), "traffic_count" (a number or a text) and "avatar";
     // `place` counts from 1.
     static std::shared_ptr<RankingCell> create(const base::Value& entry, long place);
     std::string className() const override { return "RankingCell"; }

@@ -78,10 +78,14 @@ void RankingViewController::finishRequestInformationData(std::uint64_t token, co
         if (const base::Array* entries = data.asArray()) {
             for (const base::Value& entry : *entries) rankArray_.push_back(entry);
         }
+        shownPage_ = paging_.page();
         rankTable_->reloadData();
     } else {
         // The list stays; the same page is asked for by the next scroll.
         paging_.failed();
+        // A failed pull (page 1) leaves the pages shown: the next scroll
+        // goes on after the last of them, not with page 2 under them.
+        if (!rankArray_.empty() && paging_.page() < shownPage_) paging_.resumeAfter(shownPage_);
     }
     doneLoadingTableViewData();
 }

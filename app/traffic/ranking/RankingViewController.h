@@ -6,7 +6,8 @@
 // the list when it comes; scrolling to 5 points past the end (or further)
 // asks for the next page, which is appended. One page is on its way at a
 // time; a page that fails is asked for again by the next scroll, and a
-// failure shows nothing and keeps the list.
+// failure shows nothing and keeps the list (a failed pull keeps its pages,
+// so the next scroll asks for the page after the last one shown).
 //
 // Main thread only; each page is fetched on a worker thread of its own.
 
@@ -54,7 +55,7 @@ public:
     const base::Array& rankArray() const { return rankArray_; }
     int pageNum() const { return paging_.page(); }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
-    // Whether a pull-to-refresh load is under way.
+    // Whether a next page is on its way (what the refresh header asks).
     bool reloading() const { return reloading_; }
 
 protected:
@@ -74,6 +75,8 @@ private:
     std::shared_ptr<ProgressPanel> publicProgress_;
     std::shared_ptr<ui::TableView> rankTable_;
     base::Array rankArray_;
+    // The number of the last page appended to rankArray_ (0: none yet).
+    int shownPage_ = 0;
     // Only the reply to the latest request is taken (a pull outruns a next page).
     std::uint64_t requestToken_ = 0;
 };

@@ -106,6 +106,33 @@ TEST_F(TrafficRankingTest, APullReplacesTheListWithPageOne) {
     EXPECT_EQ(screen->pageNum(), 1);
 }
 
+TEST_F(TrafficRankingTest, AFailedPullKeepsItsPagesAndTheNextScrollGoesOnAfterThem) {
+    auto screen = openRanking();
+    scrollPastEnd(*screen, 5);
+    ASSERT_EQ(screen->rankArray().size(), 20u);
+    server.route("host.traffic", "POST", std::string(kRankingPath) + "?page=1",
+                 backend::Reply::json(R"({"errorCode":"3","data":[]})"));
+    screen->glimRefreshTableHeaderDidTriggerRefresh(*screen->refreshHeaderView());
+    settleWithPictures();
+    EXPECT_EQ(screen->rankArray().size(), 20u);
+    EXPECT_EQ(screen->pageNum(), 2);
+
+    // Page 3 follows the twenty rows shown; a name of another kind than text
+    // shows none.
+    server.clearRoutes();
+    server.route("host.traffic", "POST", std::string(kRankingPath) + "?page=3",
+                 backend::Reply::json(R"({"errorCode":0,"data":[{"nick":21,"traffic_count":5,"avatar":""},)"
+                                      R"({"nick":"第22位热心市民","traffic_count":"4","avatar":""}]})"));
+    scrollPastEnd(*screen, -20);
+    scrollPastEnd(*screen, 5);
+    EXPECT_EQ(pagesAskedFor(), (std::vector<std::string>{"1", "2", "1", "3"}));
+    ASSERT_EQ(screen->rankArray().size(), 22u);
+    EXPECT_EQ(row(*screen, 20)->nameL()->text(), "");
+    EXPECT_EQ(row(*screen, 20)->countNum()->text(), "5条");
+    EXPECT_EQ(row(*screen, 21)->rankNum()->text(), "22");
+    EXPECT_EQ(row(*screen, 21)->nameL()->text(), "第22位热心市民");
+}
+
 TEST_F(TrafficRankingTest, AViewLoadedAgainAsksForPageOneAndShowsItAlone) {
     auto screen = openRanking();
     scrollPastEnd(*screen, 5);

@@ -226,8 +226,12 @@ TEST_F(SchedulesTest, ACoachGoesToTheOrderFormOrFirstToTheSignInAndNothingWhileL
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
     ASSERT_TRUE(presented);
     EXPECT_EQ(presented->viewControllers().front(), signInScreens[0]);
+    EXPECT_TRUE(presented->isNavigationBarHidden());
+    // The sign-in closed, the day is asked for again.
+    const std::size_t beforeSignIn = requestsFor("/serviceapi/coach/residueQuery").size();
     presented->dismissViewControllerAnimated(ui::Animated::No);
     finish();
+    EXPECT_EQ(requestsFor("/serviceapi/coach/residueQuery").size(), beforeSignIn + 1);
 
     signIn("8801");
     schedules->setAnimating(true);
