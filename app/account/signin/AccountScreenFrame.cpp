@@ -1,5 +1,7 @@
 #include "app/account/signin/AccountScreenFrame.h"
 
+#include <algorithm>
+
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Text.h"
@@ -225,6 +227,18 @@ std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<
     scrollView->setDelegate(std::move(delegate));
     root.addSubview(scrollView);
     return scrollView;
+}
+
+void addBeneathTitleBand(ui::View& root, const std::shared_ptr<ui::View>& view) {
+    const auto& subviews = root.subviews();
+    const auto band =
+        std::find_if(subviews.begin(), subviews.end(), [](const auto& sub) { return sub->name() == "titleBar"; });
+    if (band == subviews.end()) {
+        root.addSubview(view);
+        return;
+    }
+    const std::shared_ptr<ui::View> bandView = *band;
+    root.insertSubviewBelow(view, bandView);
 }
 
 void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top, double height) {

@@ -130,6 +130,10 @@ inline constexpr double kFormStartTop = 64;
 // The form's scroll view ("scrollView") from kFormStartTop to the bottom of
 // `root`, its content the height of `root` less 43, added to `root`.
 std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate);
+// Adds `view` to `root` just beneath the title band ("titleBar"), so a form
+// raised for the keyboard slides under the band and its back button stays
+// whole and answering; on top of `root` when `root` has no band.
+void addBeneathTitleBand(ui::View& root, const std::shared_ptr<ui::View>& view);
 // Moves the form's scroll view to `top` over 0.3 s, keeping its size.
 void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top);
 // The same to (0, top, screen width, height).

@@ -60,15 +60,7 @@ void ChangePayPasswordViewController::viewDidLoad() {
     // band's lower part, and a form raised for the keyboard slides under the
     // band, so the title stays in sight and the back button whole and
     // reachable.
-    const auto& subviews = view()->subviews();
-    const auto band =
-        std::find_if(subviews.begin(), subviews.end(), [](const auto& sub) { return sub->name() == "titleBar"; });
-    if (band != subviews.end()) {
-        const std::shared_ptr<ui::View> bandView = *band;
-        view()->insertSubviewBelow(mainScrollView_, bandView);
-    } else {
-        view()->addSubview(mainScrollView_);
-    }
+    account_frame::addBeneathTitleBand(*view(), mainScrollView_);
     buildForm();
 }
 

@@ -34,7 +34,9 @@ void PayPasswordViewController::viewDidLoad() {
     scrollViewN_->setName("scrollView");
     scrollViewN_->setContentSize(ui::Size(width, height - 43));
     scrollViewN_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
-    view()->addSubview(scrollViewN_);
+    // Beneath the title band: the form raised for the keyboard slides under
+    // the band, so the back button stays whole and reachable.
+    account_frame::addBeneathTitleBand(*view(), scrollViewN_);
 
     passwordField_ = addPasswordRow(20, "设置密码", "passwordField", ui::ReturnKeyType::Next);
     passwordField_->setMinimumFontSize(14);

@@ -49,7 +49,9 @@ void SecurityQuestionForm::buildForm() {
     scrollView_->setName("scrollView");
     scrollView_->setContentSize(ui::Size(width, height - 43));
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
-    view()->addSubview(scrollView_);
+    // Beneath the title band: the form raised for the keyboard slides under
+    // the band, so the back button stays whole and reachable.
+    account_frame::addBeneathTitleBand(*view(), scrollView_);
 
     for (int row = 1; row <= kRows; ++row) {
         const double top = 20 + 122 * (row - 1);

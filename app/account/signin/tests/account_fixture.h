@@ -75,6 +75,24 @@ protected:
         ASSERT_TRUE(ui::TouchDriver::tap(view->convertPointToView(view->bounds().center(), nullptr))) << name;
     }
 
+    // Whether a touch at the middle of the back button ("back") under
+    // `root`, and 21 points above and below it, reaches that button: no
+    // other view lies over it anywhere on its height.
+    static ::testing::AssertionResult backAnswersOverItsHeight(const std::shared_ptr<ui::View>& root) {
+        const auto back = ui::query::find<ui::Button>(root, "back");
+        if (!back) return ::testing::AssertionFailure() << "no back button";
+        const ui::Point centre = ui::TouchDriver::centerOf(*back);
+        for (double dy : {-21.0, 0.0, 21.0}) {
+            const auto hit = ui::TouchDriver::hitTest(ui::Point(centre.x, centre.y + dy));
+            if (hit != back) {
+                return ::testing::AssertionFailure()
+                       << "a touch " << dy << " points from the middle reaches "
+                       << (hit ? "\"" + hit->name() + "\"" : std::string("nothing"));
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // The house alert on show, if any.
     std::shared_ptr<QVAlertView> shownAlert() const { return ui::query::find<QVAlertView>(window); }
     // Its message ("" without one), or nothing when no alert is on show.

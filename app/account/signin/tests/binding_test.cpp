@@ -305,15 +305,19 @@ TEST_F(BindingTest, the_form_rises_while_a_field_is_edited_and_scrolls_only_then
     const double rest = scroll->frame().origin.y;
     EXPECT_EQ(rest, 30);
     EXPECT_FALSE(scroll->isScrollEnabled());
+    EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
 
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->moblieField()));
     finish();
     EXPECT_EQ(scroll->frame().origin.y, -35);
     EXPECT_TRUE(scroll->isScrollEnabled());
+    // The raised form lies beneath the title band and its back button.
+    EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
     ui::TextInputDriver::pressReturn();
     finish();
     EXPECT_TRUE(screen->checkCodeField()->isFirstResponder());
     EXPECT_EQ(scroll->frame().origin.y, -50);
+    EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
     ui::TextInputDriver::pressReturn();
     finish();
     EXPECT_FALSE(screen->checkCodeField()->isFirstResponder());

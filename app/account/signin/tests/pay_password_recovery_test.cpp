@@ -393,6 +393,35 @@ TEST_F(PayPasswordRecoveryTest, step_one_s_form_runs_from_under_the_bar_to_the_b
     EXPECT_EQ(std::dynamic_pointer_cast<ui::ScrollView>(form)->contentSize().height, bounds.size.height - 43);
 }
 
+TEST_F(PayPasswordRecoveryTest, the_back_button_answers_on_every_step_and_over_the_raised_question_form) {
+    auto first = showFirstStep();
+    EXPECT_TRUE(backAnswersOverItsHeight(first->view()));
+    first->checkCodeField()->setText(kRecoveryCode);
+    ASSERT_TRUE(ui::TouchDriver::tap(*first->nextButton()));
+    finish();
+    auto questions = std::dynamic_pointer_cast<SeekBackQuesViewController>(navigation->topViewController());
+    ASSERT_TRUE(questions);
+    EXPECT_TRUE(backAnswersOverItsHeight(questions->view()));
+
+    // The second and third answers raise the form under the title band.
+    ASSERT_TRUE(questions->answerField(1)->becomeFirstResponder());
+    for (double raised : {-20.0, -140.0}) {
+        ui::TextInputDriver::pressReturn();
+        loop.advance(0.3);
+        EXPECT_EQ(questions->scrollViewN()->frame().origin.y, raised);
+        EXPECT_TRUE(backAnswersOverItsHeight(questions->view())) << raised;
+    }
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+
+    answer(*questions, "王芳", "李明", "张丽");
+    ASSERT_TRUE(ui::TouchDriver::tap(*questions->confirmButton()));
+    finish();
+    auto last = std::dynamic_pointer_cast<SeekBackPassWordNext>(navigation->topViewController());
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(backAnswersOverItsHeight(last->view()));
+}
+
 TEST_F(PayPasswordRecoveryTest, the_screen_table_opens_step_one_with_the_number) {
     registerAccountScreens();
     auto screen = std::dynamic_pointer_cast<SeekBackPassWord>(

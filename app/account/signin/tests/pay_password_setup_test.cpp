@@ -143,6 +143,7 @@ TEST_F(PayPasswordSetupTest, step_one_lifts_the_form_for_the_confirmation_and_a_
     const auto form = [&] { return step->scrollViewN()->frame(); };
     const double height = step->view()->bounds().size.height;
     EXPECT_EQ(form().origin.y, 50);
+    EXPECT_TRUE(backAnswersOverItsHeight(step->view()));
 
     // The first entry's return key goes on to the confirmation, which lifts
     // the form to y -20 at the view's height less 50.
@@ -152,6 +153,8 @@ TEST_F(PayPasswordSetupTest, step_one_lifts_the_form_for_the_confirmation_and_a_
     finish(0.3);
     EXPECT_EQ(form().origin.y, -20);
     EXPECT_EQ(form().size.height, height - 50);
+    // The lifted form slides under the title band, beneath the back button.
+    EXPECT_TRUE(backAnswersOverItsHeight(step->view()));
 
     // A drag of the form that comes to rest puts it back under the bar and
     // takes the keyboard away.
@@ -425,15 +428,20 @@ TEST_F(PayPasswordSetupTest, the_form_rises_for_the_lower_answers_and_settles_on
     auto step = showStepTwo();
     const auto formTop = [&] { return step->scrollView()->frame().origin.y; };
     EXPECT_EQ(formTop(), 50);
+    EXPECT_TRUE(backAnswersOverItsHeight(step->view()));
     ASSERT_TRUE(step->answerField(1)->becomeFirstResponder());
     ui::TextInputDriver::pressReturn();
     loop.advance(0.3);
     EXPECT_TRUE(step->answerField(2)->isFirstResponder());
     EXPECT_EQ(formTop(), -20);
+    // The raised form slides under the title band: back stays reachable
+    // while an answer is edited.
+    EXPECT_TRUE(backAnswersOverItsHeight(step->view()));
     ui::TextInputDriver::pressReturn();
     loop.advance(0.3);
     EXPECT_TRUE(step->answerField(3)->isFirstResponder());
     EXPECT_EQ(formTop(), -140);
+    EXPECT_TRUE(backAnswersOverItsHeight(step->view()));
     ui::TextInputDriver::pressReturn();
     loop.advance(0.3);
     EXPECT_FALSE(step->answerField(3)->isFirstResponder());

@@ -72,6 +72,17 @@ protected:
     std::shared_ptr<UserCenterViewController> centre;
 };
 
+TEST_F(QuestionResetTest, the_back_button_answers_on_each_screen_of_the_reset) {
+    auto choice = showChoice();
+    EXPECT_TRUE(backAnswersOverItsHeight(choice->view()));
+    auto byPassword = nextFrom<TwoSefetyPassWordeViewController>(*choice);
+    ASSERT_TRUE(byPassword);
+    EXPECT_TRUE(backAnswersOverItsHeight(byPassword->view()));
+    auto byMobile = showByMobile();
+    ASSERT_TRUE(byMobile);
+    EXPECT_TRUE(backAnswersOverItsHeight(byMobile->view()));
+}
+
 TEST_F(QuestionResetTest, the_choice_starts_on_the_pay_password_and_swaps_its_marks) {
     auto choice = showChoice();
     EXPECT_TRUE(choice->selectOne());

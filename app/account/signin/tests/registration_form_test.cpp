@@ -334,6 +334,7 @@ TEST_F(RegistrationFormTest, the_repeated_password_lifts_the_form_and_a_return_k
     auto form = pushForm();
     const auto top = [&] { return form->scrollView()->frame().origin.y; };
     EXPECT_EQ(top(), 64);
+    EXPECT_TRUE(backAnswersOverItsHeight(form->view()));
 
     // The password's return key goes on to the repeat, which lifts the form.
     ASSERT_TRUE(ui::TextInputDriver::focus(form->passworduser()));
@@ -341,6 +342,8 @@ TEST_F(RegistrationFormTest, the_repeated_password_lifts_the_form_and_a_return_k
     EXPECT_TRUE(form->surePassword()->isFirstResponder());
     finish(0.3);
     EXPECT_EQ(top(), -14);
+    // The lifted form lies beneath the title band and its back button.
+    EXPECT_TRUE(backAnswersOverItsHeight(form->view()));
 
     // The repeat's return key takes the keyboard away and puts the form back.
     ui::TextInputDriver::pressReturn();

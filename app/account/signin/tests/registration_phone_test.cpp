@@ -424,11 +424,14 @@ TEST_F(RegistrationPhoneTest, the_form_starts_at_64_and_a_drag_at_rest_puts_it_u
         auto screen = pushPhoneStep();
         const double height = screen->view()->bounds().size.height;
         EXPECT_EQ(screen->scrollView()->frame(), ui::Rect(0, 64, kit::screenWidth(), height - 64));
+        EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
         ui::TextInputDriver::type(screen->securityCode(), "12");
         ui::ScrollDriver::drag(screen->scrollView(), ui::Point(0, 15), 5, ui::Point(0, 200));
         // The flick comes to rest, then the form slides back in 0.3 s.
         finish(ui::ScrollView::kDecelerationDuration + 0.3);
         EXPECT_EQ(screen->scrollView()->frame(), ui::Rect(0, c.restTop, kit::screenWidth(), height - c.restTop));
         EXPECT_FALSE(screen->securityCode()->isFirstResponder());
+        // Settled under the bar, the form lies beneath the back button.
+        EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
     }
 }

@@ -316,6 +316,7 @@ TEST_F(LoginPasswordTest, the_form_stays_under_the_bar_with_every_field_in_view_
         EXPECT_EQ(screen->mainScrollView()->frame().origin.y, rest);
         EXPECT_GE(ui::query::screenFrame(*screen->oldpasswordField()).origin.y, 70) << "below the bar";
         EXPECT_LE(ui::query::screenFrame(*screen->repeatnewpasswordField()).maxY(), 568 - 216) << "above the keyboard";
+        EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
     }
     ui::TextInputDriver::pressReturn();
     finish();

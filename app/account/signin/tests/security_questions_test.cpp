@@ -123,6 +123,21 @@ TEST_F(SecurityQuestionsTest, without_a_question_or_an_answer_nothing_is_sent) {
     EXPECT_TRUE(screen->confirmButton()->isEnabled());
 }
 
+TEST_F(SecurityQuestionsTest, the_back_button_answers_at_rest_and_over_the_form_raised_for_each_lower_answer) {
+    signIn("10086");
+    auto screen = showSetting({plainScreen()});
+    const auto formTop = [&] { return screen->scrollView()->frame().origin.y; };
+    EXPECT_EQ(formTop(), 50);
+    EXPECT_TRUE(backAnswersOverItsHeight(screen->view()));
+    ASSERT_TRUE(screen->answerField(1)->becomeFirstResponder());
+    for (double raised : {-20.0, -140.0}) {
+        ui::TextInputDriver::pressReturn();
+        loop.advance(0.3);
+        EXPECT_EQ(formTop(), raised);
+        EXPECT_TRUE(backAnswersOverItsHeight(screen->view())) << raised;
+    }
+}
+
 TEST_F(SecurityQuestionsTest, the_screen_table_opens_the_setting) {
     registerAccountScreens();
     EXPECT_TRUE(std::dynamic_pointer_cast<EndSefetyPassViewController>(
