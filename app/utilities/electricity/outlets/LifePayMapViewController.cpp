@@ -86,7 +86,7 @@ LifePayMapViewController::~LifePayMapViewController() {
     if (locak_) locak_->stopLocationServices();
 }
 
-void LifePayMapViewController::popSuperView(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }
+void LifePayMapViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 void LifePayMapViewController::takePosition() {
     lat_ = "0";
