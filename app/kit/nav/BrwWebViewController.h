@@ -38,8 +38,8 @@ public:
     void setSelectBool(bool select) { selectBool_ = select; }
     std::int32_t is_come_where() const { return isComeWhere_; }
     void setIs_come_where(std::int32_t value) { isComeWhere_ = value; }
-    unsigned availableActions() const { return availableActions_; }
-    void setAvailableActions(unsigned actions) { availableActions_ = actions; }
+    std::uint64_t availableActions() const { return availableActions_; }
+    void setAvailableActions(std::uint64_t actions) { availableActions_ = actions; }
     const std::optional<net::URL>& URL() const { return url_; }
     void setURL(std::optional<net::URL> url) { url_ = std::move(url); }
     const std::shared_ptr<web::WebView>& mainWebView() const { return mainWebView_; }
@@ -92,7 +92,7 @@ private:
 
     bool selectBool_ = false;
     std::int32_t isComeWhere_ = 0;
-    unsigned availableActions_ = 0;
+    std::uint64_t availableActions_ = 0;
     std::optional<net::URL> url_;
     std::shared_ptr<web::WebView> mainWebView_;
     ui::BarButtonItemPtr backItem_, forwardItem_, refreshItem_, stopItem_;

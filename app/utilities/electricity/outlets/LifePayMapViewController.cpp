@@ -86,7 +86,7 @@ LifePayMapViewController::~LifePayMapViewController() {
     if (locak_) locak_->stopLocationServices();
 }
 
-void LifePayMapViewController::popSuperView(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }
+void LifePayMapViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 void LifePayMapViewController::takePosition() {
     lat_ = "0";
@@ -148,7 +148,8 @@ void LifePayMapViewController::outletsArrived(const base::Value& reply) {
 
 void LifePayMapViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
-    removeMessageLabel();
+    // Every load removes the label first, and the progress panel keeps the
+    // header's refresh from starting a second load while one runs.
     view()->addSubview(PaymentOutletsViewController::makeMessageLabel(view()->bounds().size.height, message));
     const bool noOutlets = message == PaymentOutletsViewController::kNoOutletsMessage;
     refreBtn_->setEnabled(!noOutlets);

@@ -60,7 +60,7 @@ public:
     void requestError(const std::string& message);
     void refBtn(ui::Button&) { beginLoadingFlickrData(); }
     // Back: dismisses the screen.
-    void popSuperView(ui::Button&);
+    void popSuperView();
     // BtnSelectIndexDelegate: a row's phone button offers the call.
     void firstSelectedBtnIndex(long index) override;
     // BtnSelectIndexDelegate: the outlet view's map callback; nothing to do.
