@@ -33,9 +33,12 @@ std::vector<std::shared_ptr<ui::View>> buildScreen(VekTaCuteMovieViewControllerV
 }  // namespace
 
 void VekTaCuteMovieViewControllerViewController::registerInterfaceFiles() {
-    for (const char* name : {kInterfaceFile, kTallInterfaceFile}) {
-        if (!ui::NibRegistry::contains(name)) {
-            ui::NibRegistry::add<VekTaCuteMovieViewControllerViewController>(name, buildScreen);
+    // A pad asks for the "_ipad" variant of a name it is given.
+    for (const std::string name : {kInterfaceFile, kTallInterfaceFile}) {
+        for (const std::string& variant : {name, name + "_ipad"}) {
+            if (!ui::NibRegistry::contains(variant)) {
+                ui::NibRegistry::add<VekTaCuteMovieViewControllerViewController>(variant, buildScreen);
+            }
         }
     }
 }

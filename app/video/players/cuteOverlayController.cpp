@@ -7,6 +7,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
@@ -33,15 +34,17 @@ std::vector<std::shared_ptr<ui::View>> buildOverlay(cuteOverlayController* owner
     const ui::Size size = player_support::landscapeScreenSize();
     auto root = ui::View::create(ui::Rect(0, 0, size.width, size.height));
     root->setBackgroundColor(ui::Color::clearColor());
-    auto navi = ui::View::create(ui::Rect(0, 0, size.width, kBarHeight));
+    auto navi = ui::NavigationBar::create(ui::Rect(0, 0, size.width, kBarHeight));
     navi->setName("overlay.naviBar");
+    navi->setBarStyle(ui::BarStyle::BlackTranslucent);
     navi->setBackgroundColor(ui::Color::colorWithWhite(0, 0.6));
     auto back = barButton(ui::Rect(6, 0, 60, kBarHeight), "返回", "overlay.back");
     navi->addSubview(back);
     root->addSubview(navi);
 
-    auto tool = ui::View::create(ui::Rect(0, size.height - kBarHeight, size.width, kBarHeight));
+    auto tool = ui::Toolbar::create(ui::Rect(0, size.height - kBarHeight, size.width, kBarHeight));
     tool->setName("overlay.toolBar");
+    tool->setBarStyle(ui::BarStyle::BlackTranslucent);
     tool->setBackgroundColor(ui::Color::colorWithWhite(0, 0.6));
     auto play = barButton(ui::Rect(6, 0, 60, kBarHeight), "暂停", "overlay.play");
     play->setTitle("播放", ui::ControlState::Selected);
@@ -73,8 +76,14 @@ std::vector<std::shared_ptr<ui::View>> buildOverlay(cuteOverlayController* owner
 }  // namespace
 
 void cuteOverlayController::registerInterfaceFiles() {
-    for (const char* name : {kStreamingInterface, kFileInterface, kTallStreamingInterface}) {
-        if (!ui::NibRegistry::contains(name)) ui::NibRegistry::add<cuteOverlayController>(name, buildOverlay);
+    // A pad asks for the "_ipad" variant of the name it is given: the same
+    // layout, laid across its own screen.
+    for (const std::string name : {kStreamingInterface, kFileInterface, kTallStreamingInterface}) {
+        for (const std::string& variant : {name, name + "_ipad"}) {
+            if (!ui::NibRegistry::contains(variant)) {
+                ui::NibRegistry::add<cuteOverlayController>(variant, buildOverlay);
+            }
+        }
     }
 }
 

@@ -13,7 +13,9 @@ namespace ui {
 class Button;
 class Control;
 class Label;
+class NavigationBar;
 class Slider;
+class Toolbar;
 }  // namespace ui
 
 // What the overlay asks of the movie screen under it.
@@ -34,9 +36,9 @@ public:
 // built from its interface file ("cuteOverlayControllerForStreaming" or
 // "…ForFile"; on a 568-point screen always the streaming layout
 // "cuteOverlayNextControllerForStreaming"; "_ipad" variants on a pad).
-// Locked, it ignores touches; a touch hides both bars when they show, else
-// shows them and hides them again after 10 seconds, counted from the last
-// touch on one of their controls.
+// Locked, it ignores touches; a touch outside its controls hides both bars
+// when they show, else shows them and hides them again 10 seconds later
+// (a touch on a control changes neither the bars nor that count).
 class cuteOverlayController : public ui::ViewController {
 public:
     static constexpr const char* kStreamingInterface = "cuteOverlayControllerForStreaming";
@@ -71,10 +73,10 @@ public:
     void toggleSoundState(ui::Button& sender);
 
     // Outlets, set by the interface file.
-    const std::shared_ptr<ui::View>& toolBar() const { return toolBar_; }
-    void setToolBar(std::shared_ptr<ui::View> bar) { toolBar_ = std::move(bar); }
-    const std::shared_ptr<ui::View>& naviBar() const { return naviBar_; }
-    void setNaviBar(std::shared_ptr<ui::View> bar) { naviBar_ = std::move(bar); }
+    const std::shared_ptr<ui::Toolbar>& toolBar() const { return toolBar_; }
+    void setToolBar(std::shared_ptr<ui::Toolbar> bar) { toolBar_ = std::move(bar); }
+    const std::shared_ptr<ui::NavigationBar>& naviBar() const { return naviBar_; }
+    void setNaviBar(std::shared_ptr<ui::NavigationBar> bar) { naviBar_ = std::move(bar); }
     const std::shared_ptr<ui::Slider>& slider() const { return slider_; }
     void setSlider(std::shared_ptr<ui::Slider> slider) { slider_ = std::move(slider); }
     const std::shared_ptr<rt::Timer>& timer() const { return timer_; }
@@ -86,7 +88,8 @@ public:
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override;
 
-    // Adds the overlay's interface files to the nib registry.
+    // Adds the overlay's interface files, and their "_ipad" variants, to the
+    // nib registry.
     static void registerInterfaceFiles();
 
 protected:
@@ -94,8 +97,8 @@ protected:
 
 private:
     std::weak_ptr<cuteOverlayControllerDelegate> delegate_;
-    std::shared_ptr<ui::View> toolBar_;
-    std::shared_ptr<ui::View> naviBar_;
+    std::shared_ptr<ui::Toolbar> toolBar_;
+    std::shared_ptr<ui::NavigationBar> naviBar_;
     std::shared_ptr<ui::Slider> slider_;
     std::shared_ptr<rt::Timer> timer_;
     bool bLockUI_ = false;

@@ -325,6 +325,29 @@ TEST_F(MovieScreensTest, TheKitPlayerAndItsOverlayPickTheirLayoutByDevice) {
     }
 }
 
+// Every layout the overlay asks for, a pad's "_ipad" ones too, has its bars
+// and controls: without them a pad's player would have no way back.
+TEST_F(MovieScreensTest, EveryOverlayLayoutHasItsBarsAndBackButton) {
+    for (const auto& profile : {ui::DeviceProfile::iPhone35Inch(), ui::DeviceProfile::iPhone4Inch(),
+                                ui::DeviceProfile::iPad()}) {
+        useDevice(profile);
+        for (const char* name : {cuteOverlayController::kStreamingInterface, cuteOverlayController::kFileInterface}) {
+            auto overlay = cuteOverlayController::initWithNibName(name);
+            SCOPED_TRACE(overlay->nibName());
+            ASSERT_TRUE(overlay->view());
+            EXPECT_TRUE(overlay->toolBar());
+            EXPECT_TRUE(overlay->naviBar());
+            EXPECT_TRUE(overlay->slider());
+            EXPECT_TRUE(ui::query::find<ui::Button>(overlay->view(), "overlay.back"));
+        }
+        auto screen = VekTaCuteMovieViewControllerViewController::initWithNibName(
+            VekTaCuteMovieViewControllerViewController::kInterfaceFile);
+        SCOPED_TRACE(screen->nibName());
+        ASSERT_TRUE(screen->view());
+        EXPECT_TRUE(screen->spinner());
+    }
+}
+
 TEST_F(MovieScreensTest, OnATallPhoneTheFullScreenKitPlayerTurnsOnlyBetweenTheLandscapes) {
     auto screen = VekTaCuteMovieViewControllerViewController::create();
     screen->setBNeedFullScreen(true);

@@ -97,8 +97,10 @@ bool PromptViewController::fetchAndSaveNotice() {
     if (!url) return false;
     const auto text = SynchronousPost::sendForText(net::URLRequest::requestWithURL(std::move(url)));
     if (!text) return false;
+    // Whatever parses to a container is kept; the display reads only a
+    // dictionary's "list", so any other reply shows no notice.
     const auto reply = base::json::parse(*text);
-    if (!reply || !reply->isDictionary()) return false;
+    if (!reply || !(reply->isDictionary() || reply->isArray())) return false;
     return fnd::writePropertyListToFile(*reply, mailboxFile(kNoticeFile), fnd::Atomically::Yes);
 }
 

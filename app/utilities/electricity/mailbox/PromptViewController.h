@@ -62,7 +62,8 @@ public:
     // id encoded as one query value.
     static std::string noticeAddress(const std::string& userId);
     // The blocking exchange: the user id from "UserElectry.plist", the
-    // request, and a reply that parses to an object saved to "Infor.plist".
+    // request, and a reply that parses to an object or a list saved to
+    // "Infor.plist".
     // True when the reply was saved.
     static bool fetchAndSaveNotice();
 

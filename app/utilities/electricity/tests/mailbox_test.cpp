@@ -127,6 +127,25 @@ TEST_F(MailboxTest, AFailedRequestShowsTheSavedNoticeOrWithNoneTheFailure) {
     EXPECT_EQ(screen->messageLabel()->text().rfind("户(9)号尊敬的用户(9)", 0), 0u);
 }
 
+// A reply that parses to a list is kept like any other, replacing the saved
+// notice; read as no dictionary, it shows no notice.
+TEST_F(MailboxTest, AListReplyReplacesTheSavedNoticeAndShowsNoArrears) {
+    writeUserId("list");
+    server.route("host.grid", "GET", "/Json?method=GetDeviceNotice&user_id=list",
+                 backend::Reply::json(R"([{"content": "户号一二三四五六七八九十", "targetUserId": "9"}])"));
+    const base::Dictionary notice{{"content", base::Value(std::string("户号") + kNoticeLong)},
+                                  {"targetUserId", base::Value("9")}};
+    ASSERT_TRUE(fnd::writePropertyListToFile(
+        base::Value(base::Dictionary{{"list", base::Value(base::Array{base::Value(notice)})}}),
+        documentsFile(PromptViewController::kNoticeFile), fnd::Atomically::Yes));
+    auto screen = openMailbox();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->messageLabel()->text(), PromptViewController::kNoArrears);
+    const auto saved = fnd::propertyListWithContentsOfFile(documentsFile(PromptViewController::kNoticeFile));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->isArray()) << "the list replaced the saved notice";
+}
+
 TEST_F(MailboxTest, ASavedNoticeWhoseContentIsNoTextShowsNoArrears) {
     writeUserId("refused");
     // A list written out is long enough to pass for a notice.
