@@ -1143,6 +1143,21 @@ TEST_F(VideoNewsSearchTest, FromSystem7TheViewStartsUnderTheStatusBarAndTheBarsK
     }
 }
 
+TEST_F(VideoNewsSearchTest, WithoutVideoChannelsTheFilterHoldsOnlyAll) {
+    auto search = VideoNewsSearchViewController::create();
+    search->setChannelList({});
+    root->presentViewController(search, ui::Animated::No);
+    loop.settle();
+    ASSERT_EQ(search->buttonList().size(), 1u);
+    EXPECT_EQ(search->buttonList()[0]->currentTitle(), "全部");
+    EXPECT_EQ(search->selectChannelBtn(), search->buttonList()[0]);
+    EXPECT_EQ(search->channelView()->contentSize(), ui::Size(107, 38));
+    searchFor(search, "light");
+    ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().size() == 4; }));
+    loop.settle();
+    EXPECT_EQ(shownTitles(search), (std::vector<std::string>{"灯光秀开幕", "灯光秀交通提示", "灯光秀花絮", "灯光秀专题"}));
+}
+
 TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
     auto search = openSearch();
     EXPECT_TRUE(search->contentTextField()->isFirstResponder()) << "the keyword field takes the keyboard";
@@ -1170,10 +1185,15 @@ TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
         << "a filter shows its selected title in blue once a tap has chosen it";
     ui::TouchDriver::tap(*search->buttonList()[2]);
     EXPECT_EQ(search->buttonList()[2]->titleColorForState(ui::ControlState::Selected), blue);
+    search->videoTableView()->setContentOffset(ui::Point(0, 40), ui::Animated::No);
+    search->channelView()->setContentOffset(ui::Point(50, 0), ui::Animated::No);
     searchFor(search, "light");
     ASSERT_TRUE(loop.runUntil([&] { return !search->videoNewsList().empty(); }));
     loop.settle();
     EXPECT_EQ(search->selectChannelBtn(), search->buttonList()[0]) << "a new search returns to 全部";
+    EXPECT_FALSE(search->buttonList()[2]->isSelected());
+    EXPECT_EQ(search->videoTableView()->contentOffset(), ui::Point(0, 0)) << "the table starts at the top";
+    EXPECT_EQ(search->channelView()->contentOffset(), ui::Point(0, 0));
     EXPECT_EQ(shownTitles(search), (std::vector<std::string>{"灯光秀开幕", "灯光秀交通提示", "灯光秀花絮", "灯光秀专题"}));
     EXPECT_FALSE(rowOwners.empty());
     EXPECT_TRUE(std::all_of(rowOwners.begin(), rowOwners.end(),
@@ -1234,6 +1254,13 @@ TEST_F(VideoNewsSearchTest, AnUnloadedViewComesBackWithTheResultsWhereTheTableAn
     EXPECT_EQ(search->videoTableView()->numberOfRowsInSection(0), 4);
     EXPECT_EQ(search->videoTableView()->contentOffset(), ui::Point(0, 30));
     EXPECT_EQ(search->channelView()->contentOffset(), ui::Point(60, 0));
+
+    // A search on the reloaded view shows its loading view on that view.
+    searchFor(search, "light");
+    ASSERT_TRUE(search->loadingView());
+    EXPECT_TRUE(search->loadingView()->isDescendantOfView(search->view().get()));
+    EXPECT_FALSE(search->loadingView()->isHidden());
+    ASSERT_TRUE(loop.runUntil([&] { return search->loadingView()->isHidden(); }));
 }
 
 TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFormValue) {

@@ -46,21 +46,19 @@ void VideoNewsSearchViewController::setChannelList(const std::vector<std::shared
 void VideoNewsSearchViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     view()->setBackgroundColor(ui::Color::grey255(248));
-    if (kit::statusBarOverlaps()) {
-        // From system 7 the view runs under the status bar: its bounds start
-        // 20 points higher, so everything below lies where it did before.
-        const ui::Size size = view()->bounds().size;
-        view()->setBounds(ui::Rect(0, -kit::statusBarOffset(), size.width, size.height));
-    }
+    // The interface file's views, laid out in the coordinates the view has
+    // once initNavigationView has moved its bounds under the status bar:
+    // the results area ends at the visible bottom.
     const double width = kit::screenWidth();
     const double top = kit::kBarHeight;
+    const double visibleBottom = view()->bounds().size.height - kit::statusBarOffset();
     channelView_ = ui::ScrollView::create(ui::Rect(0, top, width, kChannelBarHeight));
     channelView_->setName("channelView");
     channelView_->setBackgroundColor(ui::Color::whiteColor());
     channelView_->setShowsHorizontalScrollIndicator(false);
     view()->addSubview(channelView_);
     const double areaTop = top + kChannelBarHeight;
-    videoNewsView_ = ui::View::create(ui::Rect(0, areaTop, width, view()->bounds().maxY() - areaTop));
+    videoNewsView_ = ui::View::create(ui::Rect(0, areaTop, width, visibleBottom - areaTop));
     videoNewsView_->setName("videoNewsView");
     videoNewsView_->setHidden(true);
     view()->addSubview(videoNewsView_);
@@ -93,7 +91,9 @@ void VideoNewsSearchViewController::viewDidAppear(bool animated) {
 
 // The results survive an unloaded view; where the table and the channel bar
 // stood is kept so the reloaded view shows the same place, and the field,
-// the results area, the bar and the table go with the view.
+// the results area, the bar and the table go with the view. So does the
+// loading view, which lies on the old view: the next search makes one over
+// the new view, where it can be seen.
 void VideoNewsSearchViewController::viewDidUnload() {
     kit::BaseScreen::viewDidUnload();
     DownloadOperation::cancelDownloadByDelegate(this);
@@ -103,11 +103,18 @@ void VideoNewsSearchViewController::viewDidUnload() {
     videoNewsView_.reset();
     channelView_.reset();
     videoTableView_.reset();
+    loadingView_.reset();
 }
 
 void VideoNewsSearchViewController::initNavigationView() {
     const double width = kit::screenWidth();
     const double statusBar = kit::statusBarOffset();
+    if (kit::statusBarOverlaps()) {
+        // From system 7 the view runs under the status bar: its bounds start
+        // 20 points higher, so everything below lies where it did before.
+        const ui::Size size = view()->bounds().size;
+        view()->setBounds(ui::Rect(0, -statusBar, size.width, size.height));
+    }
     const double top = 0;
     const auto self = sharedFromThis<VideoNewsSearchViewController>();
     // The picture reaches up under the status bar from system 7.
@@ -302,12 +309,12 @@ void VideoNewsSearchViewController::wsopt(WSOperation&, const base::Value& info)
         emportView_->setHidden(false);
     }
     if (!buttonList_.empty()) selectButton(buttonList_.front());
-    loadingView_->dismiss();
+    if (loadingView_) loadingView_->dismiss();
 }
 
 bool VideoNewsSearchViewController::wsopt(WSOperation&, const fnd::Error&) {
     sdk::Toast::show(kFailureToast);
-    loadingView_->dismiss();
+    if (loadingView_) loadingView_->dismiss();
     return true;
 }
 
