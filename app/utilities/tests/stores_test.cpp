@@ -117,6 +117,15 @@ TEST_F(StoresTest, ACityStoreWhoseFileCannotOpenDoesNothingAndAnswersNothing) {
     WeatherAllCityCache cities;
     cities.insertUserArray(city("1", "北京", "beijing", "bj"));
     EXPECT_FALSE(cities.searchMessageWithParameter("b"));
+
+    // The followed-cities check answers "already followed" (NO) when its file
+    // cannot open, so the screen adds nothing it could not check.
+    ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(
+        fnd::documentsDirectory() + "/WeatherUserStore.db", fnd::Intermediates::Yes));
+    WeatherUserStoreCache followed;
+    EXPECT_FALSE(followed.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "北京"}, {"userId", "u1"}}));
+    EXPECT_FALSE(followed.isStoreInfor("u1", "北京"));
+    EXPECT_FALSE(followed.queryuserMessageWithUserID("u1"));
 }
 
 TEST_F(StoresTest, FollowedCitiesFromSeveralThreadsAreAllKeptAndABlockedInsertLeavesNoRow) {
