@@ -214,6 +214,25 @@ TEST_F(QuestionResetTest, by_mobile_the_fields_are_needed_and_a_failing_code_che
     EXPECT_EQ(requestsFor(kResetAnswerCheckPath).size(), 1u);
 }
 
+TEST_F(QuestionResetTest, two_codes_sent_before_the_first_tick_run_one_countdown) {
+    auto check = showByMobile();
+    ASSERT_TRUE(check);
+    // Two taps before the first reply: both codes go out, one countdown runs.
+    check->getCode();
+    check->getCode();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor(kPayCodePath).size(), 2u);
+    loop.advance(1);
+    EXPECT_EQ(check->num(), 59);
+    EXPECT_EQ(check->codeBtn()->titleForState(ui::ControlState::Normal), "59s");
+    loop.advance(60);
+    EXPECT_TRUE(check->codeBtn()->isEnabled());
+    EXPECT_FALSE(check->timer());
+    loop.advance(5);
+    EXPECT_EQ(check->num(), 60);
+    EXPECT_EQ(check->codeBtn()->titleForState(ui::ControlState::Normal), "获取验证码");
+}
+
 TEST_F(QuestionResetTest, a_view_loaded_again_counts_from_60_again_and_asks_for_the_questions_again) {
     auto check = showByMobile();
     ASSERT_TRUE(check);

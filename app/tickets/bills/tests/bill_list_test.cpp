@@ -91,6 +91,33 @@ TEST_F(BillListTest, an_empty_or_missing_list_shows_the_empty_receipt_and_no_row
     }
 }
 
+// Values of another kind never stop the list: an element that is no bill
+// gives a row of empty labels, a number shows as its text, anything else
+// that is no text as an empty label.
+TEST_F(BillListTest, values_of_another_kind_give_text_or_empty_labels) {
+    auto screen = show(base::Array{
+        base::Value("no bill"),
+        base::Dictionary{{"ordertitle", "燃气费"}, {"dateline", 20141210}, {"orderamount", 58.5}},
+        base::Dictionary{{"ordertitle", base::Array()}, {"dateline", base::Value()}, {"orderamount", base::Dictionary()}},
+    });
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(screen->emptyReceipt(), nullptr);
+    struct Expected {
+        const char* title;
+        const char* time;
+        const char* money;
+    };
+    const Expected expected[] = {{"", "", ""}, {"燃气费", "20141210", "58.5"}, {"", "", ""}};
+    for (long i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto cell = row(*screen, i);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->titleLabel()->text(), expected[i].title);
+        EXPECT_EQ(cell->timeLabel()->text(), expected[i].time);
+        EXPECT_EQ(cell->moneyLabel()->text(), expected[i].money);
+    }
+}
+
 TEST_F(BillListTest, the_back_button_pops_the_list) {
     auto first = ui::ViewController::create();
     showInNavigation(first);
