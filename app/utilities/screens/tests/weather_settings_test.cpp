@@ -77,6 +77,12 @@ TEST_F(WeatherSettingsTest, OnlyTheChosenCitiesButTheFirstCanBeDeleted) {
     EXPECT_FALSE(settings->canEditRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)));
     EXPECT_TRUE(settings->canEditRowAtIndexPath(table, ui::IndexPath::forRow(1, 0)));
     EXPECT_FALSE(settings->canEditRowAtIndexPath(table, ui::IndexPath::forRow(1, 1)));
+    // A city row past the list's end is empty, not a theme row.
+    auto pastEnd = settings->cellForRowAtIndexPath(table, ui::IndexPath::forRow(2, 0));
+    for (const auto& view : pastEnd->contentView()->subviews()) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(view);
+        EXPECT_TRUE(!label || label->text().empty()) << label->text();
+    }
     deleteRow(*settings, 0);
     EXPECT_EQ(rowNames(*settings).size(), 2u);
 }
@@ -287,7 +293,8 @@ TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpens
     fillAllCityTable();
     backend::testing::ReplyGate gate;
     server.handle("host.old", "POST", WeatherPostData::kHotCityPath,
-                  gate.handler(backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": []})")));
+                  gate.handler(backend::Reply::json(
+                      R"({"errorCode": 0, "errorMsg": "", "data": [{"cityid": "1", "cityname": "温州"}]})")));
     auto settings = openSettings();
     settings->weatherCity_addButtonPressed(*settings->addButton());
     ASSERT_TRUE(loop.settleLeaving(1));
@@ -300,6 +307,10 @@ TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpens
     EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
     gate.open();
     ASSERT_TRUE(loop.settle());
+    // The late popular cities are not mixed into the search's rows.
+    EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
+    EXPECT_EQ(search->searchTableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(search->weatherProgress()->isShowing());
 }
 
 TEST_F(WeatherSettingsTest, OfflineTheSearchBuildsNothingAndARefusedPopularListStillLetsTheUserSearch) {

@@ -124,8 +124,9 @@ long WeatherCityViewController::numberOfRowsInSection(ui::TableView&, long secti
 }
 
 ui::TableViewCellPtr WeatherCityViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    if (ip.section == 0 && static_cast<std::size_t>(ip.row) < storeCity_.size()) return cityCell(*storeCity_[ip.row]);
-    return themeCell(ip.row);
+    if (ip.section != 0) return themeCell(ip.row);
+    if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < storeCity_.size()) return cityCell(*storeCity_[ip.row]);
+    return clearCell();
 }
 
 ui::TableViewCellPtr WeatherCityViewController::cityCell(const WeatherMainModel& model) const {
@@ -211,14 +212,14 @@ void WeatherCityViewController::deleteCityAtRow(std::size_t row) {
     if (!matched) return;
     const auto removed = storeCity_[row];
     storeCity_.erase(storeCity_.begin() + static_cast<std::ptrdiff_t>(row));
-    if (UtilitiesUser::isSignedIn(key)) {
-        deleteWeatherCityData(key, weather_look::valueText(removed->cityid));
-    }
+    if (UtilitiesUser::isSignedIn(key)) deleteWeatherCityData(removed);
     weatherTableView_->reloadData();
 }
 
-void WeatherCityViewController::deleteWeatherCityData(std::string userId, std::string cityCode) {
-    rt::Thread::detach([userId = std::move(userId), cityCode = std::move(cityCode)] {
+void WeatherCityViewController::deleteWeatherCityData(const std::shared_ptr<WeatherMainModel>& model) {
+    const std::string userId = UtilitiesUser::key();
+    if (!model || !UtilitiesUser::isSignedIn(userId)) return;
+    rt::Thread::detach([userId, cityCode = weather_look::valueText(model->cityid)] {
         CarAndQueryUserData().DelectWeatherCity(userId, cityCode);
     });
 }
