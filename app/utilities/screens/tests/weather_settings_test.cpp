@@ -109,16 +109,19 @@ TEST_F(WeatherSettingsTest, ADeleteGoesToTheServerOnlyForASignedInUserWithIdAndS
                                            {"sign", Utility::settingSign(base::Value("u-5"))}}));
 }
 
+// A name stored twice, apart: both stored rows and both settings rows go,
+// the unrelated city between them stays.
 TEST_F(WeatherSettingsTest, ACityStoredTwiceUnderOneNameIsDeletedWholeWithOneServerDelete) {
     signIn("u-6");
     storeCity("u-6", "杭州", "101210101");
-    storeCity("u-6", "杭州", "101210101");
     storeCity("u-6", "上海", "101020100");
+    storeCity("u-6", "杭州", "101210101");
     auto settings = openSettings();
-    ASSERT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "杭州", "杭州", "上海"}));
-    deleteRow(*settings, 1);
+    ASSERT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "杭州", "上海", "杭州"}));
+    deleteRow(*settings, 3);
     EXPECT_EQ(storedNames("u-6"), (std::vector<std::string>{"上海"}));
-    EXPECT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "杭州", "上海"}));
+    EXPECT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "上海"}));
+    EXPECT_EQ(settings->weatherTableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(requestsTo("/urecord/weather/deletecity").size(), 1u);
 }
 

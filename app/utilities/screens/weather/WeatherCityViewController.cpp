@@ -200,7 +200,8 @@ void WeatherCityViewController::deleteCityAtRow(std::size_t row) {
     const auto stored = store.queryuserMessageWithUserID(key);
     const std::string name = storeCity_[row]->nowCityName();
     // Every stored row of that name goes (a name stored twice must not come
-    // back); the settings row and the server's record go once.
+    // back), and with them every settings row of that name but the first
+    // (the located city's); the server's record is asked away once.
     bool matched = false;
     for (const base::Value& city : stored.value_or(base::Array{})) {
         const std::string* cityName = city.findString("cityname");
@@ -211,7 +212,11 @@ void WeatherCityViewController::deleteCityAtRow(std::size_t row) {
     }
     if (!matched) return;
     const auto removed = storeCity_[row];
-    storeCity_.erase(storeCity_.begin() + static_cast<std::ptrdiff_t>(row));
+    std::vector<std::shared_ptr<WeatherMainModel>> kept{storeCity_.front()};
+    for (std::size_t i = 1; i < storeCity_.size(); ++i) {
+        if (storeCity_[i]->nowCityName() != name) kept.push_back(storeCity_[i]);
+    }
+    storeCity_ = std::move(kept);
     if (UtilitiesUser::isSignedIn(key)) deleteWeatherCityData(removed);
     weatherTableView_->reloadData();
 }
