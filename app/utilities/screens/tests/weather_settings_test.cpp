@@ -77,6 +77,12 @@ TEST_F(WeatherSettingsTest, OnlyTheChosenCitiesButTheFirstCanBeDeleted) {
     EXPECT_FALSE(settings->canEditRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)));
     EXPECT_TRUE(settings->canEditRowAtIndexPath(table, ui::IndexPath::forRow(1, 0)));
     EXPECT_FALSE(settings->canEditRowAtIndexPath(table, ui::IndexPath::forRow(1, 1)));
+    // A city row past the list's end is empty, not a theme row.
+    auto pastEnd = settings->cellForRowAtIndexPath(table, ui::IndexPath::forRow(2, 0));
+    for (const auto& view : pastEnd->contentView()->subviews()) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(view);
+        EXPECT_TRUE(!label || label->text().empty()) << label->text();
+    }
     deleteRow(*settings, 0);
     EXPECT_EQ(rowNames(*settings).size(), 2u);
 }
@@ -103,16 +109,19 @@ TEST_F(WeatherSettingsTest, ADeleteGoesToTheServerOnlyForASignedInUserWithIdAndS
                                            {"sign", Utility::settingSign(base::Value("u-5"))}}));
 }
 
+// A name stored twice, apart: both stored rows and both settings rows go,
+// the unrelated city between them stays.
 TEST_F(WeatherSettingsTest, ACityStoredTwiceUnderOneNameIsDeletedWholeWithOneServerDelete) {
     signIn("u-6");
     storeCity("u-6", "杭州", "101210101");
-    storeCity("u-6", "杭州", "101210101");
     storeCity("u-6", "上海", "101020100");
+    storeCity("u-6", "杭州", "101210101");
     auto settings = openSettings();
-    ASSERT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "杭州", "杭州", "上海"}));
-    deleteRow(*settings, 1);
+    ASSERT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "杭州", "上海", "杭州"}));
+    deleteRow(*settings, 3);
     EXPECT_EQ(storedNames("u-6"), (std::vector<std::string>{"上海"}));
-    EXPECT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "杭州", "上海"}));
+    EXPECT_EQ(rowNames(*settings), (std::vector<std::string>{"宁波", "上海"}));
+    EXPECT_EQ(settings->weatherTableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(requestsTo("/urecord/weather/deletecity").size(), 1u);
 }
 
@@ -287,7 +296,8 @@ TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpens
     fillAllCityTable();
     backend::testing::ReplyGate gate;
     server.handle("host.old", "POST", WeatherPostData::kHotCityPath,
-                  gate.handler(backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": []})")));
+                  gate.handler(backend::Reply::json(
+                      R"({"errorCode": 0, "errorMsg": "", "data": [{"cityid": "1", "cityname": "温州"}]})")));
     auto settings = openSettings();
     settings->weatherCity_addButtonPressed(*settings->addButton());
     ASSERT_TRUE(loop.settleLeaving(1));
@@ -300,6 +310,10 @@ TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpens
     EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
     gate.open();
     ASSERT_TRUE(loop.settle());
+    // The late popular cities are not mixed into the search's rows.
+    EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
+    EXPECT_EQ(search->searchTableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(search->weatherProgress()->isShowing());
 }
 
 TEST_F(WeatherSettingsTest, OfflineTheSearchBuildsNothingAndARefusedPopularListStillLetsTheUserSearch) {

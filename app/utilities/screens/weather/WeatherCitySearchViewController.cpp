@@ -51,6 +51,7 @@ void WeatherCitySearchViewController::viewDidLoad() {
     // The hot cities are added to an empty list at every load, so a view
     // loaded again lists each once.
     allCityArray_.clear();
+    searched_ = false;
     reloadhotCityData();
 
     const double width = kit::screenWidth();
@@ -93,7 +94,9 @@ void WeatherCitySearchViewController::reloadhotCityData() {
 
 void WeatherCitySearchViewController::finishRequesthotCityData(std::optional<base::Value> reply) {
     hiddenWeatherProgress();
-    if (!isAcceptedWeatherReply(reply)) return;
+    // Popular cities arriving after the user typed would be mixed into the
+    // search's rows.
+    if (searched_ || !isAcceptedWeatherReply(reply)) return;
     if (const base::Array* cities = reply->findArray("data")) {
         // An element that is no object names no city: listed, a tap on its
         // empty row would keep a city without id or name for the user.
@@ -111,6 +114,7 @@ void WeatherCitySearchViewController::citySearch_addButtonPressed(ui::Button&) {
 }
 
 void WeatherCitySearchViewController::textDidChange(ui::SearchBar&, const std::string& searchText) {
+    searched_ = true;
     allCityArray_ = cityCache_->searchMessageWithParameter(searchText).value_or(base::Array{});
     searchTableView_->reloadData();
 }
@@ -158,16 +162,18 @@ void WeatherCitySearchViewController::addCity(const base::Value& city) {
             return;
         }
     }
-    store.insertUserArray(base::Dictionary{{"cityid", code}, {"cityname", name}, {"userId", key}});
-    if (loginBool_) bindWeatherCityData(key, code, name);
+    const base::Dictionary record{{"cityid", code}, {"cityname", name}, {"userId", key}};
+    store.insertUserArray(record);
+    if (loginBool_) bindWeatherCityData(record);
     fnd::NotificationCenter::defaultCenter().postNotification(
         {WeatherMainViewController::kMainViewNotification, {}, {}});
     backToWeatherScreen();
 }
 
-void WeatherCitySearchViewController::bindWeatherCityData(std::string userId, std::string cityCode,
-                                                          std::string cityName) {
-    rt::Thread::detach([userId = std::move(userId), cityCode = std::move(cityCode), cityName = std::move(cityName)] {
+void WeatherCitySearchViewController::bindWeatherCityData(const base::Dictionary& record) {
+    const base::Value city(record);
+    rt::Thread::detach([userId = cityText(city, "userId"), cityCode = cityText(city, "cityid"),
+                        cityName = cityText(city, "cityname")] {
         CarAndQueryUserData().bindWeatherCity(userId, cityCode, cityName);
     });
 }

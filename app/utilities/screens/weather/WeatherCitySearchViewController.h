@@ -32,9 +32,15 @@ public:
 
     void viewDidLoad() override;
 
+    // The popular cities' reply: the progress goes and an accepted reply's
+    // cities are added to the rows, unless the user has typed a search
+    // since the screen opened (the rows are then the search's).
     void finishRequesthotCityData(std::optional<base::Value> reply);
     void citySearch_addButtonPressed(ui::Button& sender);
     void requestError(const std::string& message);
+    // Sends the kept city record ("cityid", "cityname", "userId") to the
+    // user-record server on a detached thread; the reply is not read.
+    void bindWeatherCityData(const base::Dictionary& record);
     // The base screen's progress panel over the list, and away again (the
     // content area holding it then goes back under the search controls).
     void showWeatherProgress();
@@ -65,7 +71,6 @@ protected:
 private:
     void reloadhotCityData();
     void addCity(const base::Value& city);
-    void bindWeatherCityData(std::string userId, std::string cityCode, std::string cityName);
     void backToWeatherScreen();
 
     std::shared_ptr<ui::TableView> searchTableView_;
@@ -73,5 +78,7 @@ private:
     std::shared_ptr<ui::Button> searchButton_;
     base::Array allCityArray_;
     bool loginBool_ = false;
+    // Whether the rows have been replaced by a search since the view loaded.
+    bool searched_ = false;
     std::shared_ptr<WeatherAllCityCache> cityCache_;
 };

@@ -124,8 +124,9 @@ long WeatherCityViewController::numberOfRowsInSection(ui::TableView&, long secti
 }
 
 ui::TableViewCellPtr WeatherCityViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    if (ip.section == 0 && static_cast<std::size_t>(ip.row) < storeCity_.size()) return cityCell(*storeCity_[ip.row]);
-    return themeCell(ip.row);
+    if (ip.section != 0) return themeCell(ip.row);
+    if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < storeCity_.size()) return cityCell(*storeCity_[ip.row]);
+    return clearCell();
 }
 
 ui::TableViewCellPtr WeatherCityViewController::cityCell(const WeatherMainModel& model) const {
@@ -199,7 +200,8 @@ void WeatherCityViewController::deleteCityAtRow(std::size_t row) {
     const auto stored = store.queryuserMessageWithUserID(key);
     const std::string name = storeCity_[row]->nowCityName();
     // Every stored row of that name goes (a name stored twice must not come
-    // back); the settings row and the server's record go once.
+    // back), and with them every settings row of that name but the first
+    // (the located city's); the server's record is asked away once.
     bool matched = false;
     for (const base::Value& city : stored.value_or(base::Array{})) {
         const std::string* cityName = city.findString("cityname");
@@ -210,15 +212,19 @@ void WeatherCityViewController::deleteCityAtRow(std::size_t row) {
     }
     if (!matched) return;
     const auto removed = storeCity_[row];
-    storeCity_.erase(storeCity_.begin() + static_cast<std::ptrdiff_t>(row));
-    if (UtilitiesUser::isSignedIn(key)) {
-        deleteWeatherCityData(key, weather_look::valueText(removed->cityid));
+    std::vector<std::shared_ptr<WeatherMainModel>> kept{storeCity_.front()};
+    for (std::size_t i = 1; i < storeCity_.size(); ++i) {
+        if (storeCity_[i]->nowCityName() != name) kept.push_back(storeCity_[i]);
     }
+    storeCity_ = std::move(kept);
+    if (UtilitiesUser::isSignedIn(key)) deleteWeatherCityData(removed);
     weatherTableView_->reloadData();
 }
 
-void WeatherCityViewController::deleteWeatherCityData(std::string userId, std::string cityCode) {
-    rt::Thread::detach([userId = std::move(userId), cityCode = std::move(cityCode)] {
+void WeatherCityViewController::deleteWeatherCityData(const std::shared_ptr<WeatherMainModel>& model) {
+    const std::string userId = UtilitiesUser::key();
+    if (!model || !UtilitiesUser::isSignedIn(userId)) return;
+    rt::Thread::detach([userId, cityCode = weather_look::valueText(model->cityid)] {
         CarAndQueryUserData().DelectWeatherCity(userId, cityCode);
     });
 }

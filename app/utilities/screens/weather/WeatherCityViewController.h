@@ -41,6 +41,9 @@ public:
     // Deletes the city of settings row `row` on the device (every stored row
     // of its name) and, for a signed-in user, on the server, once.
     void deleteCityAtRow(std::size_t row);
+    // Deletes the page model's city ("cityid") of the signed-in user on the
+    // user-record server, on a detached thread; the reply is not read.
+    void deleteWeatherCityData(const std::shared_ptr<WeatherMainModel>& model);
 
     // ui::TableViewDataSource / ui::TableViewDelegate
     long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
@@ -68,7 +71,6 @@ protected:
 private:
     ui::TableViewCellPtr cityCell(const WeatherMainModel& model) const;
     ui::TableViewCellPtr themeCell(long row) const;
-    void deleteWeatherCityData(std::string userId, std::string cityCode);
 
     std::shared_ptr<ui::TableView> weatherTableView_;
     std::shared_ptr<ui::View> headerView_;
