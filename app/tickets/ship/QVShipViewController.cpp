@@ -39,13 +39,21 @@ QVShipViewController::~QVShipViewController() {
 
 void QVShipViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
+    // The ports and the day chosen live as long as the form: a view loaded
+    // again (after a memory warning under the sailings) shows them as they
+    // were, and only the first load starts from the defaults.
+    const bool firstLoad = !startCityL_;
+    const std::optional<std::string> keptStart = firstLoad ? std::nullopt : std::optional(startCityL_->text());
+    const std::optional<std::string> keptEnd = firstLoad ? std::nullopt : std::optional(endCityL_->text());
     selectFlag_ = true;
     startCityA_ = {"Marsk"};
     // The island port of the city's own sea routes is third.
     endCityA_ = {"上海", "温州", "梅山岛", "厦门"};
-    selectDate_ = rt::now();
+    if (firstLoad) selectDate_ = rt::now();
     const double width = view()->bounds().size.width;
     createPortBlock(width);
+    if (keptStart) startCityL_->setText(*keptStart);
+    if (keptEnd) endCityL_->setText(*keptEnd);
     createNotes(width);
     createPanels();
 }
@@ -78,7 +86,8 @@ void QVShipViewController::createPortBlock(double width) {
     block->addSubview(ticketLabel("dayCaption", ui::Rect(15, kDayRowTop, 80, kDayRowHeight), kPlainSize, 0, kPlainInk,
                                   "出发时间:"));
     startTimeContentL_ = ticketLabel("startTimeContentL", ui::Rect(95, kDayRowTop, width - 130, kDayRowHeight),
-                                     kPlainSize, 0, kPlainInk, Utility::formateDate(*selectDate_, kDayFormat));
+                                     kPlainSize, 0, kPlainInk,
+                                     selectDate_ ? Utility::formateDate(*selectDate_, kDayFormat) : std::string());
     // The day label itself answers a tap; the arrow beside it does not.
     startTimeContentL_->setUserInteractionEnabled(true);
     startTimeContentL_->addGestureRecognizer(ui::TapGestureRecognizer::create(sharedFromThis<QVShipViewController>(),
@@ -115,7 +124,7 @@ void QVShipViewController::createPanels() {
     // a memory warning) puts the same panels back in the window rather than
     // leaving a second pair there, the day wheel back on the form's day.
     if (!backView_) buildPanels();
-    datePicker_->setDate(*selectDate_);
+    if (selectDate_) datePicker_->setDate(*selectDate_);
     backView_->addToKeyWindow();
     cityBackView_->addToKeyWindow();
 }

@@ -4,9 +4,10 @@
 // the departure port, the arrival port and the day, and the search that
 // pushes the sailings of that day and the two after it. The ports are
 // fixed in the form (one departure port, four arrival ports, the first the
-// default); the day starts as now. Each wheel opens in a panel in
-// the key window and writes its value at once, so "取消" keeps the value
-// turned to. The day wheel starts at 1 January 1980 and has no end: the
+// default); the day starts as now, and the ports and day chosen stay as
+// long as the form does, a view loaded again included. Each wheel opens in
+// a panel in the key window and writes its value at once, so "取消" keeps
+// the value turned to. The day wheel starts at 1 January 1980 and has no end: the
 // three-day limit is stated in a note only. Sends nothing and keeps nothing
 // between launches. Its back button closes the whole module. Main thread.
 

@@ -129,9 +129,13 @@ TEST_F(ShipFormTest, AFormLoadedAgainPutsItsOwnTwoPanelsBackInTheWindow) {
         }
         return count;
     };
+    const base::Date chosen = rt::now() + 2 * 86400.0;
     ASSERT_TRUE(ui::TouchDriver::tap(*form->startTimeContentL()));
-    form->datePicker()->userSetDate(rt::now() + 2 * 86400.0);
+    form->datePicker()->userSetDate(chosen);
     ASSERT_TRUE(ui::TouchDriver::tap(*form->backView()->sureButton()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->endCityButton()));
+    ASSERT_TRUE(form->cityPickerView()->userSelectRow(2, 0));
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->cityBackView()->sureButton()));
 
     // Under the sailings, the form's view goes at a memory warning and
     // loads again when the form shows once more.
@@ -147,7 +151,12 @@ TEST_F(ShipFormTest, AFormLoadedAgainPutsItsOwnTwoPanelsBackInTheWindow) {
     EXPECT_EQ(panelsInWindow(), 2u);
     EXPECT_EQ(dayPanel->superview().get(), window.get());
     EXPECT_EQ(portPanel->superview().get(), window.get());
-    EXPECT_EQ(form->datePicker()->date(), *form->selectDate()) << "the wheel shows the form's day";
+    // The ports and the day chosen come back with the view.
+    EXPECT_EQ(form->selectDate(), chosen);
+    EXPECT_EQ(form->startTimeContentL()->text(), Utility::formateDate(chosen, "yyyy年MM月dd日"));
+    EXPECT_EQ(form->endCityL()->text(), "梅山岛");
+    EXPECT_EQ(form->startCityL()->text(), "Marsk");
+    EXPECT_EQ(form->datePicker()->date(), chosen) << "the wheel shows the form's day";
     ASSERT_TRUE(ui::TouchDriver::tap(*form->endCityButton()));
     EXPECT_TRUE(portPanel->isOpen());
     ASSERT_TRUE(form->cityPickerView()->userSelectRow(3, 0));
