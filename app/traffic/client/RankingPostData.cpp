@@ -26,11 +26,13 @@ void setImages(base::Dictionary& body, const std::vector<std::string>& imageAddr
     for (const auto& address : imageAddresses) body.set(base::format("img%d", number++), address);
 }
 
-void setExtras(base::Dictionary& body, const TrafficPostExtras& extras) {
-    if (extras.audioUrl) body.set("audio", *extras.audioUrl);
-    if (extras.audioSecond) body.set("audio_second", *extras.audioSecond);
-    if (extras.xfContent) body.set("xf_content", *extras.xfContent);
-    if (extras.content) body.set("content", *extras.content);
+void setExtras(base::Dictionary& body, const std::optional<std::string>& audioUrl,
+               const std::optional<std::string>& audioSecond, const std::optional<std::string>& xfContent,
+               const std::optional<std::string>& content) {
+    if (audioUrl) body.set("audio", *audioUrl);
+    if (audioSecond) body.set("audio_second", *audioSecond);
+    if (xfContent) body.set("xf_content", *xfContent);
+    if (content) body.set("content", *content);
 }
 
 }  // namespace
@@ -108,29 +110,30 @@ RankingPostData::Reply RankingPostData::get_trafficDetail_Infor(const std::strin
         kDetailPath, base::Dictionary{{"traffic_id", trafficId}, {"page", page}, {"size", std::string(kPageSize)}});
 }
 
-RankingPostData::Reply RankingPostData::uploadTrafficContent(const std::string& uid, const std::string& latitude,
-                                                              const std::string& longitude,
-                                                              const std::string& address, const std::string& cate,
-                                                              const std::vector<std::string>& imageAddresses,
-                                                              const TrafficPostExtras& extras) {
+RankingPostData::Reply RankingPostData::uploadTrafficContent(
+    const std::string& uid, const std::string& google_lat, const std::string& google_lng, const std::string& address,
+    const std::string& cate, const std::vector<std::string>& imageArray, const std::optional<std::string>& audioUrl,
+    const std::optional<std::string>& audio_second, const std::optional<std::string>& xf_content,
+    const std::optional<std::string>& content) {
     base::Dictionary body = Utility::signedUserBody(uid);
     body.set("map_type", "1");
-    body.set("baidu_lat", latitude);
-    body.set("baidu_lng", longitude);
+    body.set("baidu_lat", google_lat);
+    body.set("baidu_lng", google_lng);
     body.set("address", address);
     body.set("cate", cate);
-    setImages(body, imageAddresses);
-    setExtras(body, extras);
+    setImages(body, imageArray);
+    setExtras(body, audioUrl, audio_second, xf_content, content);
     return postToTrafficServer(kSubmitReportPath, body);
 }
 
-RankingPostData::Reply RankingPostData::uploadCommentContent(const std::string& uid, const std::string& trafficId,
-                                                              const std::vector<std::string>& imageAddresses,
-                                                              const TrafficPostExtras& extras) {
+RankingPostData::Reply RankingPostData::uploadCommentContent(
+    const std::string& uid, const std::string& trafficId, const std::vector<std::string>& imageArray,
+    const std::optional<std::string>& audioUrl, const std::optional<std::string>& audio_second,
+    const std::optional<std::string>& xf_content, const std::optional<std::string>& content) {
     base::Dictionary body = Utility::signedUserBody(uid);
     body.set("traffic_id", trafficId);
-    setImages(body, imageAddresses);
-    setExtras(body, extras);
+    setImages(body, imageArray);
+    setExtras(body, audioUrl, audio_second, xf_content, content);
     return postToTrafficServer(kAddCommentPath, body);
 }
 
@@ -149,26 +152,31 @@ RankingPostData::Reply RankingPostData::getAccidentHistory(const base::Dictionar
     return postToTrafficServer(kAccidentHistoryPath, parameters);
 }
 
-RankingPostData::Reply RankingPostData::getDataSubmit(const AccidentSubmission& s) {
+RankingPostData::Reply RankingPostData::getDataSubmit(
+    const std::string& uid, const std::string& img_fore, const std::string& img_back, const std::string& img_crash,
+    const std::string& img_license, const std::string& img_license2, const std::string& img_more,
+    const std::string& a_plate, const std::string& a_phone, const std::string& b_plate, const std::string& b_phone,
+    const std::string& map_type, const std::string& google_lat, const std::string& google_lng,
+    const std::string& address, const std::string& sign) {
     const std::string prefix = platePrefix();
-    base::Dictionary body{{"uid", s.uid},
-                          {"img_fore", s.imgFore},
-                          {"img_back", s.imgBack},
-                          {"img_crash", s.imgCrash},
-                          {"img_license", s.imgLicense},
-                          {"img_license2", s.imgLicense2},
-                          {"img_more", s.imgMore},
-                          {"a_plate", prefix + s.aPlate},
-                          {"a_phone", s.aPhone},
-                          {"b_plate", prefix + s.bPlate},
-                          {"b_phone", s.bPhone},
-                          {"map_type", s.mapType},
-                          {"baidu_lat", s.latitude},
-                          {"baidu_lng", s.longitude},
-                          {"gps_lat", s.latitude},
-                          {"gps_lng", s.longitude},
-                          {"address", s.address},
-                          {"sign", s.sign}};
+    base::Dictionary body{{"uid", uid},
+                          {"img_fore", img_fore},
+                          {"img_back", img_back},
+                          {"img_crash", img_crash},
+                          {"img_license", img_license},
+                          {"img_license2", img_license2},
+                          {"img_more", img_more},
+                          {"a_plate", prefix + a_plate},
+                          {"a_phone", a_phone},
+                          {"b_plate", prefix + b_plate},
+                          {"b_phone", b_phone},
+                          {"map_type", map_type},
+                          {"baidu_lat", google_lat},
+                          {"baidu_lng", google_lng},
+                          {"gps_lat", google_lat},
+                          {"gps_lng", google_lng},
+                          {"address", address},
+                          {"sign", sign}};
     return postToTrafficServer(kAccidentSubmitPath, body);
 }
 

@@ -29,7 +29,8 @@
 
 class NewPublicNetWorkConnectModth;
 
-// The optional tail of a report or a comment: each key goes only when given.
+// The optional tail of a report or a comment as the sending screens collect
+// it; each key goes only when given.
 struct TrafficPostExtras {
     std::optional<std::string> audioUrl;     // "audio"
     std::optional<std::string> audioSecond;  // "audio_second"
@@ -97,18 +98,46 @@ public:
     Reply get_traffic_by_street(const std::string& streetId, const std::string& page);
     Reply get_traffic_by_userId(const std::string& uid, const std::string& page);
     Reply get_trafficDetail_Infor(const std::string& trafficId, const std::string& page);
-    // `imageAddresses`: the uploaded pictures' addresses in order, sent as
-    // "img1", "img2", …
-    Reply uploadTrafficContent(const std::string& uid, const std::string& latitude, const std::string& longitude,
+    // `imageArray`: the uploaded pictures' addresses in order (the
+    // thumbnails' `imagefile`, read by the caller on the main thread), sent
+    // as "img1", "img2", …; the last four go only when given.
+    Reply uploadTrafficContent(const std::string& uid, const std::string& google_lat, const std::string& google_lng,
                                const std::string& address, const std::string& cate,
-                               const std::vector<std::string>& imageAddresses, const TrafficPostExtras& extras);
+                               const std::vector<std::string>& imageArray, const std::optional<std::string>& audioUrl,
+                               const std::optional<std::string>& audio_second,
+                               const std::optional<std::string>& xf_content, const std::optional<std::string>& content);
     Reply uploadCommentContent(const std::string& uid, const std::string& trafficId,
-                               const std::vector<std::string>& imageAddresses, const TrafficPostExtras& extras);
+                               const std::vector<std::string>& imageArray, const std::optional<std::string>& audioUrl,
+                               const std::optional<std::string>& audio_second,
+                               const std::optional<std::string>& xf_content, const std::optional<std::string>& content);
+    // Both forms with the tail as the sending screens collect it.
+    Reply uploadTrafficContent(const std::string& uid, const std::string& google_lat, const std::string& google_lng,
+                               const std::string& address, const std::string& cate,
+                               const std::vector<std::string>& imageArray, const TrafficPostExtras& extras) {
+        return uploadTrafficContent(uid, google_lat, google_lng, address, cate, imageArray, extras.audioUrl,
+                                    extras.audioSecond, extras.xfContent, extras.content);
+    }
+    Reply uploadCommentContent(const std::string& uid, const std::string& trafficId,
+                               const std::vector<std::string>& imageArray, const TrafficPostExtras& extras) {
+        return uploadCommentContent(uid, trafficId, imageArray, extras.audioUrl, extras.audioSecond, extras.xfContent,
+                                    extras.content);
+    }
     Reply get_traffic_push_close(const std::string& uid, const std::string& isClose);
     Reply get_user_settingUserId(const std::string& uid);
     // The caller's dictionary as it is ("uid" and the accident sign).
     Reply getAccidentHistory(const base::Dictionary& parameters);
-    Reply getDataSubmit(const AccidentSubmission& submission);
+    // Sixteen texts; the city's plate prefix goes before both plates.
+    Reply getDataSubmit(const std::string& uid, const std::string& img_fore, const std::string& img_back,
+                        const std::string& img_crash, const std::string& img_license, const std::string& img_license2,
+                        const std::string& img_more, const std::string& a_plate, const std::string& a_phone,
+                        const std::string& b_plate, const std::string& b_phone, const std::string& map_type,
+                        const std::string& google_lat, const std::string& google_lng, const std::string& address,
+                        const std::string& sign);
+    // The same with the form as the accident screen collects it.
+    Reply getDataSubmit(const AccidentSubmission& s) {
+        return getDataSubmit(s.uid, s.imgFore, s.imgBack, s.imgCrash, s.imgLicense, s.imgLicense2, s.imgMore, s.aPlate,
+                             s.aPhone, s.bPlate, s.bPhone, s.mapType, s.latitude, s.longitude, s.address, s.sign);
+    }
     Reply getClaimsList(const base::Dictionary& parameters);
     // Longitude first; the maker's API host, no device parameters. Its
     // reply carries "errorMsg" ("" on success) and "data"."dataList".

@@ -200,7 +200,7 @@ TEST_F(TrafficClientTest, WithoutACallersIdOrUserTheirKeysStayOut) {
 TEST_F(TrafficClientTest, UploadsNumberTheirPicturesAndSendOnlyTheExtrasGiven) {
     const std::string s = sign("5001");
     RankingPostData().uploadTrafficContent("5001", "29.1", "121.2", "中山东路", "0", {"http://u/1", "http://u/2", "http://u/3"},
-                                           {"http://u/a.mp3", "7", "前方拥堵", "车多"});
+                                           "http://u/a.mp3", "7", "前方拥堵", "车多");
     expectBody("/api/traffic/sub_form", {{"uid", "5001"},
                                          {"sign", s},
                                          {"map_type", "1"},
@@ -241,23 +241,9 @@ TEST_F(TrafficClientTest, TheAccidentSubmissionPrefixesBothPlatesAndSignsWithThe
     EXPECT_EQ(RankingPostData::accidentSign("5001"), expectedSign);
     EXPECT_EQ(expectedSign.size(), 32u);
 
-    AccidentSubmission s;
-    s.uid = "5001";
-    s.imgFore = "f";
-    s.imgBack = "b";
-    s.imgCrash = "c";
-    s.imgLicense = "l";
-    s.imgLicense2 = "l2";
-    s.imgMore = "m";
-    s.aPlate = "12345";
-    s.aPhone = "13800000001";
-    s.bPlate = "A6789";
-    s.bPhone = "13800000002";
-    s.latitude = "29.1";
-    s.longitude = "121.2";
-    s.address = "中山东路";
-    s.sign = RankingPostData::accidentSign(s.uid);
-    ASSERT_TRUE(RankingPostData().getDataSubmit(s));
+    ASSERT_TRUE(RankingPostData().getDataSubmit("5001", "f", "b", "c", "l", "l2", "m", "12345", "13800000001", "A6789",
+                                                "13800000002", "1", "29.1", "121.2", "中山东路",
+                                                RankingPostData::accidentSign("5001")));
     expectBody("/api/accident/user_sub", {{"uid", "5001"},         {"img_fore", "f"},        {"img_back", "b"},
                                           {"img_crash", "c"},      {"img_license", "l"},     {"img_license2", "l2"},
                                           {"img_more", "m"},       {"a_plate", "浙B12345"},  {"a_phone", "13800000001"},
