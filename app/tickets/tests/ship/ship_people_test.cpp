@@ -218,16 +218,17 @@ TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
         const char* mode;
         const char* path;
         const char* title;
+        long cardTypeTag;
         base::Dictionary expected;
     };
     const Case cases[] = {
-        {PeopleChooser::kPassengerMode, kPassengerAddPath, "编辑乘客",
+        {PeopleChooser::kPassengerMode, kPassengerAddPath, "编辑乘客", 202,
          {{"uid", kUser},
           {"PASSENGER_NAME", "周晴"},
           {"PERSON_CARD_ID", "330200199001011002"},
           {"PASSENGER_MOBILE", "13900000000"},
           {"PASSENGERID", "P102"}}},
-        {PeopleChooser::kCollectorMode, kCollectorAddPath, "编辑取票人",
+        {PeopleChooser::kCollectorMode, kCollectorAddPath, "编辑取票人", 201,
          {{"uid", kUser},
           {"BOOKING_NAME", "周晴"},
           {"BOOKING_ID", "330200199001011002"},
@@ -244,6 +245,10 @@ TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
         EXPECT_EQ(editor->titleNav(), one.title);
         EXPECT_EQ(editor->nameT()->text(), "周晴");
         EXPECT_EQ(editor->idNumberT()->text(), "330200199001011002");
+        auto cardType = std::dynamic_pointer_cast<ui::TextField>(editor->mainV()->viewWithTag(one.cardTypeTag));
+        ASSERT_TRUE(cardType);
+        EXPECT_EQ(cardType->text(), "身份证");
+        EXPECT_FALSE(cardType->isEnabled()) << "the card type is fixed";
         ASSERT_TRUE(ui::TextInputDriver::focus(editor->phoneT()));
         editor->phoneT()->setText("13900000000");
         ASSERT_TRUE(ui::TouchDriver::tap(*editor->addButton()));
@@ -275,6 +280,26 @@ TEST_F(ShipPeopleTest, AnEditorGivenNoSourceIsNeitherNewNorAnEdit) {
                                                            {"PASSENGER_NAME", "孙舟"},
                                                            {"PERSON_CARD_ID", ""},
                                                            {"PASSENGER_MOBILE", ""}}));
+}
+
+// A user signed out while the editor is open is asked to sign in again;
+// the form keeps what was typed and nothing goes out.
+TEST_F(ShipPeopleTest, AnEditorWithoutAUserPresentsTheSignInScreenAndSendsNothing) {
+    auto chooser = openChooser(PeopleChooser::kPassengerMode);
+    chooser->addPassager();
+    finishTransitions();
+    auto editor = std::dynamic_pointer_cast<QVAddPassengerViewController>(top());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->nameT(), "孙舟"));
+    signInUnusable("(null)");
+    ASSERT_TRUE(ui::TouchDriver::tap(*editor->addButton()));
+    finishTransitions();
+    auto login = presentedSignIn();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->isComeFromTraffic());
+    EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+    EXPECT_TRUE(bodiesOf(kPassengerAddPath).empty());
+    EXPECT_EQ(editor->nameT()->text(), "孙舟");
 }
 
 TEST_F(ShipPeopleTest, ARefusedSaveLeavesTheFormAsTyped) {
