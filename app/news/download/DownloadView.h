@@ -43,6 +43,7 @@ public:
 protected:
     using ui::View::View;
     void didCreate() override;
+    void layoutSubviews() override;
 
 private:
     std::shared_ptr<ui::Label> downloadLab_;

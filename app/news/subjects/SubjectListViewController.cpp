@@ -153,14 +153,25 @@ void SubjectListViewController::loadMore() {
     }
     const std::string link = *subject_->link;
     std::weak_ptr<SubjectListViewController> weak = sharedFromThis<SubjectListViewController>();
+    // A reply for a subject that has since been replaced is dropped: it
+    // would show that subject's sections (and picture) under the new one.
+    std::weak_ptr<Subject> asked = subject_;
     engine->getSubjectNewsDetailList(
         link,
-        base::guard(weak, [](SubjectListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                             const QVHTTPRequestOperation::ResponseObject& reply) {
+        base::guard(weak, [asked](SubjectListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                                  const QVHTTPRequestOperation::ResponseObject& reply) {
+            if (!screen.stillShows(asked)) return;
             screen.subjectReplied(reply ? &*reply : nullptr);
         }),
-        base::guard(weak, [](SubjectListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                             const fnd::Error&) { screen.stopIndicator(); }));
+        base::guard(weak, [asked](SubjectListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                                  const fnd::Error&) {
+            if (screen.stillShows(asked)) screen.stopIndicator();
+        }));
+}
+
+bool SubjectListViewController::stillShows(const std::weak_ptr<Subject>& asked) const {
+    const auto subject = asked.lock();
+    return subject && subject == subject_;
 }
 
 void SubjectListViewController::subjectReplied(const base::Value* reply) {

@@ -28,6 +28,7 @@ class SubjectView;
 // presented modally.
 //
 // A failed request stops the busy indicator and changes nothing; a reply
+// that comes after the screen was given another subject is dropped; a reply
 // without sections shows the alert "该专题暂无新闻数据". A subject without a
 // link loads nothing (its click is still reported).
 class SubjectListViewController : public ui::ViewController,
@@ -131,6 +132,8 @@ private:
     void buildBar();
     void buildHeader();
     void buildTable();
+    // Whether the subject a load asked for is still the one kept.
+    bool stillShows(const std::weak_ptr<Subject>& asked) const;
     void subjectReplied(const base::Value* reply);
     void stopIndicator();
     const base::Array* sectionItems(long section) const;

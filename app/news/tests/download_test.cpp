@@ -150,6 +150,29 @@ TEST_F(OfflineDownloadTest, the_bar_is_the_first_object_of_its_interface_file_or
     EXPECT_FALSE(DownloadView::loadFromNib());
 }
 
+// The settings screens place the bar in a frame of their own; its label,
+// progress bar and cancel button stay inside it and apart.
+TEST_F(OfflineDownloadTest, the_bars_controls_fit_the_frame_it_is_given) {
+    const ui::Rect frames[] = {ui::Rect(10, 92, 310, 40), ui::Rect(10, 98, 300, 40), ui::Rect(0, 0, 320, 60)};
+    for (const auto& frame : frames) {
+        auto bar = DownloadView::create();
+        bar->setFrame(frame);
+        bar->layoutIfNeeded();
+        const ui::Rect area = bar->bounds();
+        const ui::Rect label = bar->downloadLab()->frame();
+        const ui::Rect progress = bar->progressView()->frame();
+        const ui::Rect button = bar->cancelButton()->frame();
+        for (const ui::Rect& part : {label, progress, button}) {
+            EXPECT_TRUE(area.contains(part)) << frame.size.width << "x" << frame.size.height;
+            EXPECT_GT(part.size.width, 0);
+            EXPECT_GT(part.size.height, 0);
+        }
+        EXPECT_FALSE(label.intersects(progress));
+        EXPECT_FALSE(label.intersects(button));
+        EXPECT_FALSE(progress.intersects(button));
+    }
+}
+
 TEST_F(OfflineDownloadTest, cancelling_mid_run_stops_the_page_and_closes_the_bar) {
     auto bar = DownloadView::create();
     window->addSubview(bar);

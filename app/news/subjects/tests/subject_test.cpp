@@ -93,6 +93,26 @@ TEST_F(SubjectScreenTest, a_subject_with_a_picture_keeps_it_and_a_reload_replace
     EXPECT_EQ(requestsFor("/subject/s01.html").size(), 2u);
 }
 
+TEST_F(SubjectScreenTest, a_reply_for_a_subject_since_replaced_is_dropped) {
+    // The first subject's request is on its way when the screen is given
+    // another subject; its reply must not fill the other one.
+    auto screen = std::dynamic_pointer_cast<SubjectListViewController>(ScreenTable::makeScreen(
+        "SubjectListViewController",
+        base::Dictionary{{"subject", std::static_pointer_cast<base::Object>(subject("s01", "专题", kSubjectLink))}}));
+    ASSERT_TRUE(screen);
+    auto other = subject("s02", "专题：夏季防汛", "http://m.quvimarsk.test/subject/s02.html");
+    screen->loadSubjectList(other);
+    presentOverHost(screen);
+
+    ASSERT_EQ(requestsFor("/subject/s01.html").size(), 1u);
+    ASSERT_TRUE(other->image_Image);
+    EXPECT_EQ(other->image_Image->src.value_or(""), "http://static.broadcaster.test/news/s2.png");
+    EXPECT_TRUE(screen->newsList().empty());
+    EXPECT_EQ(screen->subjectsTableView()->numberOfSections(), 0);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{SubjectListViewController::kNoSectionsMessage});
+    EXPECT_FALSE(screen->subjectListUpdatingIndicator()->isAnimating());
+}
+
 TEST_F(SubjectScreenTest, an_attached_refresh_header_reloads_the_subject_and_hears_when_it_has_come) {
     auto screen = open(subject("s01", "专题", kSubjectLink));
     ASSERT_TRUE(screen);
