@@ -24,7 +24,7 @@ void QVShipDayTicketV::requestSailings() {
                     [](QVShipDayTicketV& self, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject& reply) {
                         const base::Value body = reply.value_or(base::Value());
-                        self.sailings_ = QVShipInfoModel::listFrom(body.find("data"));
+                        self.baseListArr_ = QVShipInfoModel::listFrom(body.find("data"));
                         self.doneLoadingTableViewData();
                         self.baseTable()->reloadData();
                         self.publicProgress_->hide(ui::Animated::Yes);
@@ -37,8 +37,8 @@ void QVShipDayTicketV::requestSailings() {
 ui::TableViewCellPtr QVShipDayTicketV::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVShipSearchDetailTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVShipSearchDetailTableViewCell::kReuseIdentifier, ip));
-    if (cell && ip.row < static_cast<long>(sailings_.size())) {
-        cell->setCellContent(*sailings_[static_cast<std::size_t>(ip.row)]);
+    if (cell && ip.row < static_cast<long>(baseListArr_.size())) {
+        cell->setCellContent(*baseListArr_[static_cast<std::size_t>(ip.row)]);
     }
     return cell;
 }
@@ -49,5 +49,5 @@ std::optional<double> QVShipDayTicketV::heightForRowAtIndexPath(ui::TableView&, 
 
 void QVShipDayTicketV::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row < static_cast<long>(sailings_.size()) && result_) result_(sailings_[static_cast<std::size_t>(ip.row)]);
+    if (ip.row < static_cast<long>(baseListArr_.size()) && result_) result_(baseListArr_[static_cast<std::size_t>(ip.row)]);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/lists/KTBaseRefreshView.h"
@@ -35,11 +36,15 @@ public:
     void setDateStr(std::string day) { dateStr_ = std::move(day); }
     void setResult(Result result) { result_ = std::move(result); }
 
-    // The rows of the last successful reply.
-    const Sailings& sailings() const { return sailings_; }
+    // The page's rows: the sailings of the last successful reply. Typed,
+    // they take the place of the list base's untyped row array of the same
+    // name, which this page leaves empty.
+    Sailings& baseListArr() { return baseListArr_; }
+    const Sailings& baseListArr() const { return baseListArr_; }
+    void setBaseListArr(Sailings rows) { baseListArr_ = std::move(rows); }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(sailings_.size()); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(baseListArr_.size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     std::optional<double> heightForHeaderInSection(ui::TableView&, long) override { return 0; }
@@ -55,7 +60,7 @@ protected:
 private:
     std::string startCityStr_, endCityStr_, dateStr_;
     Result result_;
-    Sailings sailings_;
+    Sailings baseListArr_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
 };
 

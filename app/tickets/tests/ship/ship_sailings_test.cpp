@@ -35,7 +35,7 @@ protected:
 
     static std::vector<std::string> planIds(const QVShipDayTicketV& page) {
         std::vector<std::string> ids;
-        for (const auto& sailing : page.sailings()) ids.push_back(sailing->PLAN_ID);
+        for (const auto& sailing : page.baseListArr()) ids.push_back(sailing->PLAN_ID);
         return ids;
     }
 };
@@ -120,6 +120,6 @@ TEST_F(ShipSailingsTest, ARefusedDayKeepsTheRowsItHadAndSaysNothing) {
     search->segmentedCtr()->userSelectSegment(0);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(planIds(*search->page(0)).size(), 3u) << "the earlier rows stay";
-    EXPECT_TRUE(search->page(1)->sailings().empty());
+    EXPECT_TRUE(search->page(1)->baseListArr().empty());
     EXPECT_TRUE(tickets_test::TicketsTest::toasts().empty());
 }
