@@ -54,12 +54,8 @@ void QVTrainSearchResultV::showTrains(const base::Value& reply) {
         showEmpty(kNoData);
         return;
     }
-    trains_.clear();
-    std::vector<base::Value> rows;
-    for (const auto& element : arrayObjectForKey(reply, "result")) {
-        trains_.push_back(QVSearchTrainModel::initWithDic(element));
-        rows.push_back(element);
-    }
+    Trains rows;
+    for (const auto& element : arrayObjectForKey(reply, "result")) rows.push_back(QVSearchTrainModel::initWithDic(element));
     setBaseListArr(std::move(rows));
     baseTable()->reloadData();
 }
@@ -67,7 +63,7 @@ void QVTrainSearchResultV::showTrains(const base::Value& reply) {
 ui::TableViewCellPtr QVTrainSearchResultV::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVTrainSearchTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVTrainSearchTableViewCell::kReuseIdentifier, ip));
-    cell->setCellContent(*trains_[static_cast<std::size_t>(ip.row)]);
+    cell->setCellContent(*baseListArr_[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 

@@ -37,10 +37,16 @@ public:
 
     void getTrainSRequest();
 
-    const std::vector<std::shared_ptr<QVSearchTrainModel>>& trains() const { return trains_; }
+    using Trains = std::vector<std::shared_ptr<QVSearchTrainModel>>;
+    // The list's rows: the trains of the last reply, in reply order. Typed,
+    // they take the place of the list base's untyped row array of the same
+    // name, which this list leaves empty.
+    Trains& baseListArr() { return baseListArr_; }
+    const Trains& baseListArr() const { return baseListArr_; }
+    void setBaseListArr(Trains rows) { baseListArr_ = std::move(rows); }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(trains_.size()); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(baseListArr_.size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
@@ -54,6 +60,6 @@ private:
     std::vector<std::shared_ptr<QVSearchTrainModel>> timeArry_, priceArr_;
     void showTrains(const base::Value& reply);
 
-    std::vector<std::shared_ptr<QVSearchTrainModel>> trains_;
+    Trains baseListArr_;
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
 };
