@@ -31,7 +31,7 @@ void ModelObject::initWithCoder(const fnd::KeyedUnarchiver& coder) {
     }
 }
 
-std::shared_ptr<ModelObject> ModelObject::copy() const {
+std::shared_ptr<ModelObject> ModelObject::copyWithZone() const {
     auto made = std::static_pointer_cast<ModelObject>(makeEmpty());
     for (const ModelField* field : fields().all()) field->access->set(*made, field->access->get(*this));
     return made;
@@ -47,25 +47,29 @@ bool ModelObject::isEqual(const base::Object& other) const {
     return true;
 }
 
-std::string ModelObject::description() const { return writeToDescription(1); }
+std::string ModelObject::description() const {
+    std::string text;
+    writeToDescription(text, 1);
+    return text;
+}
 
 void ModelObject::writeLineBreakToString(std::string& text, int tabs) {
     text += '\n';
     text.append(static_cast<std::size_t>(tabs > 0 ? tabs : 0), '\t');
 }
 
-std::string ModelObject::writeToDescription(int indent) const {
-    std::string text = base::format("<%@ %p", className(), static_cast<const void*>(this));
+void ModelObject::writeToDescription(std::string& text, int indent) const {
+    text += base::format("<%@ %p", className(), static_cast<const void*>(this));
     for (const ModelField* field : fields().all()) {
         base::Value value = field->access->get(*this);
         writeLineBreakToString(text, indent);
         if (auto nested = nestedModel(value)) {
-            text += nested->writeToDescription(indent + 1);
+            nested->writeToDescription(text, indent + 1);
         } else if (const base::Array* items = value.asArray()) {
             text += field->name + " =";
             for (const base::Value& item : *items) {
                 writeLineBreakToString(text, indent + 1);
-                if (auto model = nestedModel(item)) text += model->writeToDescription(indent + 2);
+                if (auto model = nestedModel(item)) model->writeToDescription(text, indent + 2);
                 else text += item.description();
             }
         } else if (const base::Dictionary* entries = value.asDictionary()) {
@@ -73,7 +77,7 @@ std::string ModelObject::writeToDescription(int indent) const {
             for (const auto& [key, item] : *entries) {
                 writeLineBreakToString(text, indent);
                 text += "\t" + key + " = ";
-                if (auto model = nestedModel(item)) text += model->writeToDescription(indent + 2);
+                if (auto model = nestedModel(item)) model->writeToDescription(text, indent + 2);
                 else text += item.description();
             }
         } else {
@@ -81,5 +85,4 @@ std::string ModelObject::writeToDescription(int indent) const {
         }
     }
     text += '>';
-    return text;
 }

@@ -30,8 +30,10 @@ public:
     void encodeWithCoder(fnd::KeyedArchiver& coder) const override;
     void initWithCoder(const fnd::KeyedUnarchiver& coder);
 
-    // A new object of the same class with every key's value set from this one.
-    std::shared_ptr<ModelObject> copy() const;
+    // copyWithZone: a new object of the same class with every key's value
+    // set from this one (a nested model is shared, not copied).
+    std::shared_ptr<ModelObject> copyWithZone() const;
+    std::shared_ptr<ModelObject> copy() const { return copyWithZone(); }
 
     // Equal: the same object, or an object of this class (or a subclass) whose
     // every key has an equal value (two absent values are equal).
@@ -40,7 +42,8 @@ public:
 
     // "<ClassName 0x…" then one line per key at indent level 1, then ">".
     std::string description() const override;
-    std::string writeToDescription(int indent) const;
+    // Appends the description at the indent level to `description`.
+    void writeToDescription(std::string& description, int indent) const;
     static void writeLineBreakToString(std::string& text, int tabs);
 
     template <class T>

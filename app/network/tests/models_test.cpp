@@ -134,7 +134,7 @@ TEST(ModelObjectTest, archiving_and_copying_give_equal_models_with_equal_hashes)
     EXPECT_FLOAT_EQ(restored->peak_value, 1.5f);
     EXPECT_EQ(restored->report_time, arrear->report_time);
 
-    auto copy = std::static_pointer_cast<ArrearModel>(arrear->copy());
+    auto copy = std::static_pointer_cast<ArrearModel>(arrear->copyWithZone());
     EXPECT_TRUE(copy->isEqual(*arrear));
     EXPECT_EQ(copy->last_bill, arrear->last_bill) << "a copy shares its values";
 }
@@ -164,7 +164,8 @@ TEST(ModelObjectTest, the_description_lists_each_key_with_nested_models_arrays_a
     arrear->last_bill->channel_id = "b";
     arrear->extra = json(R"({"k":"v"})");
     const std::string text = arrear->description();
-    const std::string nested = arrear->last_bill->writeToDescription(2);
+    std::string nested;
+    arrear->last_bill->writeToDescription(nested, 2);
     const std::string expected = base::format("<ArrearModel %p", static_cast<const void*>(arrear.get())) +
                                  "\n\tarrear = 3" + "\n\t" + nested + "\n\tchannel_id = " +
                                  "\n\treport_time = (null)" + "\n\tpeak_value = 0" + "\n\tdays = 0" +
@@ -176,6 +177,9 @@ TEST(ModelObjectTest, the_description_lists_each_key_with_nested_models_arrays_a
     auto bill = PowerBillModel::create();
     bill->extra = json(R"([1,"x"])");
     EXPECT_NE(bill->description().find("\n\textra =\n\t\t1\n\t\tx>"), std::string::npos);
+    std::string written = "before ";
+    bill->writeToDescription(written, 1);
+    EXPECT_EQ(written, "before " + bill->description()) << "writing appends to the text given";
 }
 
 TEST(DicElementTest, numbers_become_texts_null_becomes_empty_text_and_unknown_keys_are_ignored) {
