@@ -16,8 +16,8 @@
 // pages only change the comments. A picture that fails keeps its
 // placeholder and ends the chain: the pictures after it are not asked for.
 // The next page is asked for at
-// the mark or past it, one page at a time, and the page number moves on
-// only when a page arrives.
+// the mark or past it, one page at a time; the page number grows when a
+// page is asked for and goes back when that page fails.
 //
 // Opened with the property "trafficID" (and "PopId" "1" when presented
 // modally: back then dismisses instead of popping). Main thread only;
@@ -69,7 +69,7 @@ public:
     void setTrafficID(std::string id) { trafficID_ = std::move(id); }
     const std::string& trafficID() const { return trafficID_; }
     void setPopId(std::string popId) { popId_ = std::move(popId); }
-    const std::string& popId() const { return popId_; }
+    const std::string& PopId() const { return popId_; }
     // The ids of the comments whose voice was started here.
     const std::vector<std::string>& readArray() const { return readArray_; }
 

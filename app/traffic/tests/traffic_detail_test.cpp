@@ -591,6 +591,8 @@ TEST_F(TrafficDetailTest, BackDropsLatePicturesStopsTheVoiceAndLeavesAsItCame) {
     // Presented with "PopId" "1", back dismisses.
     auto presented = std::dynamic_pointer_cast<Detail>(ScreenTable::makeScreen(
         "TrafficListDetailViewController", base::Dictionary{{"trafficID", "3002"}, {"PopId", "1"}}));
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->PopId(), "1");
     navigation->presentViewController(presented, ui::Animated::No);
     settleTransitions();
     ASSERT_EQ(navigation->presentedViewController(), presented);
