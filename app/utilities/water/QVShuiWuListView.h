@@ -8,7 +8,8 @@
 // One water news channel as a paged list: the electricity news list with
 // the water path "/water/main/RegularNewsList" and a tap posted as
 // "QVShuiWuShowDetailViewController" (user information "linkURL"); a
-// reload does not reset the page number before its reply.
+// reload does not reset the page number before its reply, and the list
+// starts only when it is placed in a superview, not when it is taken out.
 class QVShuiWuListView : public QVDianLiListView {
 public:
     static constexpr const char* kShowDetailNotification = "QVShuiWuShowDetailViewController";
@@ -22,6 +23,9 @@ public:
     // failed reload leaves the next pull-up asking for the page after the
     // last one loaded.
     void reloadListView() override { loadListViewWithPage(1); }
+    // Placed in a superview: the list starts (table sized, page 1, footer).
+    // Taken out of its superview: nothing is loaded.
+    void willMoveToSuperview(ui::View* newSuperview) override;
 
 protected:
     QVShuiWuListView() = default;

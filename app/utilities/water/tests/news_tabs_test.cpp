@@ -142,6 +142,19 @@ TEST_F(WaterNewsTabsTest, PullUpsAskTwoThenThreeAFailedPageIsAskedAgainAndIsendT
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
 }
 
+TEST_F(WaterNewsTabsTest, AListLoadsWhenPlacedAndNotWhenTakenOut) {
+    server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(1, 3, true)));
+    auto screen = openTabs(QVShuiWuNewsListViewController::kQualityType);
+    ASSERT_TRUE(screen);
+    auto list = screen->listViews()[0];
+    ASSERT_EQ(list->newsList().size(), 3u);
+
+    list->removeFromSuperview();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(newsRequests(), (std::vector<std::string>{"5/1"}));
+    EXPECT_EQ(list->newsList().size(), 3u);
+}
+
 TEST_F(WaterNewsTabsTest, ATapPushesTheDetailOfTheRowsLink) {
     server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(1, 3, true)));
     auto screen = openTabs(QVShuiWuNewsListViewController::kQualityType);
