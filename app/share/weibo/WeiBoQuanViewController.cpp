@@ -35,6 +35,17 @@ std::string savedText(const base::Dictionary& saved, std::string_view key) {
     return text ? *text : std::string();
 }
 
+// A page's request for an address; nothing for no address.
+std::optional<net::URLRequest> pageRequest(const std::string& address) {
+    if (address.empty()) return std::nullopt;
+    return net::URLRequest::requestWithURL(net::URL::withString(address));
+}
+
+// The address of a page's request, as the saved state keeps it.
+std::string addressOf(const std::optional<net::URLRequest>& request) {
+    return request && request->url() ? request->url()->absoluteString() : std::string();
+}
+
 }  // namespace
 
 // ---- the type menu's row ----
@@ -139,7 +150,7 @@ void WeiBoQuanViewController::addPage(const std::shared_ptr<WeiBoQuanWebViewCont
 
 void WeiBoQuanViewController::makeMainPage(const std::string& address) {
     mainPage_ = WBQMainWebViewController::create();
-    mainPage_->setWebURL(address);
+    mainPage_->setWebURL(pageRequest(address));
     addPage(mainPage_, pageFrame(0));
 }
 
@@ -239,7 +250,7 @@ base::Dictionary WeiBoQuanViewController::dictionaryOf(std::string_view savedNam
 
 void WeiBoQuanViewController::openPresenter(const weibo::NavigationDecision& decision, WeiBoQuanWebViewController* from) {
     auto page = personalPage();
-    page->setWebURL(decision.address);
+    page->setWebURL(pageRequest(decision.address));
     page->loadWebURL();
     if (decision.presenterName) page->setWebViewTitle(*decision.presenterName);
     page->setLastView(from->view());
@@ -249,7 +260,7 @@ void WeiBoQuanViewController::openPresenter(const weibo::NavigationDecision& dec
 
 void WeiBoQuanViewController::openPost(const weibo::NavigationDecision& decision, WeiBoQuanWebViewController* from) {
     auto page = detailPage();
-    page->setWebURL(decision.address);
+    page->setWebURL(pageRequest(decision.address));
     page->loadWebURL();
     if (decision.postId) page->setWeiBoID(*decision.postId);
     page->setWeiBoContent(decision.postContent);
@@ -305,7 +316,7 @@ void WeiBoQuanViewController::refurbishButton(WeiBoQuanWebViewController& page) 
     if (!canRefresh_ || !page.weiBoWebView()) return;
     if (weibo::selectedTypeId(list_)) webURLRequest_ = typeRequestForIndex(list_.lastIndex);
     page.weiBoWebView()->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<WeiBoQuanViewController>()));
-    page.setWebURL(webURLRequest_);
+    page.setWebURL(pageRequest(webURLRequest_));
     page.loadWebURL();
     list_.refurbish = true;
 }
@@ -370,7 +381,7 @@ void WeiBoQuanViewController::selectButton(ui::Button& sender) {
     list_.lastIndex = index;
     mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.weiBoTypeArray)[static_cast<std::size_t>(index)])));
     webURLRequest_ = typeRequestForIndex(index);
-    mainPage_->setWebURL(webURLRequest_);
+    mainPage_->setWebURL(pageRequest(webURLRequest_));
     mainPage_->loadWebURL();
 }
 
@@ -422,12 +433,12 @@ void WeiBoQuanViewController::saveState() {
     };
     if (mainPage_) infoOfWebView_.set(kMainName, base::Dictionary{{"request", webURLRequest_}});
     if (personalPage_) {
-        infoOfWebView_.set(kPersonalName, base::Dictionary{{"request", personalPage_->webURL()},
+        infoOfWebView_.set(kPersonalName, base::Dictionary{{"request", addressOf(personalPage_->webURL())},
                                                            {"title", personalPage_->titleText()},
                                                            {"lastView", backName(*personalPage_, kDetailName)}});
     }
     if (detailPage_) {
-        infoOfWebView_.set(kDetailName, base::Dictionary{{"request", detailPage_->webURL()},
+        infoOfWebView_.set(kDetailName, base::Dictionary{{"request", addressOf(detailPage_->webURL())},
                                                          {"weiBoID", detailPage_->weiBoID()},
                                                          {"content", detailPage_->weiBoContent()},
                                                          {"lastView", backName(*detailPage_, kPersonalName)}});
@@ -464,12 +475,12 @@ void WeiBoQuanViewController::loadViewWithStr(const std::string& name, WeiBoQuan
     std::shared_ptr<WeiBoQuanWebViewController> page;
     if (name == kPersonalName) {
         auto personal = personalPage();
-        personal->setWebURL(savedText(saved, "request"));
+        personal->setWebURL(pageRequest(savedText(saved, "request")));
         personal->setTitleText(savedText(saved, "title"));
         page = personal;
     } else if (name == kDetailName) {
         auto detail = detailPage();
-        detail->setWebURL(savedText(saved, "request"));
+        detail->setWebURL(pageRequest(savedText(saved, "request")));
         detail->setWeiBoID(savedText(saved, "weiBoID"));
         detail->setWeiBoContent(savedText(saved, "content"));
         page = detail;

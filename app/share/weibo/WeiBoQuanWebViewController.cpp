@@ -38,8 +38,8 @@ void WeiBoQuanWebViewController::viewDidUnload() {
 unsigned WeiBoQuanWebViewController::supportedInterfaceOrientations() { return ui::kOrientationMaskPortrait; }
 
 void WeiBoQuanWebViewController::loadWebURL() {
-    if (!weiBoWebView_ || webURL_.empty()) return;
-    weiBoWebView_->loadRequest(net::URLRequest::requestWithURL(net::URL::withString(webURL_)));
+    if (!weiBoWebView_ || !webURL_) return;
+    weiBoWebView_->loadRequest(*webURL_);
 }
 
 std::shared_ptr<ui::ImageView> WeiBoQuanWebViewController::addTitleBar() {
@@ -119,6 +119,9 @@ void WBQMainWebViewController::viewDidLoad() {
     addBarButton("refresh", kit::screenWidth() - kBarButtonWidth, "wbq_refresh.png",
                  &WBQMainWebViewController::refurbishButton);
     addTypeButton();
+    // From system 7 the holder starts its content below the status bar, so
+    // the page reaches offset_ points below the screen: the web view stops
+    // that much short of the page's bottom, ending on the screen's.
     addWebView(view()->bounds().size.height - kit::kBarHeight - offset_);
 }
 
@@ -271,6 +274,8 @@ void WBQDetailWebViewController::viewDidLoad() {
     // The back button puts the bounds back before it goes to the holder.
     addBarButton("back", 0, "Public-BackBtn.png", &WBQDetailWebViewController::backButton);
     weiBoTitle_ = addTitleLabel("微博正文");
+    // The comment bar sits on the screen's bottom edge, offset_ points above
+    // the page's bottom (see the list page), the web view ending on the bar.
     const double height = view()->bounds().size.height - offset_;
     addWebView(height - kit::kBarHeight - kCommentBarHeight);
 

@@ -14,6 +14,7 @@
 
 #include "app/kit/frame/BaseScreen.h"
 #include "app/share/weibo/WeiboLinks.h"
+#include "platform/net/URLRequest.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/web/WebView.h"
 
@@ -38,9 +39,10 @@ class WeiBoQuanWebViewController : public kit::BaseScreen {
 public:
     virtual weibo::PageKind kind() const = 0;
 
-    // The address the page shows; loaded as the view loads.
-    const std::string& webURL() const { return webURL_; }
-    void setWebURL(std::string address) { webURL_ = std::move(address); }
+    // The request the page shows (nothing when none is set); loaded as the
+    // view loads.
+    const std::optional<net::URLRequest>& webURL() const { return webURL_; }
+    void setWebURL(std::optional<net::URLRequest> request) { webURL_ = std::move(request); }
     std::shared_ptr<WeiboPageHolder> holdViewController() const { return holder_.lock(); }
     void setHoldViewController(std::weak_ptr<WeiboPageHolder> holder) { holder_ = std::move(holder); }
     // The view of the page the back button returns to (not kept).
@@ -49,7 +51,7 @@ public:
 
     const std::shared_ptr<web::WebView>& weiBoWebView() const { return weiBoWebView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
-    // Loads webURL in the page's web view.
+    // Loads webURL in the page's web view, when both are there.
     void loadWebURL();
 
     // A button's operation, sent to the holder with this page.
@@ -91,7 +93,7 @@ protected:
     void addWebView(double height);
 
     double offset_ = 0;
-    std::string webURL_;
+    std::optional<net::URLRequest> webURL_;
     std::weak_ptr<WeiboPageHolder> holder_;
     std::weak_ptr<ui::View> lastView_;
     std::shared_ptr<web::WebView> weiBoWebView_;

@@ -9,10 +9,13 @@
 
 namespace {
 
-// A value of the row as the format's "%@" writes it: "(null)" when missing.
+// A value of the row as text: a text as it is, a number as its text;
+// missing, null or any other kind reads as empty, never as "(null)".
 std::string text(const base::Dictionary& row, std::string_view key) {
     const base::Value* value = row.find(key);
-    return value ? value->description() : std::string("(null)");
+    if (!value) return {};
+    if (value->isString()) return *value->asString();
+    return value->isNumber() ? value->description() : std::string();
 }
 
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, double size, const ui::Color& color) {

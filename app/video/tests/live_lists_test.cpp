@@ -104,16 +104,23 @@ TEST_F(LiveListsTest, AFailedOrEmptyReplyLeavesTheListEmptyAndTheIndicatorHidden
     EXPECT_TRUE(ui::AlertDriver::visible().empty()) << "a failed load shows nothing";
 }
 
-TEST_F(LiveListsTest, ARowThatIsNoChannelIsPassedOverAndTheRestAreShown) {
+TEST_F(LiveListsTest, ARowThatIsNoChannelIsPassedOverAndMissingValuesShowAsNothing) {
     server.route("host.new", "GET", "/Json?method=livePay&type=1",
-                 backend::Reply::json(R"({"list":["stray",{"title":"都市频道","livename":"午间新闻"},7]})"));
+                 backend::Reply::json(R"({"list":["stray",{"title":"都市频道","livename":"午间新闻"},7,)"
+                                      R"({"title":"新闻频道","livename":null,"startTime":1900,"endTime":[]}]})"));
     open();
     ASSERT_TRUE(loop.runUntil([&] { return !screen->videoView()->listArray().empty(); }));
     loop.settle();
-    ASSERT_EQ(screen->videoView()->listArray().size(), 1u);
+    ASSERT_EQ(screen->videoView()->listArray().size(), 2u);
     const auto row = cell(screen->videoView(), 0);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->titleLabel()->text(), "正在直播：午间新闻");
+    EXPECT_EQ(row->timeLabel()->text(), "播放时间： - ") << "no \"(null)\" for times the row lacks";
+    // A null, a number and a list in place of texts.
+    const auto odd = cell(screen->videoView(), 1);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->titleLabel()->text(), "正在直播：");
+    EXPECT_EQ(odd->timeLabel()->text(), "播放时间：1900 - ");
 }
 
 TEST_F(LiveListsTest, TheButtonsSwitchThePagesAndTheSelectedOneDoesNothing) {

@@ -106,6 +106,33 @@ TEST_F(Pages, each_page_takes_its_tall_screen_layout_and_puts_its_title_bar_over
     }
 }
 
+TEST_F(Pages, in_the_circle_the_web_views_and_the_comment_bar_end_at_the_bottom_of_the_screen) {
+    // From system 7 the circle starts its content below the status bar, so
+    // its pages reach 20 points below the screen; before 7 they are the
+    // status bar's height shorter. Either way the post page's comment bar
+    // lies whole on the screen's bottom edge, its web view ending on the bar.
+    auto onScreen = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    for (const char* version : {"7.0", "6.1"}) {
+        for (ui::DeviceProfile device : {ui::DeviceProfile::iPhone4Inch(), ui::DeviceProfile::iPhone35Inch()}) {
+            device.systemVersion = version;
+            SCOPED_TRACE(std::string(version) + " " + std::to_string(device.screenSize.height));
+            useDevice(device);
+            openCircle();
+            const double bottom = device.screenSize.height;
+            EXPECT_EQ(onScreen(*screen->mainWebViewController()->weiBoWebView()).maxY(), bottom);
+
+            ASSERT_TRUE(driverOf(*screen->mainWebViewController()).clickLink("评论(2)"));
+            waitForPages();
+            const auto detail = screen->detailWebViewController();
+            ASSERT_TRUE(detail);
+            const ui::Rect bar = onScreen(*detail->commentBg());
+            EXPECT_EQ(bar.maxY(), bottom);
+            EXPECT_LE(onScreen(*detail->commentBtn()).maxY(), bottom);
+            EXPECT_EQ(onScreen(*detail->weiboView()).maxY(), bar.origin.y);
+        }
+    }
+}
+
 // A page that records the forward reports it is handed.
 class ReportedPage : public WeiBoQuanWebViewController {
 public:
