@@ -279,6 +279,24 @@ TEST_F(ShareCenterTest, AFinishedTypeFourShareWithCode200TellsTheSuccessDelegate
     EXPECT_EQ(center->plantformSt(), "sina");
 }
 
+TEST_F(ShareCenterTest, ASuccessTellsNothingUnlessACallerSetItAndAGoneDelegateHearsNothing) {
+    auto recorder = std::make_shared<SuccessRecorder>();
+    center->setSuccessdelegate(recorder);
+    share(4, "T", "X", std::nullopt, "sina");
+    loop.settle();
+    EXPECT_EQ(recorder->calls, std::vector<std::optional<std::string>>{std::nullopt});
+
+    // The delegate is not kept alive by the centre: once its owner lets it
+    // go, a success only clears the request.
+    std::weak_ptr<SuccessRecorder> gone = recorder;
+    recorder.reset();
+    EXPECT_TRUE(gone.expired());
+    share(4, "T", "X", std::nullopt, "sina");
+    loop.settle();
+    EXPECT_EQ(center->Successdelegate(), nullptr);
+    EXPECT_FALSE(center->shareTitle().has_value());
+}
+
 // The gallery reaches the centre through the share handler the sharing
 // subsystem installs at launch.
 class GallerySource : public VekTaGalleryViewControllerDelegate {
