@@ -109,10 +109,15 @@ void QVPublicCauseViewController::openPaymentPage(const std::string& event, cons
 
 void QVPublicCauseViewController::getNoticeList() {
     std::weak_ptr<QVPublicCauseViewController> weak = sharedFromThis<QVPublicCauseViewController>();
+    // Each load of the view lists the notices of its own request: a reply
+    // to the request of a view since unloaded would add its notices a
+    // second time to the list the new view shows.
+    const unsigned load = ++noticeLoad_;
     QVHTTPRequestEngine::getInstance()->getNotice(
         base::guard(weak,
-                    [](QVPublicCauseViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                    [load](QVPublicCauseViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                           const QVHTTPRequestOperation::ResponseObject& reply) {
+                        if (load != screen.noticeLoad_) return;
                         screen.noticesReplied(reply ? &*reply : nullptr);
                     }),
         // A failure leaves the list as it is; the tiles stay usable.

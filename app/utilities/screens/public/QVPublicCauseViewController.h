@@ -62,4 +62,6 @@ private:
     std::vector<QVNoticeModel> dataArry_;
     std::shared_ptr<ui::TableView> publicCauseT_;
     std::vector<std::shared_ptr<ui::Button>> tiles_;
+    // Counts the notice requests; only the latest one's reply is listed.
+    unsigned noticeLoad_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -259,6 +260,49 @@ TEST_F(PublicCauseTest, AViewLoadedAgainListsTheNoticesOnceMore) {
     EXPECT_EQ(screen->dataArry().size(), 5u);
     EXPECT_EQ(screen->numberOfRowsInSection(*screen->publicCauseT(), 0), 5);
     EXPECT_EQ(screen->tiles().size(), 3u);
+}
+
+TEST_F(PublicCauseTest, ANoticeReplyForAViewSinceUnloadedAddsNothing) {
+    // The first notice request is held back until the view has been
+    // unloaded and loaded again and the second request has been answered.
+    backend::testing::ReplyGate gate;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const backend::Reply notices = backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": [
+        {"title": "甲", "content": "停水通知", "type": "1"}, {"title": "乙", "content": "停电通知", "type": "3"}]})");
+    server.handle("host.new", "GET", kNoticePath,
+                  [calls, future = gate.future(), notices](const backend::RecordedRequest&) {
+                      if (calls->fetch_add(1) == 0) future.wait();
+                      return notices;
+                  });
+    registerUtilitiesScreens();
+    home = ui::ViewController::create();
+    window->setRootViewController(home);
+    ASSERT_TRUE(loop.settle());
+    auto screen = QVPublicCauseViewController::create();
+    navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        kit::presentInNavigation(screen, home, kit::HiddenBar::ByController));
+    // A held request counts twice: its connection and its operation.
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2));
+    ASSERT_TRUE(screen->dataArry().empty());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->tiles()[0]));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2));
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popToRootViewControllerAnimated(ui::Animated::No);
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2));
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_EQ(requestsFor(kNoticePath).size(), 2u);
+    ASSERT_EQ(screen->dataArry().size(), 2u);
+
+    // The first view's reply comes last and lists nothing twice.
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->dataArry().size(), 2u);
+    EXPECT_EQ(screen->numberOfRowsInSection(*screen->publicCauseT(), 0), 2);
 }
 
 TEST_F(PublicCauseTest, ANoticeReplyAfterTheScreenHasGoneIsDropped) {
