@@ -9,6 +9,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ ui::TableViewCellPtr DiscloseCommentTable::cell(ui::TableView& table, const ui::
     if (g.bottomCap) addPicture(*content, "bottomCap", *g.bottomCap, kBottomCapImage);
     if (g.separator) addPicture(*content, "separator", *g.separator, Disclose_CommentSectionView::kSeparatorImage);
     if (g.divider) {
-        auto divider = ui::View::create(*g.divider);
+        auto divider = ui::Label::create(*g.divider);
         divider->setName("divider");
         divider->setBackgroundColor(ui::Color::rgb255(220, 221, 223));
         content->addSubview(divider);

@@ -10,9 +10,8 @@ using disclose_comments::makeCommentLabel;
 
 namespace {
 
-
-std::shared_ptr<ui::View> makeEdgeLine(const char* name, double x) {
-    auto line = ui::View::create(ui::Rect(x, 0, 0.5, 30));
+std::shared_ptr<ui::Label> makeEdgeLine(const char* name, double x) {
+    auto line = ui::Label::create(ui::Rect(x, 0, 0.5, 30));
     line->setName(name);
     line->setBackgroundColor(ui::Color::rgb255(191, 195, 198));
     return line;

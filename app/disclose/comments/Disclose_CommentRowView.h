@@ -34,10 +34,11 @@ public:
     void setTimeLabel(std::shared_ptr<ui::Label> value) { timeLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
     void setContentLabel(std::shared_ptr<ui::Label> value) { contentLabel_ = std::move(value); }
-    const std::shared_ptr<ui::View>& leftLabel() const { return leftLabel_; }
-    void setLeftLabel(std::shared_ptr<ui::View> value) { leftLabel_ = std::move(value); }
-    const std::shared_ptr<ui::View>& rightLabel() const { return rightLabel_; }
-    void setRightLabel(std::shared_ptr<ui::View> value) { rightLabel_ = std::move(value); }
+    // The card's left and right edge lines: half-point labels without text.
+    const std::shared_ptr<ui::Label>& leftLabel() const { return leftLabel_; }
+    void setLeftLabel(std::shared_ptr<ui::Label> value) { leftLabel_ = std::move(value); }
+    const std::shared_ptr<ui::Label>& rightLabel() const { return rightLabel_; }
+    void setRightLabel(std::shared_ptr<ui::Label> value) { rightLabel_ = std::move(value); }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
     void setJubaoBtn(std::shared_ptr<ui::Button> value) { jubaoBtn_ = std::move(value); }
 
@@ -50,7 +51,7 @@ private:
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> contentLabel_;
-    std::shared_ptr<ui::View> leftLabel_;
-    std::shared_ptr<ui::View> rightLabel_;
+    std::shared_ptr<ui::Label> leftLabel_;
+    std::shared_ptr<ui::Label> rightLabel_;
     std::shared_ptr<ui::Button> jubaoBtn_;
 };

@@ -162,6 +162,20 @@ TEST_F(CommentRowsTest, HeadersAndRowsAreSizedByTheirMeasuredTextInBothScreens) 
         EXPECT_EQ(row->jubaoBtn()->frame().origin.y, 72) << "the report mark sits under the text";
         EXPECT_FALSE(row->jubaoBtn()->isEnabled());
         EXPECT_EQ(row->rightLabel()->frame().size.height, v);
+
+        // A first reply that is not the last: top cap, the card at 12 and a
+        // one-point divider label under it instead of the bottom cap.
+        table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableScrollPosition::Top, ui::Animated::No);
+        table->layoutIfNeeded();
+        auto first = table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+        ASSERT_TRUE(first);
+        auto divider = std::dynamic_pointer_cast<ui::Label>(ui::query::find(first->contentView(), "divider"));
+        ASSERT_TRUE(divider) << "the divider is a label";
+        EXPECT_EQ(divider->frame(), ui::Rect(15, v + 12, w - 30, 1));
+        EXPECT_EQ(divider->backgroundColor(), ui::Color::rgb255(220, 221, 223));
+        EXPECT_TRUE(ui::query::find(first->contentView(), "topCap"));
+        EXPECT_FALSE(ui::query::find(first->contentView(), "bottomCap"));
+        EXPECT_FALSE(ui::query::find(first->contentView(), "separator"));
     }
 }
 

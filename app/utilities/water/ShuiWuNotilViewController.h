@@ -26,7 +26,6 @@ public:
     void viewDidLoad() override;
     // Back: dismisses the screen.
     void popSuperView();
-    void backClick(ui::Button&) override { popSuperView(); }
 
     // The status bar's height above the header: 20 from system 7 on, else 0.
     float iosVerFloat() const { return iosVerFloat_; }
@@ -53,6 +52,9 @@ protected:
 
 private:
     ShuiWuNotilViewController() : PaymentOutletsViewController({}) {}
+    // The shared header's back button runs popSuperView; the screen offers
+    // no back action of another name.
+    void backClick(ui::Button&) override { popSuperView(); }
 
     std::shared_ptr<ShuiWuGetDataClass> youhuiMessage_;
     float iosVerFloat_ = 0;
