@@ -29,7 +29,7 @@ void WebViewVekTaUtilities::makeTransparentAndRemoveShadow(web::WebView& view) {
     removeShadow(view);
 }
 
-double WebViewVekTaUtilities::heightAccordingToContent(web::WebView& view) {
+float WebViewVekTaUtilities::heightAccordingToContent(web::WebView& view) {
     // The platform's lenient reading: the leading number of the text, else 0.
-    return base::Value(view.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;")).doubleValue();
+    return base::Value(view.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;")).floatValue();
 }

@@ -16,7 +16,7 @@ public:
     // subviews loses its image and gets a clear background.
     static void removeShadow(web::WebView& view);
     static void makeTransparentAndRemoveShadow(web::WebView& view);
-    // The page's "document.body.offsetHeight" read as a number; 0 when the
-    // page gives none.
-    static double heightAccordingToContent(web::WebView& view);
+    // The page's "document.body.offsetHeight" read as a single-precision
+    // float; 0 when the page gives no number.
+    static float heightAccordingToContent(web::WebView& view);
 };
