@@ -144,7 +144,7 @@ TEST_F(ModuleScreensTest, TheIntroductionBlockGrowsWithItsTextAndKeepsItsLeastHe
     for (const Case& c : {Case{"", 50, 30}, Case{"一行字。", 0, 0}, Case{longText, 0, 0}}) {
         SCOPED_TRACE(c.intro.size());
         auto detail = QDRNumDetailViewController::create();
-        detail->setAllDic(base::Value(base::Dictionary{{"title", "t"}, {"tell", "1"}, {"intro", c.intro}}));
+        detail->setAllDic(base::Dictionary{{"title", "t"}, {"tell", "1"}, {"intro", c.intro}});
         detail->view();
         auto block = ui::query::find<ui::View>(detail->mainView(), "introduction");
         auto label = ui::query::find<ui::Label>(block, "intro");
