@@ -231,6 +231,36 @@ TEST_F(ModuleScreensTest, ValuesShownAsTheyAreAreOnlyTextsWhileTheHotlineFormatW
     }
 }
 
+// The detail keeps its entry as a record: a row that is no dictionary gives
+// an empty one, so the detail opens with empty texts.
+TEST_F(ModuleScreensTest, TheDetailHoldsItsEntryAsARecord) {
+    const std::string entry = R"({"id":"1","title":"t","tell":"110","intro":"i"})";
+    server.route("host.new", "POST", "/mnumber/main/list", shell_test::envelopeReply("[" + entry + "]"));
+    server.route("host.new", "POST", "/mnumber/main/sublist", shell_test::envelopeReply("[\"x\"," + entry + "]"));
+    auto categories = openModule<QDRNumMainViewController>("QDRNumMainViewController");
+    tapRow(categories->mainTableView(), 0);
+    auto numbers = top<QDRAllNumViewController>();
+    ASSERT_NE(numbers, nullptr);
+    settle();
+    ASSERT_EQ(numbers->mainArray().size(), 2u);
+    for (long row : {1L, 0L}) {
+        SCOPED_TRACE(row);
+        tapRow(numbers->myTableView(), row);
+        auto detail = top<QDRNumDetailViewController>();
+        ASSERT_NE(detail, nullptr);
+        settle();
+        if (row == 1) {
+            EXPECT_EQ(detail->allDic(), *base::json::parse(entry)->asDictionary());
+            EXPECT_EQ(labelText(detail->mainView(), "tell"), "110");
+        } else {
+            EXPECT_TRUE(detail->allDic().empty());
+            EXPECT_EQ(labelText(detail->mainView(), "tell"), "");
+        }
+        moduleStack->popViewControllerAnimated(ui::Animated::No);
+        settle();
+    }
+}
+
 TEST_F(ModuleScreensTest, ACategoryWithoutIdSendsNoPidAndARefusalShowsTheFailureToast) {
     auto categories = openModule<QDRNumMainViewController>("QDRNumMainViewController");
     ASSERT_EQ(categories->arrayData().size(), 4u);
