@@ -6,24 +6,33 @@
 
 namespace directory {
 
-std::string textOf(const base::Value& record, std::string_view key) {
+const base::Dictionary& recordOf(const base::Value& row) {
+    static const base::Dictionary kNoRecord;
+    const base::Dictionary* record = row.asDictionary();
+    return record ? *record : kNoRecord;
+}
+
+std::string textOf(const base::Dictionary& record, std::string_view key) {
     const base::Value* value = record.find(key);
     if (value == nullptr || value->isNull()) return {};
     return value->description();
 }
 
-std::string plainText(const base::Value& record, std::string_view key) {
-    const base::Value* value = record.find(key);
-    const std::string* text = value ? value->asString() : nullptr;
+std::string textOf(const base::Value& record, std::string_view key) { return textOf(recordOf(record), key); }
+
+std::string plainText(const base::Dictionary& record, std::string_view key) {
+    const std::string* text = record.findString(key);
     return text ? *text : std::string();
 }
+
+std::string plainText(const base::Value& record, std::string_view key) { return plainText(recordOf(record), key); }
 
 base::Array rowsOf(const base::Value& reply) {
     const base::Array* rows = reply.findArray("data");
     return rows ? *rows : base::Array();
 }
 
-std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame,
+std::shared_ptr<ui::ImageView> logoView(const base::Dictionary& record, const ui::Rect& frame,
                                         LogoPlaceholder placeholder) {
     auto logo = ui::ImageView::create(frame);
     logo->setName("logo");

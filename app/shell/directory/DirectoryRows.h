@@ -28,9 +28,11 @@ inline constexpr const char* kDetailBar = "Public_navDetail_Image.png";
 
 // The record's value under the key as a format writes it: a number as its
 // digits, "" when missing or null.
+std::string textOf(const base::Dictionary& record, std::string_view key);
 std::string textOf(const base::Value& record, std::string_view key);
 // The record's value under the key where it is shown or used as it is: only
 // a text counts, any other kind (a number, a list, an object, null) is "".
+std::string plainText(const base::Dictionary& record, std::string_view key);
 std::string plainText(const base::Value& record, std::string_view key);
 // The rows of a reply: its "data" array, or none.
 base::Array rowsOf(const base::Value& reply);
@@ -38,8 +40,11 @@ base::Array rowsOf(const base::Value& reply);
 // the house placeholder until it arrives; the number's detail shows nothing
 // until then.
 enum class LogoPlaceholder { House, None };
-std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame,
+std::shared_ptr<ui::ImageView> logoView(const base::Dictionary& record, const ui::Rect& frame,
                                         LogoPlaceholder placeholder = LogoPlaceholder::House);
+// A row of the reply as the record it should be: a row that is no
+// dictionary reads as an empty one (every text shown empty).
+const base::Dictionary& recordOf(const base::Value& row);
 // The light detail bar behind `bar`, with the dark back arrow that shows
 // on it (the frame's own white arrow would vanish there).
 void useDetailBar(ui::ImageView& bar, ui::Button& back);

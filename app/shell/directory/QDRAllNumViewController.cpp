@@ -80,7 +80,7 @@ ui::TableViewCellPtr QDRAllNumViewController::numberCell(const base::Value& entr
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kNumberCellIdentifier);
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const auto& content = cell->contentView();
-    content->addSubview(directory::logoView(entry, ui::Rect(10, 12, 36, 36)));
+    content->addSubview(directory::logoView(directory::recordOf(entry), ui::Rect(10, 12, 36, 36)));
     content->addSubview(rowLabel("title", ui::Rect(56, 10, 200, 20), 16, ui::Color::blackColor(),
                                  directory::plainText(entry, "title")));
     content->addSubview(rowLabel("tell", ui::Rect(56, 35, 200, 20), 14, ui::Color::colorWithWhite(0.4, 1),
@@ -103,7 +103,7 @@ void QDRAllNumViewController::callPhone(ui::Control& sender) {
 
 void QDRAllNumViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto detail = QDRNumDetailViewController::create();
-    detail->setAllDic(mainArray_.at(static_cast<std::size_t>(ip.row)));
+    detail->setAllDic(directory::recordOf(mainArray_.at(static_cast<std::size_t>(ip.row))));
     if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }
 

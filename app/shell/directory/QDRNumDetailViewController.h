@@ -25,8 +25,8 @@ public:
     std::string className() const override { return "QDRNumDetailViewController"; }
 
     // The number entry, set before the screen is pushed.
-    const base::Value& allDic() const { return allDic_; }
-    void setAllDic(base::Value entry) { allDic_ = std::move(entry); }
+    const base::Dictionary& allDic() const { return allDic_; }
+    void setAllDic(base::Dictionary entry) { allDic_ = std::move(entry); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -47,5 +47,5 @@ private:
 
     std::shared_ptr<ui::ScrollView> mainView_;
     PhoneCaller caller_;
-    base::Value allDic_;
+    base::Dictionary allDic_;
 };

@@ -20,7 +20,7 @@ ui::TableViewCellPtr categoryCell(const base::Value& category) {
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCategoryCellIdentifier);
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const auto& content = cell->contentView();
-    content->addSubview(directory::logoView(category, ui::Rect(15, 15, 25, 25)));
+    content->addSubview(directory::logoView(directory::recordOf(category), ui::Rect(15, 15, 25, 25)));
     auto name = ui::Label::create(ui::Rect(55, 15, 80, 20));
     name->setName("title");
     name->setFont(ui::Font::systemFontOfSize(16));

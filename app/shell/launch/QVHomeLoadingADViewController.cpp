@@ -71,8 +71,7 @@ void QVHomeLoadingADViewController::viewDidLoad() {
     loadCachedAdvert();
     startTimers();
     requestAdvert();
-
-    holdHomePageUnderTheAdvert();
+    holdHomePage();
 }
 
 void QVHomeLoadingADViewController::viewWillAppear(bool animated) {
@@ -98,22 +97,20 @@ void QVHomeLoadingADViewController::forgetLastView() {
     homePageUncovered_ = false;
     if (homePageVc_) {
         homePageVc_->willMoveToParentViewController(nullptr);
+        if (auto homeView = homePageVc_->viewIfLoaded()) homeView->removeFromSuperview();
         homePageVc_->removeFromParentViewController();
         homePageVc_.reset();
     }
 }
 
-// The home page lies under the advert picture from the start, so it appears
-// with this screen: it reads its caches and asks for its modules and adverts
-// while the advert shows (or the first-run guide is open), and is filled
-// when the advert uncovers it.
-void QVHomeLoadingADViewController::holdHomePageUnderTheAdvert() {
+// The home page is a child from the start; its view (loaded here, so the
+// page is built) joins this screen's view only when the advert ends.
+void QVHomeLoadingADViewController::holdHomePage() {
     homePageVc_ = QVHomePageViewController::create();
+    homePageVc_->view()->setFrame(view()->bounds());
+    homePageVc_->view()->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
+                                             ui::AutoresizingMask::FlexibleHeight);
     addChildViewController(homePageVc_);
-    auto homeView = homePageVc_->view();
-    homeView->setFrame(view()->bounds());
-    homeView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    view()->insertSubviewAtIndex(homeView, 0);
     homePageVc_->didMoveToParentViewController(this);
 }
 
@@ -176,8 +173,17 @@ void QVHomeLoadingADViewController::toHomePage() {
         timer_->invalidate();
         timer_.reset();
     }
-    homePageUncovered_ = true;
-    view()->bringSubviewToFront(homePageVc_->view());
+    auto root = view();
+    auto homeView = homePageVc_->view();
+    if (!homePageUncovered_) {
+        homePageUncovered_ = true;
+        // This screen's view may have been resized since the home page was
+        // made (it loads at the application frame and then fills the screen).
+        homeView->setFrame(root->bounds());
+        root->addSubview(homeView);
+        return;
+    }
+    root->bringSubviewToFront(homeView);
 }
 
 void QVHomeLoadingADViewController::showJumpButton() {

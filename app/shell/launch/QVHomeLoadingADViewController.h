@@ -20,9 +20,8 @@ class QVHomePageViewController;
 // home page. It shows the advert cached by an earlier launch for its
 // "show_time", offers a skip button from its "jump_time" on, opens the
 // advert's link on a tap, and then uncovers the home page, which it holds as
-// a child, its view under the advert picture, from the start (so the home
-// page loads and asks for its content while the advert shows). At the very first launch it presents the first-run
-// guide over itself.
+// a child from the start and whose view it adds when the advert ends. At the
+// very first launch it presents the first-run guide over itself.
 //
 // The cache is the folder "loadingAD" of the Documents folder: "loadingImage"
 // (the picture, PNG or JPEG) and "loadingConfig" (a property list: the advert
@@ -86,7 +85,7 @@ protected:
 
 private:
     void presentGuideAtFirstLaunch();
-    void holdHomePageUnderTheAdvert();
+    void holdHomePage();
     void loadCachedAdvert();
     void forgetLastView();
     void startTimers();

@@ -92,15 +92,13 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
     EXPECT_EQ(advert->adImgView()->image()->name(), "750.jpg");
     EXPECT_EQ(advert->loadingConfig(), (base::Dictionary{{"show_time", "5"}, {"jump_time", "3"}, {"link", ""}}));
     EXPECT_FALSE(advert->isHomePageUncovered());
-    // The home page lies under the advert from the start: it has appeared
-    // and asked for its modules and adverts before the guide covered it.
-    const auto& layers = advert->view()->subviews();
-    const auto depth = [&](const std::shared_ptr<ui::View>& view) {
-        return std::find(layers.begin(), layers.end(), view) - layers.begin();
-    };
-    EXPECT_LT(depth(advert->homePageVc()->view()), depth(advert->adImgView()));
-    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
-    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
+    // The home page is a child from the start, but its view joins only when
+    // the advert ends: it has not appeared, nor asked for its content.
+    ASSERT_TRUE(advert->homePageVc());
+    EXPECT_EQ(advert->childViewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{advert->homePageVc()}));
+    EXPECT_FALSE(advert->homePageVc()->view()->superview());
+    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
+    EXPECT_TRUE(requestsFor("/systemapi_v38/ad/info/").empty());
     loop.advance(2.9);
     EXPECT_FALSE(advert->jumpButton());
     loop.advance(0.2);
@@ -115,16 +113,28 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
     EXPECT_FALSE(advert->timer());
     EXPECT_EQ(navigation->presentedViewController(), guide);
     EXPECT_EQ(advert->view()->subviews().back(), advert->homePageVc()->view());
+    EXPECT_EQ(advert->homePageVc()->view()->frame(), advert->view()->bounds());
+    // Under the guide the home page has not appeared yet; it asks for its
+    // content once the guide has gone.
+    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
     guide->close();
     finishTransitions();
+    settle();
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
+    EXPECT_FALSE(advert->homePageVc()->modelAllDic().empty());
 
     // A second launch presents no guide; its home page asks for its content
-    // while the advert still shows.
+    // when the advert uncovers it.
     server.clearLog();
     auto second = openAdvert();
     settle();
     EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_FALSE(second->isHomePageUncovered());
+    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
+    loop.advance(5);
+    settle();
+    EXPECT_TRUE(second->isHomePageUncovered());
     EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
     EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
 }

@@ -103,14 +103,16 @@ TEST_F(LaunchTest, a_headless_launch_starts_the_clients_in_order_and_shows_the_h
     ASSERT_EQ(requestsFor("/main/stat/moduleclick").size(), 1u);
     EXPECT_NE(requestsFor("/main/stat/moduleclick")[0].target.find("module=1&"), std::string::npos);
     EXPECT_EQ(requestsFor("/systemapi_v38/loadingimg/info/").size(), 1u);
-    // The home page, under the advert from the start, has asked for its
-    // content already; without a cached advert it is uncovered after five
-    // seconds, filled.
-    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
-    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
+    // Without a cached advert the home page is uncovered after five
+    // seconds; it asks for its content once it appears, when the guide goes.
+    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
     loop.advance(5);
     settle();
     EXPECT_TRUE(advert->isHomePageUncovered());
+    delegate->rootNavigation()->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
     EXPECT_FALSE(advert->homePageVc()->modelAllDic().empty());
     // The seed configuration is no newer than the bundle: no alert.
     EXPECT_TRUE(ui::AlertDriver::visible().empty());

@@ -144,7 +144,7 @@ TEST_F(ModuleScreensTest, TheIntroductionBlockGrowsWithItsTextAndKeepsItsLeastHe
     for (const Case& c : {Case{"", 50, 30}, Case{"一行字。", 0, 0}, Case{longText, 0, 0}}) {
         SCOPED_TRACE(c.intro.size());
         auto detail = QDRNumDetailViewController::create();
-        detail->setAllDic(base::Value(base::Dictionary{{"title", "t"}, {"tell", "1"}, {"intro", c.intro}}));
+        detail->setAllDic(base::Dictionary{{"title", "t"}, {"tell", "1"}, {"intro", c.intro}});
         detail->view();
         auto block = ui::query::find<ui::View>(detail->mainView(), "introduction");
         auto label = ui::query::find<ui::Label>(block, "intro");
@@ -227,6 +227,36 @@ TEST_F(ModuleScreensTest, ValuesShownAsTheyAreAreOnlyTextsWhileTheHotlineFormatW
         settle();
         for (const char* name : {"title", "tell", "intro"}) EXPECT_EQ(labelText(detail->mainView(), name), "") << name;
         navigation->dismissViewControllerAnimated(ui::Animated::No);
+        settle();
+    }
+}
+
+// The detail keeps its entry as a record: a row that is no dictionary gives
+// an empty one, so the detail opens with empty texts.
+TEST_F(ModuleScreensTest, TheDetailHoldsItsEntryAsARecord) {
+    const std::string entry = R"({"id":"1","title":"t","tell":"110","intro":"i"})";
+    server.route("host.new", "POST", "/mnumber/main/list", shell_test::envelopeReply("[" + entry + "]"));
+    server.route("host.new", "POST", "/mnumber/main/sublist", shell_test::envelopeReply("[\"x\"," + entry + "]"));
+    auto categories = openModule<QDRNumMainViewController>("QDRNumMainViewController");
+    tapRow(categories->mainTableView(), 0);
+    auto numbers = top<QDRAllNumViewController>();
+    ASSERT_NE(numbers, nullptr);
+    settle();
+    ASSERT_EQ(numbers->mainArray().size(), 2u);
+    for (long row : {1L, 0L}) {
+        SCOPED_TRACE(row);
+        tapRow(numbers->myTableView(), row);
+        auto detail = top<QDRNumDetailViewController>();
+        ASSERT_NE(detail, nullptr);
+        settle();
+        if (row == 1) {
+            EXPECT_EQ(detail->allDic(), *base::json::parse(entry)->asDictionary());
+            EXPECT_EQ(labelText(detail->mainView(), "tell"), "110");
+        } else {
+            EXPECT_TRUE(detail->allDic().empty());
+            EXPECT_EQ(labelText(detail->mainView(), "tell"), "");
+        }
+        moduleStack->popViewControllerAnimated(ui::Animated::No);
         settle();
     }
 }
