@@ -109,6 +109,7 @@ TEST_F(WeatherRequestsTest, TheWeatherOfTheCitiesIsAskedForByCodeAndReadUnscramb
     EXPECT_EQ(requests[0].role, "host.old");
     EXPECT_EQ(requests[0].target, "/weather/main/getweather/");
     EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(requests[0].header("Accept"), "application/json");
     EXPECT_EQ(parsedJson(requests[0].body), parsedJson(R"({"cityids": "101210401,101210101"})"));
 
     // The seed reply goes out scrambled; read back, every city has its week.

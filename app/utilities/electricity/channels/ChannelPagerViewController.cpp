@@ -174,7 +174,13 @@ void ChannelPagerViewController::switchChannel(ui::Button& button) {
             self->scrollBarTo(barX - kChannelWidth);
         }
     });
-    if (tag == curChannelId_) return;
+    if (tag == curChannelId_) {
+        // A swipe can reach the button already highlighted (two channels
+        // of one title): the swipe is over, so the next tap must not be
+        // taken for one and leave its page out of view.
+        differIn_ = 0;
+        return;
+    }
 
     if (auto previous = channelButton(curChannelId_)) {
         previous->setBackgroundImage(nullptr, ui::ControlState::Normal);

@@ -172,6 +172,39 @@ TEST_F(DianliInforTest, SwipingSwitchesAmongTheFirstSixPagesOnlyAndTheBarFollows
     EXPECT_EQ(askedChannels(), (std::vector<std::string>{"41", "46"}));
 }
 
+TEST_F(DianliInforTest, ASwipeHighlightsTheFirstButtonOfItsTitleAndATapAfterItStillShowsItsPage) {
+    server.route("host.grid", "GET", "/Json", backend::Reply::json(R"({"errorCode": 0, "data": [
+        {"channel_id": 61, "channel_name": "甲"}, {"channel_id": 62, "channel_name": "乙"},
+        {"channel_id": 63, "channel_name": "甲"}, {"channel_id": 64, "channel_name": "丙"}]})"));
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->channelsListArray().size(), 4u);
+
+    // The third page's title is the highlighted first button's.
+    screen->myScrollView()->setContentOffset({320 * 2, 0});
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 11);
+    EXPECT_EQ(screen->currentPage(), 2);
+    EXPECT_EQ(screen->differIn(), 0) << "the swipe is over";
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->channelButton(14)));
+    EXPECT_EQ(screen->myScrollView()->contentOffset().x, 320 * 3) << "a tap shows its page at once";
+    EXPECT_EQ(screen->currentPage(), 3);
+    EXPECT_EQ(screen->curChannelId(), 14);
+    loop.advance(0.1);
+    finish();
+
+    // From another channel, the same swipe highlights the first of the two.
+    screen->myScrollView()->setContentOffset({320 * 2, 0});
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 11);
+    EXPECT_EQ(screen->currentPage(), 2);
+    EXPECT_EQ(titleColour(*screen, 11), ui::Color::rgb255(77, 188, 230));
+    EXPECT_EQ(titleColour(*screen, 13), ui::Color::blackColor());
+    EXPECT_EQ(titleColour(*screen, 14), ui::Color::blackColor());
+    EXPECT_EQ(screen->newsListView(), screen->pageAt(0));
+}
+
 TEST_F(DianliInforTest, OnlyAReplyWithErrorCodeZeroFillsTheBarAnyOtherLeavesItEmptyWithoutAMessage) {
     const std::vector<std::pair<std::string, backend::Reply>> refused = {
         {"error code 1", backend::Reply::json(newsChannels(3, "1"))},
