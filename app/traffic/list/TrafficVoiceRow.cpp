@@ -54,14 +54,13 @@ void TrafficVoiceRow::setisReaderImage(bool read) {
 void TrafficVoiceRow::voiceButtonPressed(ui::Button& sender) {
     // The owner may rebuild its rows from inside the call.
     auto keep = sharedFromThis<TrafficVoiceRow>();
-    // The new state is decided before the owner hears of the press, which
-    // may itself stop this row.
-    const bool wasSelected = sender.isSelected();
-    if (wasSelected) {
+    if (sender.isSelected()) {
         askToStop();
         if (vMarkImage_) vMarkImage_->stopAnimating();
     } else {
         askToStart();
     }
-    sender.setSelected(!wasSelected);
+    // The owners only start or stop the shared player here; what it then
+    // reports reaches the row on a later turn.
+    sender.setSelected(!sender.isSelected());
 }

@@ -41,11 +41,8 @@ TrafficReport report(std::string seconds, std::string content, std::string thumb
 class Listener : public VoiceListCustomCellDelegate {
 public:
     void startPlayTraffic(const TrafficReport& r, VoiceListCustomCell&) override { calls.push_back("start " + r.id); }
-    void stopPlayTraffic(const TrafficReport& r, VoiceListCustomCell& cell) override {
-        calls.push_back("stop " + r.id);
-        // What the lists do: the row stops at once.
-        cell.stopPlayVoice();
-    }
+    // What the lists do: they only stop the player, which tells nobody.
+    void stopPlayTraffic(const TrafficReport& r, VoiceListCustomCell&) override { calls.push_back("stop " + r.id); }
     std::vector<std::string> calls;
 };
 
@@ -219,7 +216,7 @@ TEST_F(VoiceRowTest, TheBubbleStartsAndStopsItsReportAndHidesTheUnreadDot) {
     EXPECT_TRUE(cell->vMarkImage()->isAnimating());
     EXPECT_DOUBLE_EQ(cell->vMarkImage()->animationDuration(), 3);
 
-    // The list stops the row from inside the press: it stays stopped.
+    // A press on the playing bubble stops its report and the row.
     cell->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_FALSE(cell->voiceButton()->isSelected());
     EXPECT_FALSE(cell->vMarkImage()->isAnimating());

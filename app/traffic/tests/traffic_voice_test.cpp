@@ -266,3 +266,20 @@ TEST_F(VoicePlayerTest, SpeechThatFailsDoesNotHoldUpTheNextText) {
     loop.advance(2);
     EXPECT_EQ(*calls, (Calls{"broadcast start", "broadcast start", "broadcast complete"}));
 }
+
+TEST_F(VoicePlayerTest, PauseAndResumeFollowTheSynthesiserWithoutTellingTheRoot) {
+    bindAll();
+    speak("前方拥堵", 2, Caller::Broadcast, broadcast);
+    loop.runUntilIdle();
+    synthesizer()->pauseSpeaking();
+    loop.runUntilIdle();
+    EXPECT_EQ(player->currentStatus(), Status::Paused);
+    loop.advance(5);
+    EXPECT_EQ(*calls, (Calls{"broadcast start"})) << "a paused text does not end";
+    synthesizer()->resumeSpeaking();
+    loop.runUntilIdle();
+    EXPECT_EQ(player->currentStatus(), Status::Playing);
+    loop.advance(3);
+    EXPECT_EQ(*calls, (Calls{"broadcast start", "broadcast complete"}));
+    EXPECT_EQ(player->currentStatus(), Status::Completed);
+}

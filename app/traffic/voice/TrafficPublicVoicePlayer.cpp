@@ -120,8 +120,7 @@ void TrafficPublicVoicePlayer::dropVideoController() {
 }
 
 std::shared_ptr<media::MoviePlayerController> TrafficPublicVoicePlayer::moviePlayer() const {
-    auto holder = std::dynamic_pointer_cast<media::MoviePlayerViewController>(videoController_);
-    return holder ? holder->moviePlayer() : nullptr;
+    return videoController_ ? videoController_->moviePlayer() : nullptr;
 }
 
 // --- stopping ---------------------------------------------------------------

@@ -23,10 +23,8 @@
 
 namespace media {
 class MoviePlayerController;
-}
-namespace ui {
-class ViewController;
-}
+class MoviePlayerViewController;
+}  // namespace media
 
 // One of a root's bound callbacks: a member function of the root's class,
 // which a root of another class does not answer. Empty: nobody answers.
@@ -95,8 +93,10 @@ public:
     const std::string& playContentU() const { return playContentU_; }
     // The root that receives the callbacks, while it lives.
     std::shared_ptr<base::Object> currentClass() const { return currentClass_.lock(); }
-    // The never-shown holder of the address playing now or last.
-    const std::shared_ptr<ui::ViewController>& VideoController() const { return videoController_; }
+    // The never-shown holder of the address playing now or last: the
+    // application's "MPMoviePlayerNewViewController", held as the platform
+    // player screen it derives from (the video feature is a peer library).
+    const std::shared_ptr<media::MoviePlayerViewController>& VideoController() const { return videoController_; }
     // The synthesiser reported a cancellation since speaking last began.
     bool isCanceled() const { return isCanceled_; }
     // A new text waits until the speech being cancelled has ended.
@@ -129,7 +129,7 @@ private:
     void mediaDidFinish(const fnd::Notification& notification);
 
     std::weak_ptr<base::Object> currentClass_;
-    std::shared_ptr<ui::ViewController> videoController_;
+    std::shared_ptr<media::MoviePlayerViewController> videoController_;
     bool isCanceled_ = false;
     TrafficVoiceMethod currentStopM_, currentCompleteM_, currentStartM_, currentCancelM_;
     bool stopBool_ = false;
