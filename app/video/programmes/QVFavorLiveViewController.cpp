@@ -61,7 +61,7 @@ void QVFavorLiveViewController::tabBarSelectedIndexChanged(long) {
 }
 
 void QVFavorLiveViewController::refreshView() {
-    favorList_ = ProgramFavoriteFile::read();
+    favorList_ = ProgramFavoriteFile::read(filePath_);
     const bool empty = favorList_.empty();
     noFavorImgView_->setHidden(!empty);
     tableView_->setHidden(empty);

@@ -275,6 +275,51 @@ TEST_F(ProgrammeTabsTest, ChoosingADayLoadsItAndAnEmptyDayHasNoRows) {
     EXPECT_TRUE(schedule()->cellDic().empty());
 }
 
+// Both menus stand right above the bar over the button they belong to, one
+// bar-high item a row: the time slots top to bottom, the days Sunday at the
+// top down to Monday, each day tagged with its offset from today.
+TEST_F(ProgrammeTabsTest, TheMenusStandAboveTheBarOverTheirButton) {
+    setNow("2024-02-28 10:00:00");  // a Wednesday
+    open();
+    const double barTop = schedule()->toolbarView()->frame().origin.y;
+    const ui::Rect timeButton = schedule()->clockTimeBtn()->frame();
+    schedule()->clockTimeBtnClicked(*schedule()->clockTimeBtn());
+    auto timeMenu = ui::query::find<ui::View>(schedule()->overlayView(), "schedule.timeMenu");
+    ASSERT_TRUE(timeMenu);
+    EXPECT_EQ(timeMenu->frame(), ui::Rect(timeButton.origin.x, barTop - 4 * 38, timeButton.size.width, 4 * 38));
+    const auto& texts = QVZBLiveViewController::clockTimeMenuItemTexts();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        auto item = std::dynamic_pointer_cast<ui::Button>(ui::query::findByText(timeMenu, texts[k]));
+        ASSERT_TRUE(item) << texts[k];
+        EXPECT_EQ(item->frame(), ui::Rect(0, double(k) * 38, timeButton.size.width, 38)) << texts[k];
+        EXPECT_EQ(item->tag(), long(k));
+        EXPECT_EQ(item->titleColorForState(ui::ControlState::Normal), ui::Color::rgb255(77, 188, 230));
+    }
+    schedule()->dismissOverlayView();
+    EXPECT_FALSE(schedule()->overlayView());
+
+    const ui::Rect dateButton = schedule()->clockDateBtn()->frame();
+    schedule()->clockDateBtnClicked(*schedule()->clockDateBtn());
+    auto dayMenu = ui::query::find<ui::View>(schedule()->overlayView(), "schedule.dayMenu");
+    ASSERT_TRUE(dayMenu);
+    EXPECT_EQ(dayMenu->frame(), ui::Rect(dateButton.origin.x, barTop - 7 * 38, dateButton.size.width, 7 * 38));
+    struct Day {
+        std::string title;
+        double y;
+        long tag;
+        ui::Color colour;
+    };
+    for (const auto& d : std::vector<Day>{{"星期一 ( 历史 )", 6 * 38, -2, ui::Color::rgb255(92, 190, 233)},
+                                          {"星期三 ( 直播 )", 4 * 38, 0, ui::Color::rgb255(51, 51, 51)},
+                                          {"星期日 ( 预告 )", 0, 4, ui::Color::rgb255(128, 128, 128)}}) {
+        auto item = std::dynamic_pointer_cast<ui::Button>(ui::query::findByText(dayMenu, d.title));
+        ASSERT_TRUE(item) << d.title;
+        EXPECT_EQ(item->frame().origin.y, d.y) << d.title;
+        EXPECT_EQ(item->tag(), d.tag) << d.title;
+        EXPECT_EQ(item->titleColorForState(ui::ControlState::Normal), d.colour) << d.title;
+    }
+}
+
 TEST_F(ProgrammeTabsTest, ADayReplyOvertakenByANewerDayIsDropped) {
     setNow("2024-02-28 10:00:00");  // a Wednesday
     open();
