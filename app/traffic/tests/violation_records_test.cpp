@@ -74,6 +74,24 @@ TEST(ViolationRecordsTest, ListsAreReadInOrderAndNullOrEmptyListsGiveNone) {
     }
 }
 
+TEST(ViolationRecordsTest, MembersAreReadAsTheirTextForm) {
+    // Every member goes through the text getter: numbers and flags as their
+    // text, null and missing as "", a list as its text form rather than lost.
+    const auto records = violationRecords(violationJson(R"({"lists":[
+        {"hphm":"浙B12345","date":20261102,"area":["Zhongshan"],"act":null,"handled":true,"fen":6}]})"));
+    ASSERT_EQ(records.size(), 1u);
+    const QVIIIegalModel& record = *records[0];
+    EXPECT_EQ(record.hphm, "浙B12345");
+    EXPECT_EQ(record.date, "20261102");
+    EXPECT_NE(record.area.find("Zhongshan"), std::string::npos) << record.area;
+    EXPECT_EQ(record.act, "");
+    EXPECT_EQ(record.handled, "1");
+    EXPECT_EQ(record.handlingText(), "已处理");
+    EXPECT_EQ(record.fen, "6");
+    EXPECT_EQ(record.money, "");
+    EXPECT_EQ(record.isSelect, "0");
+}
+
 TEST(ViolationRecordsTest, PointsAndFineShowFromOneUpAndOnlyOneMeansHandled) {
     struct Case {
         const char* fen;

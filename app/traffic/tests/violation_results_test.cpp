@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/traffic/violation/QVIIIegalDetailViewController.h"
 #include "app/traffic/violation/QVIIIegalTableViewCell.h"
 #include "platform/base/Json.h"
@@ -47,6 +48,8 @@ TEST_F(ViolationResultsTest, ThreeViolationsShowCollapsedAndATapOpensOnlyThatSec
     auto band = ui::query::find<ui::Label>(screen->view(), "plateLabel");
     EXPECT_EQ(text(band), "浙b12345");
     auto table = screen->IIIegalDetailT();
+    // Under the band, down to the screen's bottom edge.
+    EXPECT_EQ(table->frame(), ui::Rect(0, 114, kit::screenWidth(), kit::screenHeight() - 114));
     ASSERT_EQ(table->numberOfSections(), 3);
     for (long section = 0; section < 3; ++section) EXPECT_EQ(table->numberOfRowsInSection(section), 0);
     EXPECT_FALSE(ui::query::findByText(screen->view(), QVIIIegalDetailViewController::kNoViolations));

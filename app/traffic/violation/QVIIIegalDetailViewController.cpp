@@ -69,8 +69,8 @@ void QVIIIegalDetailViewController::createHeaderV() {
 }
 
 void QVIIIegalDetailViewController::createIIIegalT(double top) {
-    const ui::Size size = view()->bounds().size;
-    IIIegalDetailT_ = ui::TableView::create(ui::Rect(0, top, size.width, size.height - kTableHeightLess));
+    IIIegalDetailT_ = ui::TableView::create(
+        ui::Rect(0, top, view()->bounds().size.width, kit::screenHeight() - kTableHeightLess));
     IIIegalDetailT_->setName("IIIegalDetailT");
     IIIegalDetailT_->setDataSource(sharedFromThis<QVIIIegalDetailViewController>());
     IIIegalDetailT_->setDelegate(sharedFromThis<QVIIIegalDetailViewController>());

@@ -41,6 +41,20 @@ void QVIIIegalModel::describeFields(ModelFieldList<QVIIIegalModel>& f) {
     f.field("money", &QVIIIegalModel::money);
 }
 
+bool QVIIIegalModel::initWithDic(const base::Value* dic) {
+    if (dic == nullptr) return true;
+    const base::Dictionary* reply = dic->asDictionary();
+    if (reply == nullptr) return false;
+    hphm = stringObjectForKey(*reply, "hphm");
+    date = stringObjectForKey(*reply, "date");
+    area = stringObjectForKey(*reply, "area");
+    act = stringObjectForKey(*reply, "act");
+    handled = stringObjectForKey(*reply, "handled");
+    fen = stringObjectForKey(*reply, "fen");
+    money = stringObjectForKey(*reply, "money");
+    return true;
+}
+
 std::shared_ptr<QVIIIegalModel> QVIIIegalModel::withReply(const base::Value& element) {
     if (!element.asDictionary()) return nullptr;
     return belvoElementWithDic<QVIIIegalModel>(&element);

@@ -62,6 +62,11 @@ public:
     std::string money;
 
     static void describeFields(ModelFieldList<QVIIIegalModel>& f);
+    // Fills every field but isSelect with the text getter
+    // (stringObjectForKey): a number as its decimal text, a missing key or
+    // null as "", any other value as its text form. False (the record is
+    // dropped) when `dic` is present but no dictionary.
+    bool initWithDic(const base::Value* dic);
     static std::shared_ptr<QVIIIegalModel> withReply(const base::Value& element);
 
     bool isExpanded() const { return isSelect != "0"; }
