@@ -139,6 +139,8 @@ TEST(NewsDetailView, a_media_record_without_its_placeholder_is_not_shown) {
     ASSERT_TRUE(detail->columnView());
     EXPECT_TRUE(detail->columnView()->medias().empty());
     EXPECT_FALSE(detail->columnView()->viewWithTag(100));
+    // No controller above a column that is on no screen.
+    EXPECT_FALSE(detail->columnView()->viewController());
 }
 
 TEST(NewsDetailView, building_again_removes_every_subview_and_leaves_the_new_column_alone) {
@@ -248,6 +250,8 @@ TEST_F(ParsedDetailTest, a_videos_play_button_plays_it_full_screen) {
     EXPECT_EQ(play->imageForState(ui::ControlState::Normal)->name(), "infoNews_bf");
     ASSERT_TRUE(play->imageForState(ui::ControlState::Highlighted));
     EXPECT_EQ(play->imageForState(ui::ControlState::Highlighted)->name(), "infoNews_bfON");
+    // The screen is the first controller up the column's superviews.
+    EXPECT_EQ(column()->viewController(), screen);
     column()->tapVideo(*play);
     settle();
     auto presented = screen->navigationController()->presentedViewController();

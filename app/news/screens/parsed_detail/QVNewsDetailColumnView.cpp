@@ -91,7 +91,7 @@ void QVNewsDetailColumnView::tapImage(ui::GestureRecognizer& recognizer) {
 
 void QVNewsDetailColumnView::tapVideo(ui::Button& sender) {
     const long index = sender.tag() - kFirstMediaTag;
-    auto presenter = presentingController();
+    auto presenter = viewController();
     if (!presenter) return;
     auto player = ScreenTable::makeScreen(
         "MPMoviePlayerNewViewController",
@@ -101,9 +101,11 @@ void QVNewsDetailColumnView::tapVideo(ui::Button& sender) {
     kit::presentInNavigation(player, presenter);
 }
 
-std::shared_ptr<ui::ViewController> QVNewsDetailColumnView::presentingController() const {
+std::shared_ptr<ui::ViewController> QVNewsDetailColumnView::viewController() const {
     for (auto view = superview(); view; view = view->superview()) {
-        if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(view->viewController())) return controller;
+        if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(view->viewController())) {
+            return controller;
+        }
     }
     return nullptr;
 }

@@ -50,8 +50,11 @@ public:
 
     void tapImage(ui::GestureRecognizer& recognizer);
     void tapVideo(ui::Button& sender);
-    // The controller of the nearest view up the tree that has one.
-    std::shared_ptr<ui::ViewController> presentingController() const;
+    // The first view controller met up the superviews (each view's next
+    // responder is its controller when it is one's root view); nothing when
+    // there is none. It stands in for the view's own `ui::View::viewController`,
+    // the controller of which this view is the root, which a column never is.
+    std::shared_ptr<ui::ViewController> viewController() const;
 
     // The full-size picture of a thumbnail address.
     static std::string fullSizeURL(const std::string& url);
