@@ -207,7 +207,13 @@ TEST_F(ParsedDetailTest, the_image_sits_centred_on_its_own_line_and_the_column_i
     EXPECT_EQ(line->location, location);
     EXPECT_EQ(line->length, 2u);
     ASSERT_EQ(built->medias().size(), 1u);
-    EXPECT_EQ(built->medias()[0].rect.size, ui::Size(200, 100));
+    const QVNewsDetailColumnView::MediaEntry& entry = built->medias()[0];
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_EQ(entry[0], "http://p/1.jpg");
+    EXPECT_EQ(entry[2], "QVModuleNewsImages");
+    const ui::Rect placed = QVNewsDetailColumnView::entryRect(entry);
+    EXPECT_EQ(entry[1], ui::toString(placed));
+    EXPECT_EQ(placed.size, ui::Size(200, 100));
 
     // Centred across the column, between the first and the third paragraph.
     auto picture = std::dynamic_pointer_cast<sdk::RemoteImageView>(built->viewWithTag(100));
