@@ -21,8 +21,9 @@ void CollectionCell::build() {
     const double width = kit::screenWidth();
     auto self = sharedFromThis<CollectionCell>();
 
-    // Under the content, uncovered when the content slides left.
-    deleteButton_ = ui::Button::create(ui::Rect(255, 0, 65, kHeight));
+    // Under the content at the row's right end, uncovered when the content
+    // slides left by its width (255 on a 320-point screen).
+    deleteButton_ = ui::Button::create(ui::Rect(width + kOpenOffset, 0, -kOpenOffset, kHeight));
     deleteButton_->setName("cell_del_btn");
     deleteButton_->setImage(ui::Image::imageNamed("User_collectionCell_delete_normal.png"), ui::ControlState::Normal);
     deleteButton_->setImage(ui::Image::imageNamed("User_collectionCell_delete_pressed.png"),

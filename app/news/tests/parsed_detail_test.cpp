@@ -139,6 +139,8 @@ TEST(NewsDetailView, a_media_record_without_its_placeholder_is_not_shown) {
     ASSERT_TRUE(detail->columnView());
     EXPECT_TRUE(detail->columnView()->medias().empty());
     EXPECT_FALSE(detail->columnView()->viewWithTag(100));
+    // No controller above a column that is on no screen.
+    EXPECT_FALSE(detail->columnView()->viewController());
 }
 
 TEST(NewsDetailView, building_again_removes_every_subview_and_leaves_the_new_column_alone) {
@@ -205,7 +207,13 @@ TEST_F(ParsedDetailTest, the_image_sits_centred_on_its_own_line_and_the_column_i
     EXPECT_EQ(line->location, location);
     EXPECT_EQ(line->length, 2u);
     ASSERT_EQ(built->medias().size(), 1u);
-    EXPECT_EQ(built->medias()[0].rect.size, ui::Size(200, 100));
+    const QVNewsDetailColumnView::MediaEntry& entry = built->medias()[0];
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_EQ(entry[0], "http://p/1.jpg");
+    EXPECT_EQ(entry[2], "QVModuleNewsImages");
+    const ui::Rect placed = QVNewsDetailColumnView::entryRect(entry);
+    EXPECT_EQ(entry[1], ui::toString(placed));
+    EXPECT_EQ(placed.size, ui::Size(200, 100));
 
     // Centred across the column, between the first and the third paragraph.
     auto picture = std::dynamic_pointer_cast<sdk::RemoteImageView>(built->viewWithTag(100));
@@ -248,6 +256,8 @@ TEST_F(ParsedDetailTest, a_videos_play_button_plays_it_full_screen) {
     EXPECT_EQ(play->imageForState(ui::ControlState::Normal)->name(), "infoNews_bf");
     ASSERT_TRUE(play->imageForState(ui::ControlState::Highlighted));
     EXPECT_EQ(play->imageForState(ui::ControlState::Highlighted)->name(), "infoNews_bfON");
+    // The screen is the first controller up the column's superviews.
+    EXPECT_EQ(column()->viewController(), screen);
     column()->tapVideo(*play);
     settle();
     auto presented = screen->navigationController()->presentedViewController();

@@ -12,6 +12,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -166,6 +167,28 @@ TEST_F(FavouritesTest, a_left_swipe_opens_a_row_and_closes_the_one_open_before) 
     EXPECT_EQ(rowOffset(*screen, 0), 0);
     EXPECT_EQ(rowOffset(*screen, 2), -65);
     EXPECT_EQ(screen->showDeleteIndexPath(), ui::IndexPath::forRow(2, 0));
+}
+
+// The content slides left by 65 points, so the button must lie in the row's
+// last 65 points to be uncovered whole, however wide the screen.
+TEST_F(FavouritesTest, an_open_row_uncovers_its_whole_delete_button_on_every_screen_width) {
+    for (const auto& profile :
+         {ui::DeviceProfile::iPhone4Inch(), ui::DeviceProfile::iPhone47Inch(), ui::DeviceProfile::iPhone55Inch()}) {
+        ui::ScopedDeviceProfile device(profile);
+        const double width = kit::screenWidth();
+        SCOPED_TRACE(width);
+        auto cell = CollectionCell::initWithStyle(ui::TableViewCellStyle::Default, "Cell00");
+        cell->setFrame(ui::Rect(0, 0, width, CollectionCell::kHeight));
+        const auto button = cell->cell_del_btn();
+        EXPECT_EQ(button->frame(), ui::Rect(width - 65, 0, 65, 65));
+        CollectionCell::slide(*cell->cellView(), CollectionCell::kOpenOffset);
+        loop.advance(CollectionCell::kSlideSeconds);
+        ASSERT_EQ(cell->cellView()->frame().origin.x, -65);
+        for (const ui::Point corner : {ui::Point(button->frame().minX() + 1, 1),
+                                       ui::Point(button->frame().maxX() - 1, 64)}) {
+            EXPECT_EQ(cell->hitTest(corner, nullptr), button);
+        }
+    }
 }
 
 TEST_F(FavouritesTest, a_right_swipe_closes_only_the_rows_content_and_the_next_tap_only_closes) {

@@ -26,14 +26,19 @@ public:
     static constexpr const char* kPlaceholderImage = "default_244_308.png";
     static constexpr const char* kThumbnailSuffix = ".thumb.jpg";
 
-    // One media placeholder found in the frame: its rectangle is in the
-    // frame's coordinates (y up), as the text frame reports it.
-    struct MediaEntry {
-        std::string imageURL;
-        ui::Rect rect;
-        std::string className;
-        std::string playURL;  // videos only
-    };
+    // One media placeholder found in the frame, as texts: the image URL, its
+    // rectangle in the frame's coordinates (y up) as `ui::toString` writes
+    // it, the media record's class name and, for a video, the play URL.
+    using MediaEntry = std::vector<std::string>;
+    static constexpr std::size_t kEntryImageURL = 0;
+    static constexpr std::size_t kEntryRect = 1;
+    static constexpr std::size_t kEntryClassName = 2;
+    static constexpr std::size_t kEntryPlayURL = 3;
+    // The text of an entry's element, empty where the entry has none.
+    static const std::string& entryText(const MediaEntry& entry, std::size_t index);
+    // The rectangle an entry's text names ("{{x, y}, {w, h}}"); zero for a
+    // text that names none.
+    static ui::Rect entryRect(const MediaEntry& entry);
 
     static std::shared_ptr<QVNewsDetailColumnView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVNewsDetailColumnView"; }
@@ -50,8 +55,11 @@ public:
 
     void tapImage(ui::GestureRecognizer& recognizer);
     void tapVideo(ui::Button& sender);
-    // The controller of the nearest view up the tree that has one.
-    std::shared_ptr<ui::ViewController> presentingController() const;
+    // The first view controller met up the superviews (each view's next
+    // responder is its controller when it is one's root view); nothing when
+    // there is none. It stands in for the view's own `ui::View::viewController`,
+    // the controller of which this view is the root, which a column never is.
+    std::shared_ptr<ui::ViewController> viewController() const;
 
     // The full-size picture of a thumbnail address.
     static std::string fullSizeURL(const std::string& url);

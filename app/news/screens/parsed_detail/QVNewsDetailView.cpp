@@ -63,9 +63,9 @@ void QVNewsDetailView::attachImagesWithFrame(const ui::TextFrame& frame, QVNewsD
             const double x = line.offsetForStringIndex(found->location) + line.origin.x;
             QVNewsDetailColumnView::MediaEntry entry{
                 media->imgurl,
-                ui::Rect(x, line.origin.y - found->descent, found->width, found->ascent + found->descent),
-                media->className(), {}};
-            if (auto* video = dynamic_cast<const QVModuleNewsVideo*>(media.get())) entry.playURL = video->playurl_ios;
+                ui::toString(ui::Rect(x, line.origin.y - found->descent, found->width, found->ascent + found->descent)),
+                media->className()};
+            if (auto* video = dynamic_cast<const QVModuleNewsVideo*>(media.get())) entry.push_back(video->playurl_ios);
             column.addMedia(std::move(entry));
             break;
         }
