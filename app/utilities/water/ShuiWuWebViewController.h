@@ -15,8 +15,9 @@ class Label;
 
 // One water notice as a web page: its title on the bar, its date on a strip
 // and the page below. The page loads once, when the view is built, and only
-// when its address is http or https; the HUD shows while a load runs and
-// goes when the last one ends. A failed load keeps the title and the date.
+// when its address is http or https; the HUD shows when a load starts and
+// goes when any load ends (so after the last one). A failed load keeps the
+// title and the date.
 // Presented modally; back dismisses it.
 class ShuiWuWebViewController : public ui::ViewController, public web::WebViewDelegate {
 public:

@@ -73,6 +73,8 @@ TEST_F(WaterMenusTest, TheOwnBarMenuPresentsTheWebPageAndTheOutletsAndIgnoresOne
     ASSERT_TRUE(browser);
     EXPECT_TRUE(browser->selectBool());
     EXPECT_EQ(browser->is_come_where(), 6);
+    ASSERT_TRUE(browser->URL());
+    EXPECT_EQ(browser->URL()->absoluteString(), ServerSettings::value(ServerSettings::kWaterWebHost) + "/new/index.html");
     menu->dismissViewControllerAnimated(ui::Animated::No);
     finish();
 
@@ -92,6 +94,14 @@ TEST_F(WaterMenusTest, OnSystemSixTheMenuMovesUpAndTheWebPageChangesEveryBarsBac
     finish();
     EXPECT_TRUE(ui::NavigationBar::appearance().backgroundImage);
     ui::NavigationBar::appearance().backgroundImage = nullptr;
+
+    // The notice page's strip and page sit right under the 44-point bar.
+    auto page = ShuiWuWebViewController::create();
+    page->view();
+    EXPECT_EQ(page->iosVerFloat(), 0);
+    EXPECT_EQ(page->titleLabel()->frame().origin.y, 0);
+    EXPECT_EQ(page->dateLabel()->frame().origin.y, 44);
+    EXPECT_EQ(page->webView()->frame().origin.y, 74);
 }
 
 TEST_F(WaterMenusTest, TheBarMenuPushesTheTabsAndOutletsAlertsForTwoAndBackDismisses) {
