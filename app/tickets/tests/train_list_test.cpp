@@ -159,3 +159,15 @@ TEST_F(TrainListTest, AnEmptyResultGivesNoRowsAndNoText) {
     EXPECT_FALSE(screen->searchListV()->viewWithTag(KTBaseRefreshView::kEmptyViewTag));
     EXPECT_EQ(toasts(), "");
 }
+
+TEST_F(TrainListTest, AFailedQueryHidesTheIndicatorAndLeavesAnEmptyListWithoutAMessage) {
+    for (const auto& reply : {backend::Reply{.fault = backend::Fault::CloseWithoutReply},
+                              backend::Reply::json("not json", 200)}) {
+        server.route("host.provGeneral", "GET", kTrainPath, reply);
+        auto screen = openTrains("宁波", "上海");
+        EXPECT_FALSE(screen->searchListV()->publicProgress()->isShowing());
+        EXPECT_EQ(screen->searchListV()->baseTable()->numberOfRowsInSection(0), 0);
+        EXPECT_FALSE(screen->searchListV()->viewWithTag(KTBaseRefreshView::kEmptyViewTag));
+        EXPECT_EQ(toasts(), "");
+    }
+}
