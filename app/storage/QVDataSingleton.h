@@ -5,15 +5,20 @@
 // setter writes through at once, so the object itself holds nothing. The
 // device UUID is also kept in a keychain item (account and service: the
 // bundle identifier) and restored from it when the defaults lose it.
+// Since the objects hold nothing, any instance reads and writes the same
+// values as the shared one.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
-class QVDataSingleton {
+class QVDataSingleton : public base::Object {
 public:
+    QVDataSingleton() = default;
+
     static constexpr std::string_view kDefaultBusTicketFromSaveTime = "2014-01-01";
     static constexpr std::string_view kDefaultLifeURL = "http://pay.quvimarsk.test:8092/route/bind/4/?city_id=1";
     static constexpr std::string_view kDefaultQvPayDomain = "pay.quvimarsk.test:8091";
@@ -60,15 +65,16 @@ public:
     static std::string createUUID();
 
 private:
-    QVDataSingleton() = default;
     std::optional<std::string> text(std::string_view key) const;
     void setText(std::optional<std::string> value, std::string_view key);
 };
 
 // The last positions the smart-traffic screens used, kept in the user
 // defaults like QVDataSingleton.
-class PublicLocationInformation {
+class PublicLocationInformation : public base::Object {
 public:
+    PublicLocationInformation() = default;
+
     static PublicLocationInformation& getInstance();
 
     std::optional<base::Value> getValueWithKey(std::string_view key) const;
@@ -86,7 +92,6 @@ public:
     void setRequestLng(std::optional<std::string> v) { setText(std::move(v), "requestLng"); }
 
 private:
-    PublicLocationInformation() = default;
     std::optional<std::string> text(std::string_view key) const;
     void setText(std::optional<std::string> value, std::string_view key);
 };

@@ -96,6 +96,17 @@ TEST_F(ResourceTest, SettingsHaveTheirDefaultsUntilSetAndPersistAcrossARestart) 
     location.setRequestLng("121.47");
     EXPECT_EQ(location.currentLat(), "31.23");
     EXPECT_EQ(location.getValueWithKey("requestLng"), base::Value("121.47"));
+
+    // The objects hold nothing: another instance sees what the shared one
+    // wrote, and the shared one what another instance writes.
+    QVDataSingleton otherSettings;
+    EXPECT_EQ(otherSettings.localAppVersion(), "2.1");
+    otherSettings.setBusTicketFromSaveTime("2026-12-18 09:00");
+    EXPECT_EQ(settings.busTicketFromSaveTime(), "2026-12-18 09:00");
+    PublicLocationInformation otherLocation;
+    EXPECT_EQ(otherLocation.currentLat(), "31.23");
+    otherLocation.setCurrentAddress("玄武区");
+    EXPECT_EQ(location.currentAddress(), "玄武区");
 }
 
 TEST_F(ResourceTest, TheDeviceUuidIsKeptInTheKeychainAndRestoredFromIt) {
