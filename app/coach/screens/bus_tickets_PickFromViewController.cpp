@@ -174,8 +174,10 @@ long bus_tickets_PickFromViewController::numberOfRowsInSection(ui::TableView&, l
     return static_cast<long>(sitesArray_.size());
 }
 
-std::shared_ptr<ui::View> bus_tickets_PickFromViewController::viewForHeaderInSection(ui::TableView&, long section) {
-    auto header = ui::View::create(ui::Rect(0, 0, kPickFromWidth, 44));
+std::shared_ptr<ui::View> bus_tickets_PickFromViewController::viewForHeaderInSection(ui::TableView& table,
+                                                                                    long section) {
+    // The section's band spans the table, whatever the screen's width.
+    auto header = ui::View::create(ui::Rect(0, 0, table.bounds().size.width, 44));
     header->setBackgroundColor(ui::Color::grey255(230));
     const auto& area = areas_[static_cast<std::size_t>(section)];
     header->addSubview(pickFromLabel(ui::Rect(10, 10, 280, 30), ui::Font::boldSystemFontOfSize(17),

@@ -89,6 +89,12 @@ TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening)
     ASSERT_EQ(picker->areas().size(), 1u);
     EXPECT_EQ(picker->areas()[0].name, "选择目的地");
     EXPECT_EQ(picker->tableView()->numberOfSections(), 1);
+    // The section's band spans the table on a wider screen too.
+    auto table = picker->tableView();
+    const ui::Rect frame = table->frame();
+    table->setFrame(ui::Rect(frame.origin.x, frame.origin.y, 375, frame.size.height));
+    EXPECT_EQ(picker->viewForHeaderInSection(*table, 0)->frame().size.width, 375);
+    table->setFrame(frame);
     const auto kept = QVDataSingleton::getInstance().busTicketFrom();
     ASSERT_TRUE(kept);
     EXPECT_NE(kept->find("杭州"), std::string::npos);
