@@ -22,7 +22,8 @@ constexpr std::uint32_t kPageControlRight = 3;
 std::int32_t secondsOf(const std::string& text) { return base::Value(text).intValue(); }
 
 // The banner lists differ in length, or at some index in the first picture
-// or the link.
+// or the link. No list in use differs from any new one, an empty one
+// included: the hidden banner still holds the adverts of its last list.
 bool bannerListsDiffer(const base::Array& now, const base::Array* before) {
     if (!before || now.size() != before->size()) return true;
     for (std::size_t i = 0; i < now.size(); ++i) {

@@ -475,6 +475,22 @@ TEST_F(HomePageTest, an_empty_banner_list_keeps_the_banner_shown_above_the_grid)
     EXPECT_FALSE(home->adScrollView()->isHidden());
     EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 240, 320, 160));
     EXPECT_EQ(home->tableHeaderView()->frame().size.height, 545);
+
+    // A banner hidden by a reply without "pos1" keeps its last adverts; an
+    // empty list coming next must not show them again.
+    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "]", 702);
+    home->requestInformationData();
+    settle();
+    ASSERT_EQ(home->adScrollView()->advertCount(), 1u);
+    answerAdverts(R"("pos4":[)" + advertJson(4, "four") + "]", 703);
+    home->requestInformationData();
+    settle();
+    EXPECT_TRUE(home->adScrollView()->isHidden());
+    answerAdverts(R"("pos1":[],"pos4":[)" + advertJson(4, "four") + "]", 704);
+    home->requestInformationData();
+    settle();
+    EXPECT_FALSE(home->adScrollView()->isHidden());
+    EXPECT_EQ(home->adScrollView()->advertCount(), 0u);
 }
 
 TEST_F(HomePageTest, adverts_first_then_modules_fill_the_grid_under_the_banner) {
