@@ -284,8 +284,8 @@ void VekOauthViewController::growWebViewOverTitleBar(int direction) {
     const double dx = direction * (kPadding + kBorderWidth);
     const double dy = direction * (kPadding + kBorderWidth + titleLabel_->frame().size.height);
     const ui::Rect frame = webView_->frame();
-    webView_->setFrame({frame.origin.x - dx, frame.origin.y - dy, frame.size.width + 2 * dx,
-                        frame.size.height + 2 * dy});
+    // Wider by dx on both sides; taller only upwards, over the title bar.
+    webView_->setFrame({frame.origin.x - dx, frame.origin.y - dy, frame.size.width + 2 * dx, frame.size.height + dy});
 }
 
 void VekOauthViewController::keyboardWillShow(const fnd::Notification&) {

@@ -172,7 +172,7 @@ TEST_F(LoginDialogTest, OnAPhoneInLandscapeThePageCoversTheTitleBarWhileTheKeybo
         fnd::NotificationCenter::defaultCenter().postNotificationName(ui::kKeyboardWillShowNotification);
         EXPECT_TRUE(dialog->showingKeyboard());
         const ui::Rect grown = c.grows ? ui::Rect{page.origin.x - 20, page.origin.y - 20 - bar, page.size.width + 40,
-                                                  page.size.height + 40 + 2 * bar}
+                                                  page.size.height + 20 + bar}
                                        : page;
         EXPECT_EQ(dialog->webView()->frame(), grown);
         fnd::NotificationCenter::defaultCenter().postNotificationName(ui::kKeyboardWillHideNotification);
