@@ -19,6 +19,8 @@ public:
     }
 
     std::string className() const override { return "AnnationView"; }
+    // The point, held as coord and answered to the map as coordinate.
+    sdk::LocationCoordinate2D coord() const { return coord_; }
     sdk::LocationCoordinate2D coordinate() const override { return coord_; }
     std::string title() const override { return title_.value_or(""); }
     std::string subtitle() const override { return contents_.value_or(""); }

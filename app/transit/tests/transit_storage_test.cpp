@@ -126,6 +126,7 @@ TEST(AnnationViewTest, AMarkRecordAnswersItsPointTitleAndContentsAsSubtitle) {
     auto mark = AnnationView::initWithCoord({29.87, 121.55}, "鼓楼");
     mark->setContents("公交站");
     EXPECT_EQ(mark->coordinate(), (sdk::LocationCoordinate2D{29.87, 121.55}));
+    EXPECT_EQ(mark->coord(), mark->coordinate());
     EXPECT_EQ(mark->title(), "鼓楼");
     EXPECT_EQ(mark->subtitle(), "公交站");
 }

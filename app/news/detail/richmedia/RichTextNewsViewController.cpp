@@ -29,7 +29,7 @@ void RichTextNewsViewController::loadNewsWithNewsID(const std::string& newsId) {
 }
 
 void RichTextNewsViewController::setNewsURLWithNewsID(const std::string& newsId) {
-    newsURL_ = richmedia::pageAddressOf(newsId);
+    newsURL_ = net::URL::withString(richmedia::pageAddressOf(newsId));
 }
 
 void RichTextNewsViewController::viewDidLoad() {
@@ -61,11 +61,9 @@ void RichTextNewsViewController::viewDidLoad() {
 
 void RichTextNewsViewController::reloadWebView() {
     if (!webView_ || !newsURL_) return;
-    const auto url = net::URL::withString(*newsURL_);
-    if (!url) return;
     activity_->setHidden(false);
     activity_->startAnimating();
-    webView_->loadRequest(net::URLRequest(*url));
+    webView_->loadRequest(net::URLRequest(*newsURL_));
 }
 
 void RichTextNewsViewController::hideActivity() {

@@ -19,6 +19,7 @@
 
 #include "app/kit/frame/QVBasicViewController.h"
 #include "app/news/detail/richmedia/RichMediaLinks.h"
+#include "platform/net/URL.h"
 #include "platform/web/WebView.h"
 
 namespace ui {
@@ -99,7 +100,8 @@ public:
     void webViewDidFinishLoad(web::WebView& view) override;
     void didFailLoadWithError(web::WebView& view, const fnd::Error& error) override;
 
-    const std::optional<std::string>& newsURL() const { return newsURL_; }
+    // The page to load: none before an item is set.
+    const std::optional<net::URL>& newsURL() const { return newsURL_; }
     const std::string& titleString() const { return titleString_; }
     // The back action's target (none once it has gone) and its call.
     std::shared_ptr<void> backTarget() const { return backTarget_.lock(); }
@@ -125,7 +127,7 @@ private:
     void showProgramme(const std::optional<std::string>& programId, const std::string& title);
     void presentContent(const char* className, const base::Dictionary& properties);
 
-    std::optional<std::string> newsURL_;
+    std::optional<net::URL> newsURL_;
     std::string titleString_;
     // The back target with its selector, as one call.
     std::weak_ptr<void> backTarget_;

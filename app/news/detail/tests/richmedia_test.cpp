@@ -63,6 +63,8 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
     const auto seen = requestsFor("/news/Clientview/9100.html");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].target, "/news/Clientview/9100.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
+    ASSERT_TRUE(screen->newsURL());
+    EXPECT_EQ(screen->newsURL()->absoluteString(), richmedia::pageAddressOf("9100"));
     EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
     EXPECT_EQ(screen->titleLabel()->text(), "城市的一天");
     EXPECT_FALSE(screen->activity()->isAnimating());
