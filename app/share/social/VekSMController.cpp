@@ -1,6 +1,5 @@
 #include "app/share/social/VekSMController.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "app/share/social/VekSMClient.h"
@@ -97,19 +96,12 @@ void VekSMController::saveStoredClients() const {
 
 void VekSMController::registerClient(const std::string& name, std::shared_ptr<VekSMClientCore> client) {
     client->setDelegate(std::weak_ptr<VekSMClientDelegate>(shared_from_this()));
-    auto it = std::find_if(clients_.begin(), clients_.end(), [&](const auto& entry) { return entry.first == name; });
-    if (it != clients_.end()) {
-        it->second = std::move(client);
-    } else {
-        clients_.emplace_back(name, std::move(client));
-    }
+    clients_[name] = std::move(client);
 }
 
 std::shared_ptr<VekSMClientCore> VekSMController::client(std::string_view clientName) const {
-    for (const auto& [name, client] : clients_) {
-        if (name == clientName) return client;
-    }
-    return nullptr;
+    const auto it = clients_.find(clientName);
+    return it != clients_.end() ? it->second : nullptr;
 }
 
 std::vector<std::string> VekSMController::clientNames() const {
@@ -142,9 +134,7 @@ void VekSMController::beginAuthorize(std::string_view clientName) {
 bool VekSMController::isAuthorized(std::string_view clientName) const { return client(clientName) != nullptr; }
 
 void VekSMController::clearAuthorizeData(std::string_view clientName) {
-    clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
-                                  [&](const auto& entry) { return entry.first == clientName; }),
-                   clients_.end());
+    if (const auto it = clients_.find(clientName); it != clients_.end()) clients_.erase(it);
     storeClientDatas_.erase(clientName);
     saveStoredClients();
 }

@@ -19,6 +19,8 @@
 // not bound makes every operation do nothing. Main thread, except the
 // first sharedController(), which is serialised.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,18 +77,17 @@ public:
     void postMessageUseClient(std::string_view clientName, const std::string& content, const std::string& imagePath);
     void postMessageUseClient(std::string_view clientName, const std::string& content, const ui::ImagePtr& image);
     void reportMessageUseClient(std::string_view clientName, const std::string& content, const std::string& reportId);
-    // Posts through every bound client, in the order they were bound.
+    // Posts through every bound client, in the dictionary's (name) order.
     void postMessageUseAllCientWithContent(const std::string& content);
 
     // The bound client of that name; nullptr when none.
     std::shared_ptr<VekSMClientCore> client(std::string_view clientName) const;
-    // The bound networks' names, in the order they were bound.
+    // The bound networks' names, in the dictionary's (name) order.
     std::vector<std::string> clientNames() const;
     // The authorisation under way.
     const std::shared_ptr<VekSMClientCore>& myClient() const { return myClient_; }
-    const std::vector<std::pair<std::string, std::shared_ptr<VekSMClientCore>>>& clients() const {
-        return clients_;
-    }
+    // Client class name → bound client.
+    const std::map<std::string, std::shared_ptr<VekSMClientCore>, std::less<>>& clients() const { return clients_; }
     const base::Dictionary& storeClientDatas() const { return storeClientDatas_; }
 
     // --- the clients' delegate ---------------------------------------------
@@ -107,8 +108,8 @@ private:
 
     std::weak_ptr<VekSMControllerDelegate> delegate_;
     bool bHideProcessIndicator_ = false;
-    // Name → client and name → stored tokens, in the order bound.
-    std::vector<std::pair<std::string, std::shared_ptr<VekSMClientCore>>> clients_;
+    // Name → bound client and name → stored tokens.
+    std::map<std::string, std::shared_ptr<VekSMClientCore>, std::less<>> clients_;
     base::Dictionary storeClientDatas_;
     std::shared_ptr<VekSMClientCore> myClient_;
 };
