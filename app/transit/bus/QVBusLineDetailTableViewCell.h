@@ -14,7 +14,7 @@ public:
     std::string className() const override { return "QVBusLineDetailTableViewCell"; }
 
     const std::shared_ptr<ui::Label>& stationL() const { return nameLabel(); }
-    const std::shared_ptr<ui::View>& avatarImagV() const { return dotView(); }
+    const std::shared_ptr<ui::ImageView>& avatarImagV() const { return dotView(); }
     // The dot shows the stop's "orders", the label its name.
     void setContentCell(const QVBusLineDetailModel& stop);
 
@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<QVStationDetailTableViewCell> create();
     std::string className() const override { return "QVStationDetailTableViewCell"; }
     const std::shared_ptr<ui::Label>& stationL() const { return nameLabel(); }
-    const std::shared_ptr<ui::View>& avatarImagV() const { return dotView(); }
+    const std::shared_ptr<ui::ImageView>& avatarImagV() const { return dotView(); }
 
 protected:
     QVStationDetailTableViewCell();

@@ -1,6 +1,7 @@
 #include "app/transit/bus/QVStopChainCell.h"
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -32,7 +33,7 @@ void QVStopChainCell::didCreate() {
     contentView()->addSubview(upBar_);
     contentView()->addSubview(downBar_);
 
-    dot_ = ui::View::create(dotFrame);
+    dot_ = ui::ImageView::create(dotFrame);
     dot_->setName("dot");
     dot_->setBackgroundColor(kDotGreen);
     dot_->layer().setCornerRadius(kDotSize / 2);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/ImageView.h"
 
 namespace ui {
 class Label;
@@ -45,7 +46,8 @@ public:
     bool hasUpLine() const;
     bool hasDownLine() const;
 
-    const std::shared_ptr<ui::View>& dotView() const { return dot_; }
+    // The dot is an image view drawn in its background colour.
+    const std::shared_ptr<ui::ImageView>& dotView() const { return dot_; }
     const std::shared_ptr<ui::Label>& dataL() const { return dataL_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
 
@@ -59,7 +61,7 @@ private:
     std::shared_ptr<ui::View> makeBar(const char* name, double top) const;
 
     Layout layout_;
-    std::shared_ptr<ui::View> dot_;
+    std::shared_ptr<ui::ImageView> dot_;
     std::shared_ptr<ui::Label> dataL_;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::View> upBar_;

@@ -14,7 +14,7 @@ public:
     std::string className() const override { return "QVSubWayDetailTableViewCell"; }
 
     const std::shared_ptr<ui::Label>& subWayLabel() const { return nameLabel(); }
-    const std::shared_ptr<ui::View>& dotImageV() const { return dotView(); }
+    const std::shared_ptr<ui::ImageView>& dotImageV() const { return dotView(); }
 
     // The bars of row `row`: every row the lower bar, the last one too, and
     // every row after the first the upper bar.

@@ -58,7 +58,8 @@ TEST_F(StopChainCellTest, ARowStartsWithItsSampleTextsTheDotAndNoBars) {
     auto cell = QVBusLineDetailTableViewCell::create();
     EXPECT_EQ(cell->dataL()->text(), "1");
     EXPECT_EQ(cell->stationL()->text(), "广兰路站");
-    EXPECT_EQ(cell->dotView()->frame(), ui::Rect(20, 18, 24, 24));
+    EXPECT_EQ(cell->avatarImagV()->frame(), ui::Rect(20, 18, 24, 24));
+    EXPECT_EQ(cell->avatarImagV()->className(), "UIImageView");
     EXPECT_EQ(cell->stationL()->frame(), ui::Rect(59, 21, 200, 18));
     EXPECT_FALSE(cell->hasUpLine());
     EXPECT_FALSE(cell->hasDownLine());
