@@ -126,6 +126,11 @@ TEST_F(BuildersTest, RotatedBitmapsAreOpaque) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->pixelWidth(), 2);
     EXPECT_EQ(bitmap->pixelHeight(), 4);
+    // A bitmap counts y upwards, so a positive angle turns counter-clockwise
+    // as seen: the left (red) half ends at the bottom, the right at the top.
+    auto turned = Util::newRotatedCGImage(halves(4, 2), kPi / 2);
+    EXPECT_TRUE(isRed(turned->pixelAt(0, 3)) && isRed(turned->pixelAt(1, 2)));
+    EXPECT_TRUE(isBlue(turned->pixelAt(0, 0)) && isBlue(turned->pixelAt(1, 1)));
     auto tilted = Util::newRotatedCGImage(halves(40, 40), kPi / 4);
     for (const auto& image : {bitmap, tilted}) {
         for (int y = 0; y < image->pixelHeight(); ++y) {
