@@ -118,8 +118,8 @@ void CommentRowView::build() {
     contentLabel_ = commentLabel("contentLabel", ui::Rect(kReplyTextLeft, kReplyTextTop, width - 20, 30),
                                  ui::Font::systemFontOfSize(comments::kTextFontSize), ui::Color::blackColor());
     contentLabel_->setNumberOfLines(0);
-    leftLabel_ = ui::View::create(ui::Rect(0, 0, 0.5, height));
-    rightLabel_ = ui::View::create(ui::Rect(width - 0.5, 0, 0.5, height));
+    leftLabel_ = ui::Label::create(ui::Rect(0, 0, 0.5, height));
+    rightLabel_ = ui::Label::create(ui::Rect(width - 0.5, 0, 0.5, height));
     for (const auto& side : {leftLabel_, rightLabel_}) {
         side->setBackgroundColor(ui::Color::grey255(210));
         side->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);

@@ -82,10 +82,10 @@ public:
     void setTimeLabel(std::shared_ptr<ui::Label> label) { timeLabel_ = std::move(label); }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
     void setContentLabel(std::shared_ptr<ui::Label> label) { contentLabel_ = std::move(label); }
-    const std::shared_ptr<ui::View>& leftLabel() const { return leftLabel_; }
-    void setLeftLabel(std::shared_ptr<ui::View> line) { leftLabel_ = std::move(line); }
-    const std::shared_ptr<ui::View>& rightLabel() const { return rightLabel_; }
-    void setRightLabel(std::shared_ptr<ui::View> line) { rightLabel_ = std::move(line); }
+    const std::shared_ptr<ui::Label>& leftLabel() const { return leftLabel_; }
+    void setLeftLabel(std::shared_ptr<ui::Label> line) { leftLabel_ = std::move(line); }
+    const std::shared_ptr<ui::Label>& rightLabel() const { return rightLabel_; }
+    void setRightLabel(std::shared_ptr<ui::Label> line) { rightLabel_ = std::move(line); }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
     void setJubaoBtn(std::shared_ptr<ui::Button> button) { jubaoBtn_ = std::move(button); }
 
@@ -98,8 +98,8 @@ private:
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> contentLabel_;
-    std::shared_ptr<ui::View> leftLabel_;
-    std::shared_ptr<ui::View> rightLabel_;
+    std::shared_ptr<ui::Label> leftLabel_;
+    std::shared_ptr<ui::Label> rightLabel_;
     std::shared_ptr<ui::Button> jubaoBtn_;
 };
 
