@@ -125,7 +125,7 @@ bool loadRichMediaPage(ui::ViewController& screen, const ScreenTable::Properties
     return page != nullptr;
 }
 
-std::int64_t orderOf(const ScreenTable::Properties& properties) {
+int orderOf(const ScreenTable::Properties& properties) {
     const base::Value* order = properties.find("order");
     return order ? order->intValue() : 0;
 }

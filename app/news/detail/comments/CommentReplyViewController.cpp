@@ -34,7 +34,7 @@ std::shared_ptr<CommentReplyViewController> CommentReplyViewController::create()
 
 CommentReplyViewController::~CommentReplyViewController() { DownloadOperation::cancelDownloadByDelegate(this); }
 
-void CommentReplyViewController::setUpCommentNews(std::shared_ptr<News> news, std::int64_t order) {
+void CommentReplyViewController::setUpCommentNews(std::shared_ptr<News> news, int order) {
     commentOrder_ = order;
     commentNews_ = std::move(news);
 }
@@ -150,11 +150,11 @@ void CommentReplyViewController::textViewDidEndEditing(ui::TextView& textView) {
 
 // ---- sending ----
 
-std::optional<std::string> CommentReplyViewController::getUserID() {
+std::optional<base::Value> CommentReplyViewController::getUserID() {
     const auto record =
         fnd::dictionaryWithContentsOfFile(InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
-    const std::string* userId = record ? record->findString("userId") : nullptr;
-    if (!userId || userId->empty() || *userId == "(null)") return std::nullopt;
+    const base::Value* userId = record ? record->find("userId") : nullptr;
+    if (!userId) return std::nullopt;
     return *userId;
 }
 
@@ -165,7 +165,9 @@ void CommentReplyViewController::sendComment() {
         ui::AlertView::create(std::nullopt, std::string(kEmptyMessage), {}, std::string("确定"))->show();
         return;
     }
-    if (!getUserID()) {
+    const auto userId = getUserID();
+    const std::string* userIdText = userId ? userId->asString() : nullptr;
+    if (!userIdText || userIdText->empty() || *userIdText == "(null)") {
         showNotLoginAlert();
         return;
     }

@@ -58,7 +58,7 @@ public:
 
     // The commented item and the order number of the comment answered (0:
     // a new comment). Call before presenting.
-    void setUpCommentNews(std::shared_ptr<News> news, std::int64_t order);
+    void setUpCommentNews(std::shared_ptr<News> news, int order);
     void setBCalledFromOther(bool called) { bCalledFromOther_ = called; }
     bool bCalledFromOther() const { return bCalledFromOther_; }
 
@@ -71,9 +71,10 @@ public:
     void sentSynContent();
     void backgroundTap();
     void showNotLoginAlert();
-    // The "userId" of the personal-information file; nothing when the file
-    // is missing or names no user (not a text, empty, "(null)").
-    static std::optional<std::string> getUserID();
+    // The value under "userId" of the personal-information file as it is
+    // stored; nothing when the file is missing or empty (or holds no
+    // "userId"). The send takes only a non-empty text other than "(null)".
+    static std::optional<base::Value> getUserID();
 
     // ---- the cached social authorisation (the user name is not used) ----
     static bool storeCachedOAuthData(const base::Value& data, const std::string& username);
@@ -99,7 +100,7 @@ public:
 
     // ---- for the tests ----
     const std::shared_ptr<News>& commentNews() const { return commentNews_; }
-    std::int64_t commentOrder() const { return commentOrder_; }
+    int commentOrder() const { return commentOrder_; }
     const std::shared_ptr<ui::TextView>& commentTextView() const { return commentTextView_; }
     const std::shared_ptr<ui::Button>& synBtn() const { return synBtn_; }
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }
@@ -111,6 +112,9 @@ public:
     // empty.
     const std::shared_ptr<ui::ImageView>& replyImageView() const { return replyImageView_; }
     const std::shared_ptr<ui::ImageView>& backImageView() const { return backImageView_; }
+    // The account-binding screen (field synSocial), made on the first toggle
+    // with no bound account and kept until the editor goes; nothing before.
+    const std::shared_ptr<ui::ViewController>& synSocialScreen() const { return synSocial_; }
 
 protected:
     CommentReplyViewController() : kit::BaseScreen(std::string()) {}
@@ -122,7 +126,7 @@ private:
     std::shared_ptr<ui::Button> addButton(long tag, const char* name, const ui::Rect& frame);
 
     std::shared_ptr<News> commentNews_;
-    std::int64_t commentOrder_ = 0;
+    int commentOrder_ = 0;
     bool bCalledFromOther_ = false;
     bool keyboardShown_ = false;
     std::shared_ptr<ui::Control> bgControl_;

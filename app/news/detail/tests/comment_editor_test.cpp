@@ -105,6 +105,25 @@ TEST_F(CommentEditorTest, AnEmptyCommentOrASignedOutUserSendsNothing) {
     EXPECT_TRUE(saves().empty());
 }
 
+TEST_F(CommentEditorTest, AStoredUserIdThatNamesNobodyOffersTheSignIn) {
+    const std::vector<base::Value> noUsers{base::Value(""), base::Value("(null)"), base::Value(std::int64_t{123})};
+    for (const auto& stored : noUsers) {
+        SCOPED_TRACE(stored.description());
+        writeUser(base::Dictionary{{"userId", stored}, {"nickname", "小明"}});
+        const auto read = CommentReplyViewController::getUserID();
+        ASSERT_TRUE(read) << "the stored value is read as it is";
+        EXPECT_EQ(*read, stored);
+        auto editor = openEditor();
+        type(*editor, "好消息");
+        press(editor->sendBtn());
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{CommentReplyViewController::kNotSignedInMessage});
+        ui::AlertDriver::tapButton(CommentReplyViewController::kCancelButton);
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+    }
+    EXPECT_TRUE(saves().empty());
+}
+
 TEST_F(CommentEditorTest, ASaveCarriesTheAnsweredOrderOnlyForAnAnswerAndDismissesTheEditor) {
     writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
     auto editor = openEditor();
@@ -189,6 +208,14 @@ TEST_F(CommentEditorTest, TheToggleOpensTheBindingScreenWithoutAnAccountAndPosts
     unbound->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
     EXPECT_FALSE(unbound->synBtn()->isSelected());
+    // The binding screen is made once and shown again on the next try.
+    const auto binding = unbound->synSocialScreen();
+    ASSERT_TRUE(binding);
+    press(unbound->synBtn());
+    EXPECT_EQ(unbound->presentedViewController(), binding);
+    EXPECT_EQ(opened.size(), 1u);
+    binding->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
     navigation->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
 
