@@ -95,6 +95,8 @@ TEST_F(TrainOutletsTest, TheRailwayQueryOpensTheChooserOnTheShippedDefaultArea) 
     EXPECT_EQ(chooser->selectRow(), Chooser::SelectRow::Provinces);
     EXPECT_EQ(chooser->picker()->selectedRowInComponent(0), 7);
     EXPECT_EQ(chooser->picker()->numberOfRowsInComponent(0), 12);
+    // The whole area list is kept as read: one entry per province.
+    EXPECT_EQ(chooser->areaDic().size(), 12u);
     // Until a province is picked the city list holds the default city only.
     EXPECT_EQ(chooser->city(), (Texts{"宁波市"}));
     EXPECT_TRUE(render::snapshotScreen("train_outlet_chooser", goldenOptions()));

@@ -61,8 +61,9 @@ public:
     // The rows' texts as they read.
     std::vector<std::string> rowTexts() const;
 
-    // The area list read when the screen loaded.
-    const tickets::TrainAreaList& areaDic() const { return areaDic_; }
+    // The area list read when the screen loaded, the dictionary as the
+    // bundle's file holds it.
+    const base::Dictionary& areaDic() const { return areaDic_.areaDic(); }
     const std::vector<std::string>& province() const { return province_; }
     const std::vector<std::string>& city() const { return city_; }
     const std::vector<std::string>& district() const { return district_; }

@@ -62,10 +62,15 @@ void QVCompanyListViewController::createCauseDetailV() {
 
 void QVCompanyListViewController::sendListRequest(EngineRequest request) {
     std::weak_ptr<QVCompanyListViewController> weak = sharedFromThis<QVCompanyListViewController>();
+    // Each load of the view lists the companies of its own request: a reply
+    // to the request of a view since unloaded would add its companies a
+    // second time to the list the new view shows.
+    const unsigned load = ++listLoad_;
     (QVHTTPRequestEngine::getInstance().get()->*request)(
         base::guard(weak,
-                    [](QVCompanyListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                    [load](QVCompanyListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                           const QVHTTPRequestOperation::ResponseObject& reply) {
+                        if (load != screen.listLoad_) return;
                         screen.listReplied(reply ? &*reply : nullptr);
                     }),
         // A failure leaves the table empty under the title.

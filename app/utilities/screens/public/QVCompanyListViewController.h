@@ -72,6 +72,8 @@ private:
 
     std::vector<Section> sections_;
     std::shared_ptr<ui::TableView> causeDetailT_;
+    // Counts the list requests; only the latest one's reply is listed.
+    unsigned listLoad_ = 0;
 };
 
 // The water companies: price, contact and address.

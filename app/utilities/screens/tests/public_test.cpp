@@ -379,6 +379,47 @@ TEST_F(PublicCauseTest, ACompanyListLoadedAgainListsItsCompaniesOnceMore) {
     EXPECT_EQ(drawnRows(*water).size(), 2u);
 }
 
+TEST_F(PublicCauseTest, ACompanyReplyForAViewSinceUnloadedAddsNothing) {
+    // The first water request is held back until the view has been
+    // unloaded and loaded again and the second request has been answered.
+    backend::testing::ReplyGate gate;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const backend::Reply companies = backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": [
+        {"company": "甲水务", "price": "3.40", "contact": "0574-1", "address": "甲路"},
+        {"company": "乙水务", "price": "3.20", "contact": "0574-2", "address": "乙路"}]})");
+    server.handle("host.new", "GET", "/systemapi_v38/news/water",
+                  [calls, future = gate.future(), companies](const backend::RecordedRequest&) {
+                      if (calls->fetch_add(1) == 0) future.wait();
+                      return companies;
+                  });
+    auto water = QVCauseDetailViewController::create();
+    navigation = ui::NavigationController::create(water);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    // A held request counts twice: its connection and its operation.
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2));
+    ASSERT_TRUE(water->dataArry().empty());
+
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2));
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(water->isViewLoaded());
+    navigation->popToRootViewControllerAnimated(ui::Animated::No);
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2));
+    ASSERT_TRUE(water->isViewLoaded());
+    ASSERT_EQ(requestsFor("/systemapi_v38/news/water").size(), 2u);
+    ASSERT_EQ(water->dataArry().size(), 2u);
+
+    // The first view's reply comes last and lists no company twice.
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(water->dataArry().size(), 2u);
+    EXPECT_EQ(drawnRows(*water).size(), 2u);
+}
+
 // ---- joint-payment pages ----
 
 TEST_F(PublicCauseTest, TheSelectorChoosesThePageAndItsTitle) {
