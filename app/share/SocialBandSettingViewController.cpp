@@ -238,19 +238,22 @@ void SocialBandSettingViewController::bandBtnPressed(ui::Button& sender) {
 }
 
 // The destructive button comes first. The button shows unbound only when
-// the removal went through.
+// the removal went through. The sheet's network is kept for the reply: a
+// button pressed while the removal is on its way moves currentInt, and the
+// reply must unbind the network it removed.
 void SocialBandSettingViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
     if (index != 0) return;
     auto self = sharedFromThis<SocialBandSettingViewController>();
+    const long tag = sheet.tag();
     sdk::ShareClient::shared().removeAuthorization(
-        networkKeyOf(sheet.tag()),
+        networkKeyOf(tag),
         base::guard(std::weak_ptr<SocialBandSettingViewController>(self),
-                    [](SocialBandSettingViewController& screen, const sdk::ShareResponse& response) {
+                    [tag](SocialBandSettingViewController& screen, const sdk::ShareResponse& response) {
                         if (response.responseCode != sdk::kShareResponseSuccess) {
                             sdk::Toast::show(screen.view(), kUnbindFailedMessage);
                             return;
                         }
-                        if (auto button = screen.networkButton(screen.currentInt_)) showBound(*button, false);
+                        if (auto button = screen.networkButton(tag)) showBound(*button, false);
                     }));
 }
 

@@ -250,6 +250,23 @@ TEST_F(SocialScreensTest, ABoundButtonOffersTheRemovalAndAnUnboundOneTheLogin) {
     EXPECT_FALSE(client.isAuthorized("sina"));
 }
 
+// A removal's reply unbinds the network it removed, even when another button
+// was pressed while it was on its way.
+TEST_F(SocialScreensTest, ARemovalUnbindsItsOwnNetworkWhenAnotherButtonWasPressedMeanwhile) {
+    bindSharing({"sina", "tencent"});
+    auto screen = pushBinding();
+    tap(screen->networkButton(SocialBandSettingViewController::kSinaTag));
+    ASSERT_TRUE(ui::AlertDriver::tapButton("解除授权"));
+    tap(screen->networkButton(SocialBandSettingViewController::kTencentTag));
+    EXPECT_EQ(screen->currentInt(), SocialBandSettingViewController::kTencentTag);
+    ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(SocialBandSettingViewController::isBound(*screen->sinaBtn()));
+    EXPECT_TRUE(SocialBandSettingViewController::isBound(*screen->tencentBtn()));
+    EXPECT_FALSE(sdk::ShareClient::shared().isAuthorized("sina"));
+    EXPECT_TRUE(sdk::ShareClient::shared().isAuthorized("tencent"));
+}
+
 TEST_F(SocialScreensTest, BackLeavesTheWayTheScreenCame) {
     auto pushed = pushBinding();
     tap(ui::query::find<ui::Button>(pushed->view(), "back"));
