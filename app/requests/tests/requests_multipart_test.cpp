@@ -88,10 +88,25 @@ TEST_F(MultipartTest, TipOffAndTrafficUploadsNameTheirPartsForTheirEndpoints) {
 }
 
 TEST_F(MultipartTest, WithoutPictureBytesOnlyTheTextPartsAndTheClosingLineGo) {
-    uploader.updateloadUserHeadImage("42", nullptr);
-    EXPECT_EQ(last().body,
-              textPart("uid", "42") + textPart("sign", Utility::settingSign(base::Value("42"))) + kClosing);
-    expectHeaders(last());
+    // No picture, and a picture of no pixels, which the JPEG encoder refuses.
+    const auto empty = ui::Image::filled(0, 0, ui::Color(0.2, 0.5, 0.8, 1.0));
+    ASSERT_TRUE(empty);
+    const auto emptyJpeg = empty->jpegRepresentation(0.3);
+    ASSERT_TRUE(!emptyJpeg || emptyJpeg->empty());
+    for (const auto& image : {std::shared_ptr<const ui::Image>(), empty}) {
+        uploader.updateloadUserHeadImage("42", image);
+        EXPECT_EQ(last().body,
+                  textPart("uid", "42") + textPart("sign", Utility::settingSign(base::Value("42"))) + kClosing);
+        expectHeaders(last());
+    }
+    const std::string sign = Utility::settingSign(base::Value("7"));
+    uploader.uploadPhotoImageToUid("7", empty, "road", "1");
+    EXPECT_EQ(last().body, textPart("uid", "7") + textPart("sign", sign) + textPart("filetype", "1") +
+                               textPart("category", "road") + kClosing);
+    // An empty recording has no bytes either.
+    uploader.uploadAudioToUid("7", base::toData(std::string()), "road", "2");
+    EXPECT_EQ(last().body, textPart("uid", "7") + textPart("sign", sign) + textPart("filetype", "2") +
+                               textPart("category", "road") + kClosing);
 }
 
 TEST_F(MultipartTest, TheVideoUploadSendsTheFileOrJustItsTypeAndAnEmptyDictionaryForAReplyThatIsNotJson) {

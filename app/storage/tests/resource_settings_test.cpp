@@ -3,6 +3,7 @@
 #include "app/storage/QVDataSingleton.h"
 #include "app/util/Util.h"
 #include "platform/base/Text.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -66,6 +67,29 @@ TEST_F(ResourceTest, TheLevelReachesTheFileOnSaveResourceAndWhenTheObjectIsFreed
     Resource::freeResource();
     EXPECT_EQ(storedLevel(), 2);
     EXPECT_EQ(Resource::sharedResource()->fontSize(), 20);
+}
+
+TEST_F(ResourceTest, AnUnreadableSettingsFileStartsEmptyAtTheFirstLevelAndIsRewrittenOnSave) {
+    const std::string path = *Util::documentFilePath("r.plist");
+    // Bytes that are no property list, and a property list that is no dictionary.
+    for (const std::string& bytes : {std::string("\x00\xFFnot a plist"),
+                                     std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array><integer>3</integer></array></plist>)")}) {
+        SCOPED_TRACE(bytes);
+        ASSERT_TRUE(fnd::writeDataToFile(std::string_view(bytes), path, fnd::Atomically::Yes));
+        auto resource = Resource::sharedResource();
+        EXPECT_TRUE(resource->dic().empty());
+        EXPECT_EQ(resource->fontLevel(), 0);
+        EXPECT_EQ(resource->fontSize(), 16);
+
+        resource->changeFontSize();
+        resource->saveData();
+        auto stored = fnd::dictionaryWithContentsOfFile(path);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->findInt("kFontLevel"), 1);
+        resource.reset();
+        Resource::freeResource();
+    }
 }
 
 TEST_F(ResourceTest, SettingsHaveTheirDefaultsUntilSetAndPersistAcrossARestart) {
