@@ -23,6 +23,33 @@ constexpr std::string_view kKeepEncodeString = "!#'()*-._~";
 constexpr std::string_view kKeepURLEncoded001 = "-._~";
 constexpr std::string_view kKeepEncodeURL = "-._";
 
+// Percent-encodes the text for the given encoding: an ASCII character stays
+// or becomes its own escape, a non-ASCII one becomes the escapes of all its
+// bytes in the encoding, so a byte of a multi-byte character is never left
+// as a letter or digit and an encoding of two-byte units adds nothing to
+// ASCII. Nothing when a character cannot be held in the encoding.
+std::optional<std::string> percentEncodeIn(std::string_view text, fnd::StringEncoding encoding, std::string_view keep) {
+    if (!base::text::isValidUtf8(text)) return std::nullopt;
+    std::string out;
+    bool held = true;
+    base::text::forEachCodePoint(text, [&](char32_t c, std::size_t offset, std::size_t length) {
+        if (!held) return;
+        const std::string_view character = text.substr(offset, length);
+        if (c < 0x80) {
+            out += percentEncode(character, keep);
+            return;
+        }
+        auto bytes = fnd::dataUsingEncoding(character, encoding);
+        if (!bytes) {
+            held = false;
+            return;
+        }
+        out += base::text::percentEncode(base::toString(*bytes), [](char) { return false; });
+    });
+    if (!held) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> Utility::encodeString(std::string_view text) {
@@ -37,9 +64,8 @@ std::optional<std::string> Utility::decodeString(std::string_view text) {
 base::Value Util::encodeURL(const base::Value& value, fnd::StringEncoding encoding) {
     const std::string* text = value.asString();
     if (!text) return value;
-    auto bytes = fnd::dataUsingEncoding(*text, encoding);
-    if (!bytes) return base::Value("");
-    return base::Value(percentEncode(base::toString(*bytes), kKeepEncodeURL));
+    auto encoded = percentEncodeIn(*text, encoding, kKeepEncodeURL);
+    return base::Value(encoded.value_or(""));
 }
 
 std::optional<std::string> VekEncodingAdditon::URLEncodedString001(std::string_view text) {
@@ -72,9 +98,7 @@ std::optional<net::URL> VekURLAdditions::smartURLForString(std::string_view text
 }
 
 std::string ToNSURLRequest::encodedURLByEncoding(std::string_view text, fnd::StringEncoding encoding) {
-    auto bytes = fnd::dataUsingEncoding(text, encoding);
-    if (!bytes) return std::string(text);
-    return percentEncode(base::toString(*bytes), kKeepEncodeURL);
+    return percentEncodeIn(text, encoding, kKeepEncodeURL).value_or(std::string(text));
 }
 
 std::optional<net::URL> ToNSURLRequest::toURL(std::string_view text) {

@@ -6,8 +6,9 @@
 // requests from texts and addresses, and a few text conversions.
 //
 // Every encoder escapes what may not appear in a URL at all (space, "%",
-// quotes, angle brackets, braces, controls, non-ASCII bytes) plus its own
-// reserved set; ASCII letters, digits, "-", "." and "_" are never escaped.
+// quotes, angle brackets, braces, controls, and each non-ASCII character as
+// all the bytes it has in the encoding) plus its own reserved set; ASCII
+// letters, digits, "-", "." and "_" are never escaped.
 // The classes are named after the extension sets the operations came in.
 
 #include <cstddef>

@@ -91,6 +91,9 @@ TEST_F(AuthcodeTest, RoundTripsAsciiAndChineseText) {
         EXPECT_EQ(encoded->size(), 4 + (bytes * 4 + 2) / 3) << text;
         EXPECT_EQ(AuthBase64::authCodeDecoded(*encoded, kKey), text);
         EXPECT_EQ(AuthBase64::authCode(*encoded, kKey, AuthBase64::kDecode, fnd::StringEncoding::UTF8), text);
+        // Any operation other than 1 encodes.
+        EXPECT_EQ(AuthBase64::authCode(text, kKey, 7, fnd::StringEncoding::UTF8), encoded);
+        EXPECT_EQ(AuthBase64::authCode(text, kKey, -1, fnd::StringEncoding::UTF8), encoded);
     }
 }
 

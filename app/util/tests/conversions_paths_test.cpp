@@ -61,6 +61,27 @@ TEST(ConversionsTest, EncodingFailuresAndValuesThatAreNotText) {
     EXPECT_EQ(Utility::decodeString("a%2"), std::nullopt);
 }
 
+TEST(ConversionsTest, InOtherEncodingsEveryByteOfANonAsciiCharacterIsEscapedAndAsciiStaysAsIs) {
+    struct Case {
+        std::string text;
+        fnd::StringEncoding encoding;
+        std::string encoded;
+    };
+    for (const auto& c : std::vector<Case>{
+             // GBK 丄 is 81 41 and GB18030 ÿ is 81 30 8B 37: their ASCII-range
+             // bytes are escaped with the rest of the character.
+             {"a丄b", fnd::StringEncoding::GBK, "a%81%41b"},
+             {"ÿ-1", fnd::StringEncoding::GB18030, "%81%30%8B%37-1"},
+             // Two-byte units add nothing to the ASCII characters.
+             {"a b中", fnd::StringEncoding::UTF16BigEndian, "a%20b%4E%2D"},
+             {"a b中", fnd::StringEncoding::UTF16LittleEndian, "a%20b%2D%4E"},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Util::encodeURL(base::Value(c.text), c.encoding), base::Value(c.encoded));
+        EXPECT_EQ(ToNSURLRequest::encodedURLByEncoding(c.text, c.encoding), c.encoded);
+    }
+}
+
 TEST(ConversionsTest, QueryTextsSplitIntoPairsOfExactlyOneEqualsSign) {
     auto pairs = VekURLAdditions::parseURLQueryString("a=1&b=x=y&c&d=%E4%B8%AD&a=2&e=");
     EXPECT_EQ(pairs.keys(), (std::vector<std::string>{"a", "d", "e"}));
@@ -91,6 +112,8 @@ TEST(ConversionsTest, RequestsAreGetsWithTheDefaultPolicyAndSixtySeconds) {
     EXPECT_EQ(request.url()->absoluteString(), "http://example.test/x?y=1");
     EXPECT_EQ(request.timeoutInterval(), 60.0);
     EXPECT_EQ(request.cachePolicy(), net::URLRequestCachePolicy::UseProtocolCachePolicy);
+    EXPECT_EQ(request.httpMethod(), "GET");
+    EXPECT_FALSE(request.httpBody());
     EXPECT_FALSE(ToNSURLRequest::toURL("http://a b"));
 }
 
