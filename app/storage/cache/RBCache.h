@@ -30,6 +30,8 @@ public:
     static std::optional<base::Data> readFromCacheFileForURL(std::string_view address);
 
     static void saveWithFilename(std::string_view path, const base::Data& data);
+    // The whole file, read to its end (the file is closed again); nothing
+    // when it cannot be opened.
     static std::optional<base::Data> loadWithFilename(std::string_view path);
 
     // Removes the icon folder with every file; the next use creates it again.

@@ -16,6 +16,7 @@ public:
     static constexpr std::string_view kAppUniqueName = "com.QVBelvoTV.app.unique";
     static constexpr std::string_view kAppUniqueKey = "com.QVBelvoTV.app.uniqueKey";
 
+    // Created on first use, under the class lock.
     static std::shared_ptr<EditeKeychain> getInstance();
 
     // The item's class, service, account and accessibility.

@@ -5,6 +5,7 @@
 #include "app/storage/tests/StorageFixture.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/testing/FullDisk.h"
 
 namespace {
 
@@ -80,6 +81,17 @@ TEST_F(EditeKeychainTest, SavingUnderOneNameKeepsOneItemWithTheLatestObject) {
 TEST_F(EditeKeychainTest, AFailedSaveLeavesTheEarlierItemInPlace) {
     keychain.saveKeychain("n", base::Value("kept"));
     keychain.saveKeychain("n", base::Value(std::make_shared<Unarchivable>()));
+    EXPECT_EQ(keychain.loadKeychain("n"), base::Value("kept"));
+
+    // A disk that holds no more than the keychain file as it is now: a
+    // smaller file (the item removed) could still be written, a larger one
+    // (a longer value) cannot.
+    auto size = fnd::FileManager::defaultManager().attributesOfItemAtPath(fnd::Keychain::path());
+    ASSERT_TRUE(size);
+    {
+        fnd::testing::FullDisk full(static_cast<rlim_t>(size->size));
+        keychain.saveKeychain("n", base::Value(std::string(4096, 'x')));
+    }
     EXPECT_EQ(keychain.loadKeychain("n"), base::Value("kept"));
 }
 
