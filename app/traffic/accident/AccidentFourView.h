@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "platform/ui/scroll/ScrollView.h"
 
@@ -42,35 +41,21 @@ public:
     // six that exists and reads as a picture, the others hidden.
     void showSavedPhotos();
 
-    // The parts (retained outlets). The setters replace the stored pointer
-    // only; the view shown stays until the caller removes it.
-    std::shared_ptr<ui::ImageView> fourIMG(std::size_t index) const { return photos_.at(index); }
-    std::shared_ptr<ui::ImageView> fourIMG1() const { return fourIMG(0); }
-    void setFourIMG1(std::shared_ptr<ui::ImageView> view) { photos_.at(0) = std::move(view); }
-    std::shared_ptr<ui::ImageView> fourIMG2() const { return fourIMG(1); }
-    void setFourIMG2(std::shared_ptr<ui::ImageView> view) { photos_.at(1) = std::move(view); }
-    std::shared_ptr<ui::ImageView> fourIMG3() const { return fourIMG(2); }
-    void setFourIMG3(std::shared_ptr<ui::ImageView> view) { photos_.at(2) = std::move(view); }
-    std::shared_ptr<ui::ImageView> fourIMG4() const { return fourIMG(3); }
-    void setFourIMG4(std::shared_ptr<ui::ImageView> view) { photos_.at(3) = std::move(view); }
-    std::shared_ptr<ui::ImageView> fourIMG5() const { return fourIMG(4); }
-    void setFourIMG5(std::shared_ptr<ui::ImageView> view) { photos_.at(4) = std::move(view); }
-    std::shared_ptr<ui::ImageView> fourIMG6() const { return fourIMG(5); }
-    void setFourIMG6(std::shared_ptr<ui::ImageView> view) { photos_.at(5) = std::move(view); }
+    // The parts (retained outlets, filled by the interface file).
+    const std::shared_ptr<ui::ImageView>& fourIMG(std::size_t index) const { return photos_.at(index); }
+    const std::shared_ptr<ui::ImageView>& fourIMG1() const { return photos_[0]; }
+    const std::shared_ptr<ui::ImageView>& fourIMG2() const { return photos_[1]; }
+    const std::shared_ptr<ui::ImageView>& fourIMG3() const { return photos_[2]; }
+    const std::shared_ptr<ui::ImageView>& fourIMG4() const { return photos_[3]; }
+    const std::shared_ptr<ui::ImageView>& fourIMG5() const { return photos_[4]; }
+    const std::shared_ptr<ui::ImageView>& fourIMG6() const { return photos_[5]; }
     const std::shared_ptr<ui::Label>& fourLabel1() const { return fourLabel1_; }
-    void setFourLabel1(std::shared_ptr<ui::Label> value) { fourLabel1_ = std::move(value); }
     const std::shared_ptr<ui::Label>& fourLabel2() const { return fourLabel2_; }
-    void setFourLabel2(std::shared_ptr<ui::Label> value) { fourLabel2_ = std::move(value); }
     const std::shared_ptr<ui::Label>& fourLabel3() const { return fourLabel3_; }
-    void setFourLabel3(std::shared_ptr<ui::Label> value) { fourLabel3_ = std::move(value); }
     const std::shared_ptr<ui::Label>& fourLabel4() const { return fourLabel4_; }
-    void setFourLabel4(std::shared_ptr<ui::Label> value) { fourLabel4_ = std::move(value); }
     const std::shared_ptr<ui::Label>& fourAddressLabel() const { return fourAddressLabel_; }
-    void setFourAddressLabel(std::shared_ptr<ui::Label> value) { fourAddressLabel_ = std::move(value); }
     const std::shared_ptr<ui::Button>& sureBTN() const { return sureBTN_; }
-    void setSureBTN(std::shared_ptr<ui::Button> value) { sureBTN_ = std::move(value); }
     const std::shared_ptr<ui::Button>& popBTN() const { return popBTN_; }
-    void setPopBTN(std::shared_ptr<ui::Button> value) { popBTN_ = std::move(value); }
 
 protected:
     explicit AccidentFourView(const ui::Rect& frame) : ui::ScrollView(frame) {}

@@ -11,11 +11,13 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/View.h"
 
 void TrafficReportListScreen::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     leftButton_->setHidden(false);
     styleTitleBar();
+    addBarLine();
     buildTable();
     weatherProgress_->show(ui::Animated::Yes);
     reloadFirstPage();
@@ -34,6 +36,15 @@ void TrafficReportListScreen::viewDidDisappear(bool animated) {
 void TrafficReportListScreen::leftButtonPressed(ui::Button& sender) {
     TrafficPublicVoicePlayer::getInstance()->stopPlayVoice();
     BaseOfBelvoViewController::leftButtonPressed(sender);
+}
+
+void TrafficReportListScreen::addBarLine() {
+    // Whatever the bar's colours, a 1-point blue line runs along its bottom.
+    const ui::Rect bar = navBackView_->frame();
+    auto line = ui::View::create(ui::Rect(0, bar.maxY() - 1, bar.size.width, 1));
+    line->setName("barLine");
+    line->setBackgroundColor(ui::Color::rgb255(87, 189, 235));
+    view()->addSubview(line);
 }
 
 void TrafficReportListScreen::buildTable() {

@@ -6,7 +6,8 @@
 // pages asked for once the table is scrolled 5 points past its end, one
 // row playing at a time through the shared voice player, and a tap opening
 // the report's detail. Subclasses give the page request, the empty-list
-// toast, the page name counted by the analytics client and their bar.
+// toast, the page name counted by the analytics client and their bar's
+// colours; the 1-point blue line along the bar's bottom is common to both.
 //
 // The next page is asked for at the mark or past it, one page at a time;
 // the page number moves on only when a page arrives, so a page that failed
@@ -90,6 +91,7 @@ protected:
     virtual void styleTitleBar() = 0;
 
 private:
+    void addBarLine();
     void buildTable();
     void reloadFirstPage();
     void loadPage(int page);

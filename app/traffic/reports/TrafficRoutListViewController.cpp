@@ -11,7 +11,6 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
-#include "platform/ui/views/View.h"
 
 namespace traffic_street_list {
 
@@ -38,12 +37,6 @@ void TrafficRoutListViewController::styleTitleBar() {
     titleLabel_->setTextColor(kStreetBlue);
     leftButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     leftButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
-
-    const ui::Rect bar = navBackView_->frame();
-    auto line = ui::View::create(ui::Rect(0, bar.maxY() - 1, bar.size.width, 1));
-    line->setName("barLine");
-    line->setBackgroundColor(kStreetBlue);
-    view()->addSubview(line);
 
     rightButton_->setHidden(false);
     rightButton_->setName("favourite");

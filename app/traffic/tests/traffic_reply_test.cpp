@@ -72,22 +72,36 @@ TEST(TrafficReplyEmojiTest, SymbolsKeycapsAndPictographsCountAsEmojiButChineseAn
     for (const Case& c : cases) EXPECT_EQ(ReplyScreen::stringContainsEmoji(c.text), c.emoji) << c.text;
 }
 
-TEST_F(TrafficReplyTest, AnEmojiFromTheBarIsRefusedAndTheTextKept) {
+TEST_F(TrafficReplyTest, AnEmojiFromTheBarIsRefusedButTheUploadButtonSendsTheFieldsTextAsItIs) {
     auto screen = openReply();
     sendFromBar(*screen, "赞👍");
     EXPECT_EQ(sdk::Toast::lastText(), ReplyScreen::kEmojiToast);
     EXPECT_TRUE(comments().empty());
     EXPECT_EQ(screen->input_textView()->public_textView()->text(), "赞👍");
     EXPECT_EQ(screen->contentText()->text(), "赞👍");
-    // The upload button takes the field's text as it is.
     EXPECT_TRUE(screen->uploadButton()->isSelected());
     EXPECT_TRUE(posted.empty());
+
+    // Closed, the bar leaves its text in the field, and the upload button
+    // sends it with no emoji check.
+    ui::TextInputDriver::pressReturn();
+    settleTransitions();
+    showPhotoPanel(*screen);
+    ASSERT_TRUE(tap(screen->uploadButton()));
+    settleTransitions();
+    const auto sent = comments();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "content"), "赞👍");
 }
 
 TEST_F(TrafficReplyTest, AReplyFromTheBarEmptiesItGoesWithoutPositionAndAnnouncesItselfBeforeClosing) {
     // The server refuses replies while its service is paused.
     auto screen = openReply("3001");
-    sendFromBar(*screen, "暂停服务");
+    typeInBar(*screen, "暂停服务");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->input_textView()->sendButton()));
+    EXPECT_FALSE(screen->publicProgress()->isShowing()) << "no HUD over the panel on the bar's path";
+    settleWithPictures();
+    settleTransitions();
     EXPECT_EQ(sdk::Toast::lastText(), ReplyScreen::kRefusedToast);
     EXPECT_EQ(screen->input_textView()->public_textView()->text(), "") << "emptied even when refused";
     EXPECT_EQ(screen->input_textView()->reportLabel()->text(), "");

@@ -19,6 +19,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -223,6 +224,30 @@ TEST_F(TrafficReportListsTest, OwnTopicsSendTheUserAndSignOnEveryPageAlsoAfterAP
     for (const auto& body : bodiesFor(kMinePath)) {
         EXPECT_EQ(body.get("uid").description(), "9001");
         EXPECT_EQ(body.get("sign").description(), sign);
+    }
+}
+
+TEST_F(TrafficReportListsTest, BothBarsHaveTheirColoursAndTheBlueLineAlongTheirBottom) {
+    signIn("9001");
+    struct Case {
+        std::shared_ptr<TrafficReportListScreen> screen;
+        ui::Color bar;
+        ui::Color title;
+    };
+    const Case cases[] = {
+        {openStreet("77"), ui::Color::rgb255(248, 248, 248), ui::Color::rgb255(87, 189, 235)},
+        {openMine(), ui::Color::rgb255(88, 120, 201), ui::Color::whiteColor()},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.screen);
+        const std::string name = c.screen->className();
+        EXPECT_EQ(c.screen->navBackView()->backgroundColor(), c.bar) << name;
+        EXPECT_EQ(c.screen->titleLabel()->textColor(), c.title) << name;
+        auto line = ui::query::find<ui::View>(c.screen->view(), "barLine");
+        ASSERT_TRUE(line) << name;
+        const ui::Rect bar = c.screen->navBackView()->frame();
+        EXPECT_EQ(line->frame(), ui::Rect(0, bar.maxY() - 1, bar.size.width, 1)) << name;
+        EXPECT_EQ(line->backgroundColor(), ui::Color::rgb255(87, 189, 235)) << name;
     }
 }
 
