@@ -24,7 +24,8 @@ void QVPlaneResultTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = ui::Screen::mainScreen().bounds().size.width;
-    const double middle = width / 2 - 20;
+    // The arrival column starts at the middle of the row.
+    const double middle = width / 2;
     const ui::Color black = ui::Color::blackColor();
     const ui::Color grey = ui::Color::grey255(153);
     using tickets::ticketLabel;

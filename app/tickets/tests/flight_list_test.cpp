@@ -99,6 +99,9 @@ TEST_F(FlightListTest, TheRowShowsTimesTerminalsFareAndNumber) {
     EXPECT_EQ(first->startPlaneT()->text(), "T2航站楼");
     EXPECT_EQ(first->endPlaneT()->text(), "T3航站楼");
     EXPECT_EQ(first->flightNumT()->text(), "CA1536");
+    // The arrival column, time and terminal, starts at the middle of the row.
+    EXPECT_EQ(first->endTimeL()->frame().origin.x, 160);
+    EXPECT_EQ(first->endPlaneT()->frame().origin.x, 160);
     auto second = std::dynamic_pointer_cast<QVPlaneResultTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->startPlaneT()->text(), "");

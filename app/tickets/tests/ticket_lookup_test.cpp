@@ -127,3 +127,20 @@ TEST_F(TicketLookupTest, AFailedLookupKeepsTheCaptionsWithEmptyValuesAndSaysNoth
     EXPECT_EQ(rowTexts(*ticket, 0, 0), (Texts{"旅客姓名:", "", "出票航空", ""}));
     EXPECT_EQ(toasts(), "");
 }
+
+TEST_F(TicketLookupTest, AReplyWithoutAUsableResultShowsEveryValueEmpty) {
+    // A null or absent "result", and replies of another shape.
+    const std::vector<std::string> replies{R"({"result":null})", "{}", R"({"result":"none"})", "[]"};
+    for (const auto& body : replies) {
+        SCOPED_TRACE(body);
+        server.route("host.provFlight", "GET", kTicketPath, backend::Reply::json(body));
+        lookUp("999-2412345678");
+        auto ticket = shownTicket();
+        ASSERT_TRUE(ticket);
+        ASSERT_TRUE(loop.runUntil([&] { return ticket->planeNumberModel() != nullptr; })) << "no reply arrived";
+        EXPECT_EQ(rowTexts(*ticket, 0, 0), (Texts{"旅客姓名:", "", "出票航空", ""}));
+        EXPECT_EQ(rowTexts(*ticket, 0, 8), (Texts{"票号:", "", "是否已打印T4:", ""}));
+        EXPECT_EQ(rowTexts(*ticket, 1, 4), (Texts{"订座记录:", "", "客票状态", ""}));
+        EXPECT_EQ(toasts(), "");
+    }
+}
