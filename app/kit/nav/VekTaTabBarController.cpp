@@ -28,7 +28,10 @@ void VekTaTabBarController::viewDidLoad() {
     ui::TabBarController::viewDidLoad();
     hideDefaultTabBarView();
     if (!customTabBarView_ && !customTabBarViewNibName_.empty()) {
-        customTabBarView_ = ui::NibRegistry::loadFirst<VekTaTabBarView>(customTabBarViewNibName_, this);
+        // The file's first object is the bar; a file that starts with
+        // anything else gives no bar.
+        const auto objects = ui::NibRegistry::loadNibNamed(customTabBarViewNibName_, this);
+        if (!objects.empty()) customTabBarView_ = std::dynamic_pointer_cast<VekTaTabBarView>(objects.front());
         if (customTabBarView_) customTabBarView_->setViewController(sharedFromThis<VekTaTabBarController>());
     }
     if (!customTabBarView_) return;

@@ -9,9 +9,8 @@ std::shared_ptr<VekTaTabBarView> VekTaTabBarView::initWithFrame(const ui::Rect& 
 std::shared_ptr<VekTaTabBarView> VekTaTabBarView::initWithCoder(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaTabBarView::setFirstSelectedBarItem(std::shared_ptr<ui::Button> button) {
-    if (button == firstSelectedBarItem_) return;
-    firstSelectedBarItem_ = std::move(button);
-    // No button reads as tag 0.
+    if (button != firstSelectedBarItem_) firstSelectedBarItem_ = std::move(button);
+    // Whether or not the button changed; no button reads as tag 0.
     if (static_cast<std::int32_t>(selectedBarItemIndex_) == -1) {
         selectedBarItemIndex_ = firstSelectedBarItem_ ? static_cast<std::uint64_t>(firstSelectedBarItem_->tag()) : 0;
     }

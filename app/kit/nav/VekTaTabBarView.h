@@ -29,8 +29,8 @@ public:
     std::string className() const override { return "VekTaTabBarView"; }
 
     const std::shared_ptr<ui::Button>& firstSelectedBarItem() const { return firstSelectedBarItem_; }
-    // A different button replaces the former one; an index reading -1 (as a
-    // 32-bit value) then becomes the button's tag.
+    // A different button replaces the former one; then an index reading -1
+    // (as a 32-bit value) becomes the button's tag, the same button's too.
     void setFirstSelectedBarItem(std::shared_ptr<ui::Button> button);
     const std::shared_ptr<ui::Button>& selectedBarItem() const { return selectedBarItem_; }
     void setSelectedBarItem(std::shared_ptr<ui::Button> button) { selectedBarItem_ = std::move(button); }

@@ -116,6 +116,15 @@ TEST_F(QVAlertViewTest, TheAlertTakesEveryTouchWhileShownAndATapWithoutBlockOnly
     ui::TouchDriver::tap(ui::Point(160, 530));
     EXPECT_EQ(behindTaps, 1);
 
+    // Without a confirm title the cancel button stands alone across the row.
+    auto cancelOnly = QVAlertView::showWithTitle("提示", "网络不给力", nullptr, "取消", std::nullopt);
+    ASSERT_FALSE(cancelOnly.expired());
+    ASSERT_EQ(cancelOnly.lock()->buttons().size(), 1u);
+    EXPECT_EQ(cancelOnly.lock()->buttons()[0]->frame(), ui::Rect(0, 120, 260, 44));
+    EXPECT_EQ(cancelOnly.lock()->buttons()[0]->titleForState(ui::ControlState::Normal), "取消");
+    cancelOnly.lock()->hidden();
+    EXPECT_TRUE(cancelOnly.expired());
+
     // hidden() takes away an alert that has no buttons.
     auto bare = QVAlertView::showWithTitle("提示", "处理中", nullptr, std::nullopt, std::nullopt);
     ASSERT_FALSE(bare.expired());

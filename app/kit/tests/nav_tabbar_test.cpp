@@ -149,10 +149,19 @@ TEST_F(NavTabBarTest, without_a_custom_bar_it_is_a_system_tab_bar_controller_wit
     controller->setSelectedIndex(1);
     EXPECT_EQ(controller->selectedIndex(), 1u);
 
-    // An unknown interface file gives no bar either.
-    auto unknown = makeController("NoSuchNib");
-    unknown->view();
-    EXPECT_EQ(unknown->customTabBarView(), nullptr);
+    // An unknown interface file gives no bar either, nor does one whose
+    // first object is not a bar (a bar further down is not looked for).
+    ui::NibRegistry::add("BarSecond", [](ui::Responder*) {
+        return std::vector<std::shared_ptr<ui::View>>{ui::View::create(ui::Rect(0, 0, 320, 49)),
+                                                      VekTaTabBarView::initWithCoder(ui::Rect(0, 0, 320, 49))};
+    });
+    for (const char* nib : {"NoSuchNib", "BarSecond"}) {
+        SCOPED_TRACE(nib);
+        auto unknown = makeController(nib);
+        unknown->view();
+        EXPECT_EQ(unknown->customTabBarView(), nullptr);
+        EXPECT_TRUE(unknown->tabBar()->isHidden());
+    }
 
     // The initialiser keeps the name it is given; the views are built all the same.
     auto named = VekTaTabBarController::initWithNibName("VekTaTabBarController");
@@ -174,6 +183,11 @@ TEST_F(NavTabBarTest, the_first_selected_button_takes_over_an_index_of_minus_one
     bar->setFirstSelectedBarItem(other);
     EXPECT_EQ(bar->selectedBarItemIndex(), 4u);
     EXPECT_EQ(bar->firstSelectedBarItem(), other);
+
+    // The same button again still takes over an index of -1.
+    bar->setSelectedBarItemIndex(0xFFFFFFFFu);
+    bar->setFirstSelectedBarItem(other);
+    EXPECT_EQ(bar->selectedBarItemIndex(), 4u);
 
     // No button at all reads as tag 0.
     bar->setSelectedBarItemIndex(0xFFFFFFFFu);
