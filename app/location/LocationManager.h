@@ -8,11 +8,14 @@
 // city record, which it keeps in "kCityNamesSaveToDiskPlist.plist" in the
 // Documents folder under "kLocationCity".
 //
-// Main thread: starting, stopping, the location callbacks, the time-out
-// timer and both request callbacks run there; the notification always
-// reaches its observers there. defaultManager() may be called from any
-// thread. Every delegate this object registers is weak, so a reply that
-// arrives after the manager has been freed is dropped.
+// Threads: starting and stopping may come from any thread and are
+// serialised by lock() (the failure callback's stop and isLocationUpdating()
+// take it too); the time-out runs on the loop of the thread that started.
+// The location callbacks and both request callbacks run on the main thread,
+// and the notification always reaches its observers there.
+// defaultManager() may be called from any thread. Every delegate this
+// object registers is weak, so a reply that arrives after the manager has
+// been freed is dropped.
 
 #include <cstdint>
 #include <memory>
