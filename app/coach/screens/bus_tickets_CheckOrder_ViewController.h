@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 #include "platform/base/Value.h"
@@ -59,36 +58,20 @@ public:
     void lmpayResult(long result);
 
     const std::optional<std::string>& currentOrder() const { return currentOrder_; }
-    void setCurrentOrder(std::optional<std::string> order) { currentOrder_ = std::move(order); }
-    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::ImageView>& spinnerView() const { return spinnerView_; }
-    void setSpinnerView(std::shared_ptr<ui::ImageView> value) { spinnerView_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
-    void setSpinnerShadow(std::shared_ptr<ui::ImageView> value) { spinnerShadow_ = std::move(value); }
     const std::shared_ptr<ui::ScrollView>& srollViewContainer() const { return srollViewContainer_; }
-    void setSrollViewContainer(std::shared_ptr<ui::ScrollView> value) { srollViewContainer_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblRoute() const { return lblRoute_; }
-    void setLblRoute(std::shared_ptr<ui::Label> value) { lblRoute_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblDateTime() const { return lblDateTime_; }
-    void setLblDateTime(std::shared_ptr<ui::Label> value) { lblDateTime_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblBusNumber() const { return lblBusNumber_; }
-    void setLblBusNumber(std::shared_ptr<ui::Label> value) { lblBusNumber_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblPrice() const { return lblPrice_; }
-    void setLblPrice(std::shared_ptr<ui::Label> value) { lblPrice_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblCount() const { return lblCount_; }
-    void setLblCount(std::shared_ptr<ui::Label> value) { lblCount_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblPayType() const { return lblPayType_; }
-    void setLblPayType(std::shared_ptr<ui::Label> value) { lblPayType_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblAmount() const { return lblAmount_; }
-    void setLblAmount(std::shared_ptr<ui::Label> value) { lblAmount_ = std::move(value); }
     const std::shared_ptr<ui::TextField>& txtName() const { return txtName_; }
-    void setTxtName(std::shared_ptr<ui::TextField> value) { txtName_ = std::move(value); }
     const std::shared_ptr<ui::TextField>& txtIDNumber() const { return txtIDNumber_; }
-    void setTxtIDNumber(std::shared_ptr<ui::TextField> value) { txtIDNumber_ = std::move(value); }
     const std::shared_ptr<ui::TextField>& txtMobileNumber() const { return txtMobileNumber_; }
-    void setTxtMobileNumber(std::shared_ptr<ui::TextField> value) { txtMobileNumber_ = std::move(value); }
     const std::shared_ptr<ui::Button>& btnConfirm() const { return btnConfirm_; }
-    void setBtnConfirm(std::shared_ptr<ui::Button> value) { btnConfirm_ = std::move(value); }
 
 protected:
     bus_tickets_CheckOrder_ViewController() = default;

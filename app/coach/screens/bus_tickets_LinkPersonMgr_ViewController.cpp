@@ -76,7 +76,11 @@ void bus_tickets_LinkPersonMgr_ViewController::viewDidLoad() {
     selectedPersonData_ = bus_tickets_link_person();
     const ui::Rect bounds = view()->bounds();
     buildTable(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
+    // The list grows with the view and the add button keeps to its foot, so
+    // a view sized after updateLayout (its first push) keeps that layout.
+    tblLinkPersons_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     btnAdd_ = coach::orderButton("btnAdd", ui::Rect(10, 0, 300, 40), "添加联系人");
+    btnAdd_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     btnAdd_->addTarget(sharedFromThis<bus_tickets_LinkPersonMgr_ViewController>(),
                        &bus_tickets_LinkPersonMgr_ViewController::onBtnAddClicked, ui::ControlEvent::TouchUpInside);
     view()->addSubview(btnAdd_);
@@ -162,9 +166,9 @@ void bus_tickets_LinkPersonMgr_ViewController::bus_tickets_LinkPersonDetail_View
     closeEditor();
     const bus_tickets_link_person before = selectedPersonData_.value_or(bus_tickets_link_person());
     if (sameValues(changed, before)) return;
-    // The list shows the new values at once; a refusal leaves them there
-    // until the list is next loaded.
-    // The row's own record takes the new texts, as the editor's record does.
+    // The listed passenger with this id takes the new texts now (the editor
+    // changed a copy); a refusal leaves them in the list until it is next
+    // loaded, a success shows them as the table reloads.
     for (auto& listed : linkPersons_) {
         if (listed.personId == changed.personId) {
             listed = changed;
@@ -207,6 +211,7 @@ void bus_tickets_LinkPersonMgr_ViewController::deletePerson(const bus_tickets_li
                 return;
             }
             static_cast<bus_tickets_LinkPersonMgr_ViewController&>(self).removePersonLocallyByPersonId(personId);
+            self.tblLinkPersons()->reloadData();
         });
 }
 
@@ -218,5 +223,4 @@ void bus_tickets_LinkPersonMgr_ViewController::removePersonLocallyByPersonId(
             break;
         }
     }
-    tblLinkPersons_->reloadData();
 }

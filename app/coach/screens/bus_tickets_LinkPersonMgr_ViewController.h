@@ -68,6 +68,8 @@ public:
 
     void onEditPersonClicked(ui::Button& sender);
     void onDeletePersonClicked(ui::Button& sender);
+    // Removes the first listed passenger with that id (none: the list is
+    // left alone); the caller reloads the table.
     void removePersonLocallyByPersonId(const std::optional<std::string>& personId);
 
     bool implementsUpdatedLinkPerson() const override { return true; }

@@ -12,6 +12,7 @@
 #include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 using namespace coach_screens_test;
@@ -90,7 +91,12 @@ TEST_F(CheckOrderTest, TheCheckShowsTheStoredOrderAndIsAGolden) {
     EXPECT_EQ(check->lblPrice()->text(), "45.5");
     EXPECT_EQ(check->lblCount()->text(), "2");
     EXPECT_EQ(check->lblAmount()->text(), "90.00") << "as stored, not recomputed";
+    EXPECT_EQ(check->txtName()->text(), "张三");
     EXPECT_EQ(check->txtIDNumber()->text(), "21020219900101123X");
+    EXPECT_EQ(check->txtMobileNumber()->text(), "13800000000");
+    // The spinner is placed, its shadow under it, but never shown.
+    EXPECT_DOUBLE_EQ(check->spinnerShadow()->frame().origin.y, check->spinnerView()->frame().maxY());
+    EXPECT_TRUE(check->spinnerView()->isHidden() && check->spinnerShadow()->isHidden());
     EXPECT_TRUE(check->btnConfirm()->isEnabled());
     EXPECT_EQ(check->btnConfirm()->frame().origin.y, check->srollViewContainer()->frame().size.height + 9);
     EXPECT_TRUE(render::snapshotScreen("coach_order_check", goldenOptions()));

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/coach/screens/bus_tickets_LinkPersonDetail_ViewController.h"
 #include "app/coach/screens/bus_tickets_LinkPersonMgr_ViewController.h"
 #include "app/coach/screens/bus_tickets_PickLinkPerson_ViewController.h"
 #include "backend/Reply.h"
 #include "coach_order_fixture.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/nib/NibRegistry.h"
@@ -212,6 +215,32 @@ TEST_F(PassengersTest, TheManagerSendsOnlyARealChangeWithAllFourValues) {
     fillEditor(manager->editor(), "李四", "210202198805051234", "13900009999");
     EXPECT_EQ(takeAlert(), "修改失败");
     EXPECT_EQ(manager->linkPersons()[1].mobile, "13900009999") << "listed until the next load";
+}
+
+TEST_F(PassengersTest, TheManagerListsItsPassengersUnderTheBarAndAboveTheAddButton) {
+    auto manager = shownManager();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->titleImageViewName(), "bus_tickets_linkpersonmgr_title.png");
+    EXPECT_EQ(manager->backImageName(), "bus_tickets_navbar_leftarrow_blue.png");
+    EXPECT_TRUE(manager->wantsFullScreen());
+    EXPECT_FALSE(manager->showTabBar());
+    EXPECT_FALSE(manager->spinnerEnabled());
+    EXPECT_EQ(manager->navBarBGImageName(), "bus_tickets_navbar_bg_alt_transparentIOS7.png");
+
+    const ui::Rect bounds = manager->view()->bounds();
+    const ui::Rect add = manager->btnAdd()->frame();
+    EXPECT_EQ(add.origin.y, std::floor(bounds.size.height - 9 - add.size.height));
+    const ui::Rect list = manager->tblLinkPersons()->frame();
+    EXPECT_EQ(list, ui::Rect(0, 0, bounds.size.width, bounds.size.height - add.size.height - 18));
+    EXPECT_LE(list.maxY(), add.origin.y) << "the add button stays clear of the list";
+    EXPECT_EQ(manager->tblLinkPersons()->contentInset().top, 64);
+    EXPECT_EQ(manager->tblLinkPersons()->contentOffset().y, -64) << "the first row starts below the bar";
+    EXPECT_EQ(manager->tblLinkPersons()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).size.height, 120);
+
+    ui::ScopedDeviceProfile older(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    manager->updateLayout();
+    EXPECT_EQ(manager->tblLinkPersons()->contentInset().top, 44);
+    EXPECT_EQ(manager->navBarBGImageName(), "bus_tickets_navbar_bg_alt_transparent.png");
 }
 
 TEST_F(PassengersTest, DeletingAsksFirstAndCancelKeepsTheRow) {
