@@ -247,7 +247,7 @@ void bus_tickets_CoreMgr::archiveAreaSitesCacheWithAreaList(const std::vector<bu
         }
         cache.set(code, std::move(stations));
     }
-    fnd::writePropertyListToFile(cache, areaSitesCachePath(), fnd::Atomically::Yes);
+    fnd::writePropertyListToFile(cache, areaSitesCachePath(), fnd::Atomically::No);
 }
 
 std::vector<bus_tickets_Area> bus_tickets_CoreMgr::loadAreaSitesFromCacheWithSitesData(AreaSites& sitesData) const {

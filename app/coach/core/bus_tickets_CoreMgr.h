@@ -99,7 +99,8 @@ public:
 
     // ---- the station cache ----
     // Writes the stations areaSitesDict holds for each area of the list (an
-    // area's index becomes its stations' parent sequence), atomically.
+    // area's index becomes its stations' parent sequence) over the cache
+    // file in place.
     void archiveAreaSitesCacheWithAreaList(const std::vector<bus_tickets_Area>& areas);
     // The cached areas by sequence, smallest first, each named after its
     // first station's parent area; `sitesData` becomes their stations. A

@@ -328,22 +328,25 @@ TEST_F(CoreManagerTest, AMissingOrDamagedStationCacheIsEmpty) {
     EXPECT_TRUE(sites.empty());
 }
 
-TEST_F(CoreManagerTest, TheStationCacheIsReplacedAtomically) {
+TEST_F(CoreManagerTest, TheStationCacheIsRewrittenInPlace) {
     const std::string path = fnd::stringByAppendingPathComponent(fnd::documentsDirectory(),
                                                                  bus_tickets_CoreMgr::kAreaSitesCacheFile);
     bus_tickets_Area first;
     first.code = "0201";
     manager->archiveAreaSitesCacheWithAreaList({first});
-    // A reader that opened the old file keeps reading the old file whole: the
-    // new one is written beside it and renamed over it.
-    const std::string reader = path + ".reader";
-    std::filesystem::create_hard_link(path, reader);
-    const auto before = fnd::dataWithContentsOfFile(reader);
+    // A second name for the same file: the next write goes into that file
+    // rather than into a new one renamed over it.
+    const std::string sameFile = path + ".same";
+    std::filesystem::create_hard_link(path, sameFile);
+    const auto before = fnd::dataWithContentsOfFile(sameFile);
     bus_tickets_Area second;
     second.code = "0999";
     manager->archiveAreaSitesCacheWithAreaList({second, first});
-    EXPECT_EQ(fnd::dataWithContentsOfFile(reader), before);
-    EXPECT_NE(fnd::dataWithContentsOfFile(path), before);
+    EXPECT_NE(fnd::dataWithContentsOfFile(sameFile), before);
+    EXPECT_EQ(fnd::dataWithContentsOfFile(sameFile), fnd::dataWithContentsOfFile(path));
+    bus_tickets_CoreMgr::AreaSites sites;
+    EXPECT_EQ(manager->loadAreaSitesFromCacheWithSitesData(sites).size(), 2u);
+    std::filesystem::remove(sameFile);
 }
 
 TEST_F(CoreManagerTest, ResetClearsTheOrderButKeepsTheSearch) {

@@ -53,7 +53,6 @@ void QVAddCarViewController::createForm() {
     card->addSubview(carNumberL_);
     auto arrow = ui::ImageView::createWithImage(ui::Image::imageNamed("rightArrow"));
     arrow->setFrame(ui::Rect(width - 38, (kFormLineHeight - 38) / 2, 38, 38));
-    arrow->setContentMode(ui::ContentMode::Center);
     card->addSubview(arrow);
     card->addSubview(ship::hairline("carCardLine", ui::Rect(0, kFormLineHeight, width, 0.5)));
     carT_ = ui::TextField::create(ui::Rect(15, kFormLineHeight, 200, kFormLineHeight));

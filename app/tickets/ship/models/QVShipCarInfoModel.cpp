@@ -15,8 +15,8 @@ const ship_records::Field<Vehicle> kVehicleFields[] = {
 
 }  // namespace
 
-std::shared_ptr<QVShipCarInfoModel> QVShipCarInfoModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVShipCarInfoModel> QVShipCarInfoModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVShipCarInfoModel>();
-    ship_records::readFields(*record, element, kVehicleFields);
+    ship_records::readFields(*record, dic, kVehicleFields);
     return record;
 }

@@ -15,5 +15,5 @@ struct QVShipCarInfoModel {
     std::string CAR_ID;
     std::string cardProvinceId;
 
-    static std::shared_ptr<QVShipCarInfoModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVShipCarInfoModel> initWithDic(const base::Dictionary& dic);
 };

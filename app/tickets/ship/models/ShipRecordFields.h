@@ -24,6 +24,11 @@ void readFields(Record& record, const base::Value& element, const Field<Record> 
     for (const auto& field : fields) record.*field.member = stringObjectForKey(element, field.key);
 }
 
+template <class Record, std::size_t N>
+void readFields(Record& record, const base::Dictionary& dictionary, const Field<Record> (&fields)[N]) {
+    for (const auto& field : fields) record.*field.member = stringObjectForKey(dictionary, field.key);
+}
+
 // One record per element of the array, in order; none when it is missing
 // or not an array.
 template <class Record>

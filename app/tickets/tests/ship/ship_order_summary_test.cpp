@@ -8,6 +8,7 @@
 #include "app/tickets/ship/QVPassagerInfoTableViewCell.h"
 #include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "ship_order_fixture.h"
 
@@ -134,6 +135,14 @@ TEST_F(ShipOrderSummaryTest, TheVehicleSummaryShowsItsFixedRows) {
     auto collector = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(table.cellForRowAtIndexPath({3, 0}));
     ASSERT_TRUE(collector);
     EXPECT_FALSE(collector->circleImageV()->isHidden()) << "the sample collector row keeps its mark";
+
+    // The table fills the screen under the screen's own bar, which it leaves
+    // in sight: a tap on the bar lands on the bar.
+    EXPECT_EQ(table.frame().origin.y, summary->currentNavView()->frame().maxY());
+    EXPECT_EQ(table.frame().maxY(), ui::Screen::mainScreen().bounds().size.height);
+    const auto onBar = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*summary->currentNavView()));
+    ASSERT_TRUE(onBar);
+    EXPECT_FALSE(onBar->isDescendantOfView(&table));
 
     // Under its own bar, with the stack's bar hidden, its back button leads out.
     EXPECT_TRUE(navigation->isNavigationBarHidden());

@@ -132,9 +132,9 @@ TEST_F(ShipVehiclesTest, AVehicleRowWithoutARecordShowsTheSamplePlateAndARecordS
     auto row = QVCarInfoTableViewCell::create();
     EXPECT_TRUE(ui::query::findByText(row, "车牌号:"));
     EXPECT_EQ(row->carNOL()->text(), "44443333333");
-    row->setContentCell(*QVShipCarInfoModel::initWithDic(base::Value(base::Dictionary{{"CAR_NUMBER", "浙B12345"}})));
+    row->setContentCell(*QVShipCarInfoModel::initWithDic(base::Dictionary{{"CAR_NUMBER", "浙B12345"}}));
     EXPECT_EQ(row->carNOL()->text(), "浙B12345");
-    auto empty = QVShipCarInfoModel::initWithDic(base::Value(base::Dictionary{{"CAR_NUMBER", base::Value()}}));
+    auto empty = QVShipCarInfoModel::initWithDic(base::Dictionary{{"CAR_NUMBER", base::Value()}});
     EXPECT_EQ(empty->CAR_NUMBER, "");
     EXPECT_EQ(empty->CAR_ID, "");
 }
