@@ -85,13 +85,28 @@ TEST_F(TransitStorageTest, RouteFavouritesFollowTheSameRules) {
 }
 
 TEST_F(TransitStorageTest, TheRecordsAskTheSharedDatabaseForTheirFavouriteState) {
+    loop.advance(90);
     auto s = station("s9");
     EXPECT_FALSE(s->isFavorite());
     s->addToFavorite();
+    EXPECT_EQ(s->favoriteDate, nowSeconds());
     EXPECT_TRUE(s->isFavorite());
+    EXPECT_TRUE(station("s9")->isFavorite());  // found by its id
     s->removeFromFavorite();
     EXPECT_FALSE(s->isFavorite());
     EXPECT_EQ(s->favoriteDate, 0);
+    EXPECT_TRUE(Resource::sharedResource()->db()->favoriteStationInfoList().empty());
+
+    auto r = route("r9");
+    EXPECT_FALSE(r->isFavorite());
+    r->addToFavorite();
+    EXPECT_EQ(r->favoriteDate, nowSeconds());
+    EXPECT_TRUE(route("r9")->isFavorite());
+    EXPECT_FALSE(station("r9")->isFavorite());  // the two tables stay apart
+    r->removeFromFavorite();
+    EXPECT_FALSE(r->isFavorite());
+    EXPECT_EQ(r->favoriteDate, 0);
+    EXPECT_TRUE(Resource::sharedResource()->db()->favoriteRouteInfoList().empty());
 }
 
 TEST_F(TransitStorageTest, AStationFromAReplyTakesNullAsEmptyAndIsNoFavourite) {

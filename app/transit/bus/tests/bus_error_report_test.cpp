@@ -6,6 +6,7 @@
 
 #include "BusServiceFixture.h"
 #include "app/transit/bus/detail/NewBusErrorViewController.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 
 using namespace transit_test;
 
@@ -62,6 +63,18 @@ TEST_F(BusErrorReportTest, AFormLoadedAgainOpensTheKeyboardAgain) {
     EXPECT_TRUE(screen->textViewC()->isFirstResponder());
 }
 
+TEST_F(BusErrorReportTest, DraggingThePagePutsAwayTheKeyboardOfEitherField) {
+    auto screen = open("1");
+    ASSERT_TRUE(screen->textViewC()->isFirstResponder());
+    ui::ScrollDriver::drag(screen->mainScrollerView(), {0, 20});
+    EXPECT_FALSE(screen->textViewC()->isFirstResponder());
+
+    ASSERT_TRUE(screen->iphoneNum()->becomeFirstResponder());
+    ui::ScrollDriver::drag(screen->mainScrollerView(), {0, 0});
+    EXPECT_FALSE(screen->iphoneNum()->isFirstResponder());
+    ASSERT_TRUE(loop.settle());
+}
+
 TEST_F(BusErrorReportTest, TheChecksComeInOrderAndSendNothing) {
     struct Case {
         const char* report;
@@ -88,7 +101,11 @@ TEST_F(BusErrorReportTest, TheChecksComeInOrderAndSendNothing) {
 TEST_F(BusErrorReportTest, ElevenCharactersOfAnyKindAreSentAndEachTapSendsAgain) {
     auto screen = open("2");
     fill(*screen, "站名错了", "138-0000-00");  // 11 characters, not all digits
-    tapSend(*screen);
+    screen->sendButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    // The HUD shows while the report is on its way.
+    EXPECT_FALSE(screen->publicProgress()->isHidden());
+    EXPECT_EQ(screen->publicProgress()->labelText(), "正在加载。。。");
+    ASSERT_TRUE(loop.settle());
     EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{NewBusErrorViewController::kSentMessage});
     tapSend(*screen);
     const auto bodies = busBodies("setReport");

@@ -307,6 +307,20 @@ TEST_F(TransitMapViewTest, WhileDetachedTheViewReportsNoRegionChangesAndSupplies
     EXPECT_FALSE(map().panBy({40, 0}));
 }
 
+TEST_F(TransitMapViewTest, TheInnerMapCoversTheViewAndShowsTheOwnPositionWithoutFollowingIt) {
+    auto small = QVBaiduMapView::initWithMyFrame({10, 20, 200, 150});
+    const auto& inner = small->mapView();
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->superview().get(), small.get());
+    EXPECT_EQ(inner->frame(), (ui::Rect{0, 0, 200, 150}));
+    EXPECT_EQ(inner->zoomLevel(), QVBaiduMapView::kInitialZoomLevel);
+    EXPECT_TRUE(inner->showsUserLocation());
+    EXPECT_EQ(inner->userTrackingMode(), sdk::UserTrackingMode::None);
+    // The route search answers only once asked to (setRoutesDelegate).
+    EXPECT_FALSE(small->routesearch()->delegate());
+    small->clearMapDelegate();
+}
+
 TEST_F(TransitMapViewTest, ALocationNoteMovesTheOwnMarkButNotTheMap) {
     const auto centre = map().centerCoordinate();
     auto fix = std::make_shared<sdk::UserLocation>(std::make_shared<sdk::Location>(sdk::LocationCoordinate2D{29.871, 121.551}),
