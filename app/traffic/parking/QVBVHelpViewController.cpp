@@ -1,7 +1,6 @@
 #include "app/traffic/parking/QVBVHelpViewController.h"
 
 #include "app/kit/frame/FrameMetrics.h"
-#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -22,16 +21,6 @@ void QVBVHelpViewController::viewDidLoad() {
     helpImageView_->setName("helpImage");
     helpImageView_->setImage(ui::Image::imageNamed(kHelpImage));
     view()->addSubview(helpImageView_);
-}
-
-void QVBVHelpViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
-    sdk::AppAnalytics::beginLogPageView(className());
-}
-
-void QVBVHelpViewController::viewWillDisappear(bool animated) {
-    ui::ViewController::viewWillDisappear(animated);
-    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVBVHelpViewController::initNavigationView() {

@@ -30,10 +30,6 @@ public:
     std::string className() const override { return "QVBVHelpViewController"; }
 
     void viewDidLoad() override;
-    // The analytics page view under the class name lasts from will-appear
-    // to will-disappear.
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void initNavigationView();
     // The back button: dismisses the page, animated.
     void popSuperView();

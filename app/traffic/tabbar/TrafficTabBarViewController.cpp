@@ -67,19 +67,23 @@ void TrafficTabBarViewController::buildBottomBar() {
     background->setBackgroundColor(kTitleBarColour);
     bottomView_->addSubview(background);
 
-    // Three equal slots, a divider between neighbours, each button centred.
-    const double slot = width / static_cast<double>(kButtonImages.size());
-    for (std::size_t index = 1; index < kButtonImages.size(); ++index) {
-        auto divider = KTGeneralControl::createImageView(ui::Rect(slot * index, 0, 0.5, kBarHeight), "");
-        divider->setName("divider");
-        divider->setBackgroundColor(kDividerColour);
-        bottomView_->addSubview(divider);
-    }
+    // The divider halves the bar; the voice and more buttons are centred
+    // in the halves.
+    auto divider = KTGeneralControl::createImageView(ui::Rect(width / 2, 0, 0.5, kBarHeight), "");
+    divider->setName("divider");
+    divider->setBackgroundColor(kDividerColour);
+    bottomView_->addSubview(divider);
+    const std::array<ui::Rect, 3> frames = {
+        ui::Rect(width / 4 - kButtonWidth / 2, 0, kButtonWidth, kBarHeight),
+        ui::Rect(3 * width / 4 - kButtonWidth / 2, 0, kButtonWidth, kBarHeight),
+        // The accident page has no other way in, so its button stands at
+        // the bar's right end, clear of the more button.
+        ui::Rect(width - kAccidentButtonWidth, 0, kAccidentButtonWidth, kBarHeight),
+    };
     auto self = sharedFromThis<TrafficTabBarViewController>();
     buttons_.clear();
     for (std::size_t index = 0; index < kButtonImages.size(); ++index) {
-        const double centre = slot * (static_cast<double>(index) + 0.5);
-        auto button = ui::Button::create(ui::Rect(centre - kButtonWidth / 2, 0, kButtonWidth, kBarHeight));
+        auto button = ui::Button::create(frames[index]);
         button->setName(std::string("barButton") + std::to_string(index));
         button->setTag(static_cast<long>(index));
         button->setImage(ui::Image::imageNamed(kButtonImages[index].normal), ui::ControlState::Normal);

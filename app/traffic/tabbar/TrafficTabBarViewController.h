@@ -1,10 +1,11 @@
 #pragma once
 
 // The smart-traffic module: a tab controller whose platform tab bar is
-// replaced by a bar of its own, 49 points high in the title bars' blue,
-// with one button per page in equal slots. A button's tag is the index of
-// its page: 0 the smart-traffic main screen, 1 the more menu, 2 the
-// minor-accident page. The module opens on page 0; every page closes the
+// replaced by a bar of its own, 49 points high in the title bars' blue: the
+// voice button centred in the left half and the more button in the right
+// half, a divider between them, and the accident button at the right end.
+// A button's tag is the index of its page: 0 the smart-traffic main
+// screen, 1 the more menu, 2 the minor-accident page. The module opens on page 0; every page closes the
 // module with its back button, the controller itself offers no close.
 
 #include <array>
@@ -24,6 +25,8 @@ class TrafficTabBarViewController : public ui::TabBarController {
 public:
     static constexpr double kBarHeight = 49;
     static constexpr double kButtonWidth = 80;
+    // The accident button fills the room right of the more button.
+    static constexpr double kAccidentButtonWidth = 40;
     // The pages' class names, in the order the tags address.
     static constexpr std::array<const char*, 3> kPageClassNames = {
         "NorvektTrafficMainViewController", "ScreeningMainViewController", "AccidentMainViewController"};

@@ -12,6 +12,7 @@
 #include "app/traffic/parking/parkLocalMagnder.h"
 #include "app/traffic/tests/parking_fixture.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/location/LocationServices.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -68,6 +69,9 @@ TEST_F(ParkingLocationTest, WithLocationOffTheAlertsHelpButtonReachesTheHelpPage
         EXPECT_EQ(help->helpImageView()->frame().origin.y, 64);
         EXPECT_EQ(help->helpImageView()->frame().size.width, 320);
         ASSERT_TRUE(help->helpImageView()->image());
+        for (const auto& page : sdk::AppAnalytics::openPages()) {
+            EXPECT_NE(page, "QVBVHelpViewController") << "the help page reports no page view";
+        }
         ASSERT_TRUE(ui::TouchDriver::tap(*help->backButton()));
         settleTransitions();
         EXPECT_FALSE(navigation->presentedViewController());

@@ -1,5 +1,5 @@
 // The road-condition search, the violation form and results, and the
-// parking finder's destination search and help page count their analytics
+// parking finder's destination search count their analytics
 // page views under their own class names while they are on top: covered
 // by another screen the page ends, back on top it begins again, and popped
 // it ends for good.
@@ -44,7 +44,6 @@ TEST_F(TrafficPageViewsTest, EachScreensPageViewLastsWhileItIsOnTop) {
              return screen;
          }},
         {"AddressSearchViewController", fromTable("AddressSearchViewController")},
-        {"QVBVHelpViewController", fromTable("QVBVHelpViewController")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);

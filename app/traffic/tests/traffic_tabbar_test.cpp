@@ -23,6 +23,7 @@
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/Bars.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 
 namespace {
@@ -167,16 +168,37 @@ TEST_F(TrafficTabBarTest, EveryPagesBackButtonClosesTheModule) {
     }
 }
 
-TEST_F(TrafficTabBarTest, ThreeButtonsSitInEqualSlots) {
-    auto module = openModule();
-    ASSERT_TRUE(module);
-    const auto& buttons = module->barButtons();
-    ASSERT_EQ(buttons.size(), 3u);
-    for (std::size_t b = 0; b < buttons.size(); ++b) {
-        EXPECT_EQ(buttons[b]->tag(), static_cast<long>(b));
-        EXPECT_DOUBLE_EQ(buttons[b]->frame().midX(), 320.0 / 6 * (2 * b + 1)) << b;
-        EXPECT_DOUBLE_EQ(buttons[b]->frame().size.width, 80);
+TEST_F(TrafficTabBarTest, TheDividerHalvesTheBarWithVoiceAndMoreCentredInTheHalvesAndAccidentAtTheEnd) {
+    // By screen width W: the divider at W / 2, the voice button at
+    // W / 4 - 40, the more button at 3W / 4 - 40, the accident button in
+    // the last 40 points; no button overlaps another or leaves the bar.
+    for (const ui::DeviceProfile& device : {ui::DeviceProfile::iPhone4Inch(), ui::DeviceProfile::iPhone47Inch()}) {
+        const double w = device.screenSize.width;
+        SCOPED_TRACE(w);
+        useDevice(device);
+        auto module = TrafficTabBarViewController::create();
+        window->setRootViewController(ui::NavigationController::create(module));
+        ASSERT_TRUE(loop.settle());
+        const auto& bar = module->bottomView();
+        EXPECT_EQ(bar->frame().size, ui::Size(w, 49));
+        auto divider = ui::query::find<ui::View>(bar, "divider");
+        ASSERT_TRUE(divider);
+        EXPECT_EQ(divider->frame(), ui::Rect(w / 2, 0, 0.5, 49));
+
+        const auto& buttons = module->barButtons();
+        ASSERT_EQ(buttons.size(), 3u);
+        const ui::Rect frames[] = {{w / 4 - 40, 0, 80, 49}, {3 * w / 4 - 40, 0, 80, 49}, {w - 40, 0, 40, 49}};
+        for (std::size_t b = 0; b < buttons.size(); ++b) {
+            EXPECT_EQ(buttons[b]->tag(), static_cast<long>(b));
+            EXPECT_EQ(buttons[b]->superview(), bar);
+            EXPECT_EQ(buttons[b]->frame(), frames[b]) << b;
+            EXPECT_TRUE(bar->bounds().contains(buttons[b]->frame())) << b;
+            for (std::size_t other = b + 1; other < buttons.size(); ++other) {
+                EXPECT_FALSE(buttons[b]->frame().intersects(buttons[other]->frame())) << b << " and " << other;
+            }
+        }
     }
+    useDevice(ui::DeviceProfile::iPhone4Inch());
 }
 
 TEST_F(TrafficTabBarTest, BeforeSystemSevenAVisibleNavigationBarLiftsTheBar) {
