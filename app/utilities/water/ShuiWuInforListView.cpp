@@ -78,14 +78,14 @@ void ShuiWuInforListView::requestPage() {
                             return reloadUpViewData(type, channel, pageText);
                         },
                         [page, pulls](ShuiWuInforListView& list, const std::optional<base::Value>& reply) {
-                            // A further page asked for before the last pull
-                            // belongs to the list the pull replaces: it ends
-                            // its load and places nothing.
-                            if (page > 1 && pulls != list.pulls_) {
+                            if (page > 1) {
                                 list.pageLoading_ = false;
-                                return;
+                                // A further page asked for before the last
+                                // pull belongs to the list the pull replaced:
+                                // it ends its load and places nothing.
+                                if (pulls != list.pulls_) return;
                             }
-                            list.finishRequestUpViewData(page, reply);
+                            list.finishRequestUpViewData(reply);
                         });
 }
 
@@ -97,19 +97,18 @@ std::optional<base::Value> ShuiWuInforListView::reloadUpViewData(const std::stri
     return std::nullopt;
 }
 
-void ShuiWuInforListView::finishRequestUpViewData(std::int64_t page, const std::optional<base::Value>& reply) {
+void ShuiWuInforListView::finishRequestUpViewData(const std::optional<base::Value>& reply) {
     sleepBool_ = false;
     header_->startLoadingAnimation(false, tableView_.get());
-    if (page > 1) pageLoading_ = false;
     const bool accepted = isAcceptedWaterReply(reply);
     if (!accepted) {
         if (reply) updateBool_ = false;
         // A bottom page that failed is asked again at the next bottom reach.
-        if (page > 1 && page == currentInt_) currentInt_ = page - 1;
+        if (currentInt_ > 1) --currentInt_;
         return;
     }
     updateBool_ = true;
-    if (page == 1) dataArray_.clear();
+    if (currentInt_ == 1) dataArray_.clear();
     const base::Value* rows = reply->asDictionary()->find("list");
     if (rows && rows->isArray()) {
         for (const auto& row : *rows->asArray()) dataArray_.push_back(row);

@@ -46,8 +46,8 @@ public:
 
     // Stores the channel and asks its page while none has loaded.
     void starRequestData(const std::string& channelId);
-    // The reply of a page (nothing: no reply), on the main thread.
-    void finishRequestUpViewData(std::int64_t page, const std::optional<base::Value>& reply);
+    // The reply of page currentInt (nothing: no reply), on the main thread.
+    void finishRequestUpViewData(const std::optional<base::Value>& reply);
 
     const std::vector<base::Value>& dataArray() const { return dataArray_; }
     std::int64_t currentInt() const { return currentInt_; }

@@ -62,19 +62,10 @@ public:
     // nothing.
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
-    // The setters store only; the strip and the pages already laid out stay.
     const std::vector<std::shared_ptr<Channel>>& channelsLocalArray() const { return channelsLocalArray_; }
-    void setChannelsLocalArray(std::vector<std::shared_ptr<Channel>> channels) {
-        channelsLocalArray_ = std::move(channels);
-    }
     const std::vector<std::shared_ptr<ShuiWuInforListView>>& channelsListArray() const { return channelsListArray_; }
-    void setChannelsListArray(std::vector<std::shared_ptr<ShuiWuInforListView>> pages) {
-        channelsListArray_ = std::move(pages);
-    }
     const std::shared_ptr<ShuiWuInforListView>& newsListView() const { return newsListView_; }
-    void setNewsListView(std::shared_ptr<ShuiWuInforListView> page) { newsListView_ = std::move(page); }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
-    void setButtonBackground(std::shared_ptr<ui::ImageView> value) { buttonBackground_ = std::move(value); }
     const std::shared_ptr<ui::ScrollView>& upScrollView() const { return upScrollView_; }
     const std::shared_ptr<ui::ScrollView>& myScrollView() const { return myScrollView_; }
     const std::shared_ptr<ui::ImageView>& leftArrow() const { return leftArrow_; }

@@ -116,12 +116,12 @@ void DianlinSiXinViewController::viewDidLoad() {
     accel_->setUpdateInterval(kSwingTick);
     showShake_ = true;
     diffView_ = kInFront;
-    // Observed once however often the view loads (again after a memory
-    // warning), so each "stop" is handled once.
-    auto self = sharedFromThis<DianlinSiXinViewController>();
-    auto& centre = fnd::NotificationCenter::defaultCenter();
-    centre.removeObserver(self, GridChannel::kStopNotification);
-    centre.addObserver(self, &DianlinSiXinViewController::stopAccelerometer, GridChannel::kStopNotification);
+    // Each load observes "stop" anew: a view loaded again (after a memory
+    // warning) hears it once per load, which does no harm, since every
+    // branch of stopAccelerometer leaves the same state when run twice.
+    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<DianlinSiXinViewController>(),
+                                                         &DianlinSiXinViewController::stopAccelerometer,
+                                                         GridChannel::kStopNotification);
 }
 
 void DianlinSiXinViewController::initNavigationView() {
@@ -341,8 +341,10 @@ void DianlinSiXinViewController::accelerometerDidAccelerate(ui::Accelerometer&, 
     }
     S_ = 0;
     createSound();
-    leftSpeeds_ = kFirstLeftSpeeds;
-    rightSpeeds_ = kFirstRightSpeeds;
+    for (std::size_t i = 0; i < kBalls; ++i) {
+        leftSpeeds_[i] = {kFirstLeftSpeeds[i], 0};
+        rightSpeeds_[i] = {kFirstRightSpeeds[i], 0};
+    }
     putBallsAtRest();
     truX_ = true;
     stopSwing();
@@ -361,39 +363,39 @@ void DianlinSiXinViewController::onTimer() {
     bool soundNow = true;
     if (truX_) {
         for (std::size_t i = 0; i < kBalls; ++i) {
-            nextX_[i] = static_cast<float>(entryBalls_[i]->center().x) - leftSpeeds_[i];
+            nextX_[i] = static_cast<float>(entryBalls_[i]->center().x - leftSpeeds_[i].x);
         }
         PaintingLine();
         moveBalls();
         for (std::size_t i = 0; i < kBalls; ++i) {
             const auto x = static_cast<float>(entryBalls_[i]->center().x);
-            if (x <= kLeftLimit[i] + kLeftLimitGrowth[i] * S_) leftSpeeds_[i] = -leftSpeeds_[i];
+            if (x <= kLeftLimit[i] + kLeftLimitGrowth[i] * S_) leftSpeeds_[i].x = -leftSpeeds_[i].x;
             soundNow = soundNow && x <= kLeftLimit[i];
         }
         if (soundNow) media::audioServicesPlaySystemSound(soundID_);
         if (allBallsAtRest()) {
             truX_ = false;
-            for (std::size_t i = 0; i < kBalls; ++i) rightSpeeds_[i] = -(rightSpeeds_[i] - kRightSpeedLoss[i]);
+            for (std::size_t i = 0; i < kBalls; ++i) rightSpeeds_[i].x = -(rightSpeeds_[i].x - kRightSpeedLoss[i]);
         }
     } else {
         for (std::size_t i = 0; i < kBalls; ++i) {
-            nextX_[i] = static_cast<float>(entryBalls_[i]->center().x) - rightSpeeds_[i];
+            nextX_[i] = static_cast<float>(entryBalls_[i]->center().x - rightSpeeds_[i].x);
         }
         moveBalls();
         PaintingLine();
         for (std::size_t i = 0; i < kBalls; ++i) {
             const auto x = static_cast<float>(entryBalls_[i]->center().x);
-            if (x >= kRightLimit[i] - kRightLimitShrink[i] * S_) rightSpeeds_[i] = -rightSpeeds_[i];
+            if (x >= kRightLimit[i] - kRightLimitShrink[i] * S_) rightSpeeds_[i].x = -rightSpeeds_[i].x;
             soundNow = soundNow && x >= kRightLimit[i];
         }
         if (soundNow) media::audioServicesPlaySystemSound(soundID_);
         if (allBallsAtRest()) {
             truX_ = true;
-            for (std::size_t i = 0; i < kBalls; ++i) leftSpeeds_[i] = -(leftSpeeds_[i] + kLeftSpeedLoss[i]);
+            for (std::size_t i = 0; i < kBalls; ++i) leftSpeeds_[i].x = -(leftSpeeds_[i].x + kLeftSpeedLoss[i]);
             S_ += 1;
         }
     }
-    if (leftSpeeds_[0] <= 0 && allBallsAtRest() && rightSpeeds_[0] >= 0) {
+    if (leftSpeeds_[0].x <= 0 && allBallsAtRest() && rightSpeeds_[0].x >= 0) {
         showShake_ = true;
         stopSwing();
     }

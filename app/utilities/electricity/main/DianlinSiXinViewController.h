@@ -6,6 +6,7 @@
 
 #include "platform/media/SystemSounds.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/geometry/Geometry.h"
 #include "platform/ui/motion/Accelerometer.h"
 
 namespace fnd {
@@ -102,8 +103,8 @@ public:
     media::SystemSoundID soundID() const { return soundID_; }
     const std::shared_ptr<rt::Timer>& time() const { return time_; }
     // Ball i (0 … 3, tags 101 … 104): its left- and right-phase speeds.
-    float leftSpeed(std::size_t ball) const { return leftSpeeds_[ball]; }
-    float rightSpeed(std::size_t ball) const { return rightSpeeds_[ball]; }
+    float leftSpeed(std::size_t ball) const { return static_cast<float>(leftSpeeds_[ball].x); }
+    float rightSpeed(std::size_t ball) const { return static_cast<float>(rightSpeeds_[ball].x); }
     const std::shared_ptr<ui::Button>& fireBall() const { return fireBall_; }
     const std::shared_ptr<ui::Button>& entryBall(std::size_t ball) const { return entryBalls_[ball]; }
     const std::shared_ptr<ui::Button>& fireBall1() const { return entryBalls_[0]; }
@@ -112,16 +113,16 @@ public:
     const std::shared_ptr<ui::Button>& fireBall4() const { return entryBalls_[3]; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
     // The same per-ball values under their own names: speeds pos1 … pos4
-    // (left phase) and pos11 … pos44 (right phase), next x fireBallX1 …
-    // fireBallX4.
-    float pos1() const { return leftSpeeds_[0]; }
-    float pos2() const { return leftSpeeds_[1]; }
-    float pos3() const { return leftSpeeds_[2]; }
-    float pos4() const { return leftSpeeds_[3]; }
-    float pos11() const { return rightSpeeds_[0]; }
-    float pos22() const { return rightSpeeds_[1]; }
-    float pos33() const { return rightSpeeds_[2]; }
-    float pos44() const { return rightSpeeds_[3]; }
+    // (left phase) and pos11 … pos44 (right phase), points whose x is the
+    // speed in points per tick; next x fireBallX1 … fireBallX4.
+    const ui::Point& pos1() const { return leftSpeeds_[0]; }
+    const ui::Point& pos2() const { return leftSpeeds_[1]; }
+    const ui::Point& pos3() const { return leftSpeeds_[2]; }
+    const ui::Point& pos4() const { return leftSpeeds_[3]; }
+    const ui::Point& pos11() const { return rightSpeeds_[0]; }
+    const ui::Point& pos22() const { return rightSpeeds_[1]; }
+    const ui::Point& pos33() const { return rightSpeeds_[2]; }
+    const ui::Point& pos44() const { return rightSpeeds_[3]; }
     float fireBallX1() const { return nextX_[0]; }
     float fireBallX2() const { return nextX_[1]; }
     float fireBallX3() const { return nextX_[2]; }
@@ -157,10 +158,10 @@ private:
     std::shared_ptr<ui::Button> fireBall_;
     // Ball by ball (tags 101 … 104): the entry balls fireBall1 … fireBall4,
     // their left-phase speeds pos1 … pos4, right-phase speeds pos11 … pos44
-    // and next x during a swing fireBallX1 … fireBallX4.
+    // (x used) and next x during a swing fireBallX1 … fireBallX4.
     std::array<std::shared_ptr<ui::Button>, kBalls> entryBalls_{};
-    std::array<float, kBalls> leftSpeeds_{};
-    std::array<float, kBalls> rightSpeeds_{};
+    std::array<ui::Point, kBalls> leftSpeeds_{};
+    std::array<ui::Point, kBalls> rightSpeeds_{};
     std::array<float, kBalls> nextX_{};
     bool truX_ = true;
     float S_ = 0;

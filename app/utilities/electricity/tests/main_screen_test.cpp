@@ -170,6 +170,16 @@ TEST_F(ElectricityMainScreenTest, EachBallOpensItsEntryAndAfterATapEveryStopIsIg
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_TRUE(std::dynamic_pointer_cast<PowerNotilViewController>(navigation->topViewController()));
     EXPECT_EQ(screen->diffView(), "2");
+
+    // Back in front, the screen still counts as left: "stop" "1" puts the
+    // balls back but no longer makes it hear the accelerometer.
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    loop.advance(1);
+    EXPECT_FALSE(screen->nextBool());
+    postStop("1");
+    EXPECT_EQ(screen->diffView(), "2");
+    EXPECT_FALSE(ui::Accelerometer::sharedAccelerometer().delegate());
+    EXPECT_EQ(screen->entryBall(0)->center(), ui::Point(85, 428));
 }
 
 TEST_F(ElectricityMainScreenTest, TheComingSoonAndLargeBallsOpenNothingAndLeaveStopIgnoredWhileInFront) {
@@ -235,7 +245,7 @@ TEST_F(ElectricityMainScreenTest, StopOneRearmsTheScreenOtherKeysStopItAndBackLe
     postStop("1");  // nobody observes any more, and nothing breaks
 }
 
-TEST_F(ElectricityMainScreenTest, AViewLoadedAgainObservesStopOnceAndHearsTheAccelerometerAgain) {
+TEST_F(ElectricityMainScreenTest, AViewLoadedAgainObservesStopAgainAndHearsTheAccelerometerAgain) {
     auto screen = openMain();
     ASSERT_TRUE(screen);
     auto& centre = fnd::NotificationCenter::defaultCenter();
@@ -250,9 +260,19 @@ TEST_F(ElectricityMainScreenTest, AViewLoadedAgainObservesStopOnceAndHearsTheAcc
     ASSERT_TRUE(loop.settle());
     ASSERT_TRUE(screen->isViewLoaded());
 
-    EXPECT_EQ(centre.observerCount(), observers);
+    EXPECT_EQ(centre.observerCount(), observers + 1) << "each load observes stop";
     EXPECT_EQ(screen->diffView(), "1");
-    EXPECT_EQ(ui::Accelerometer::sharedAccelerometer().delegate(), screen);
+    auto& accelerometer = ui::Accelerometer::sharedAccelerometer();
+    EXPECT_EQ(accelerometer.delegate(), screen);
+
+    // Heard once per load, each "stop" still leaves one outcome.
+    postStop("0");
+    EXPECT_FALSE(accelerometer.delegate());
+    postStop("1");
+    EXPECT_EQ(accelerometer.delegate(), screen);
+    EXPECT_TRUE(screen->showShake());
+    sample(2, 0, 0);
+    EXPECT_TRUE(screen->isSwinging());
 }
 
 TEST_F(ElectricityMainScreenTest, AShakeSwingsTheBallsEightyTicksWithTwoDingsAndThenAcceptsShakesAgain) {
@@ -263,6 +283,8 @@ TEST_F(ElectricityMainScreenTest, AShakeSwingsTheBallsEightyTicksWithTwoDingsAnd
     sample(0.2, -1.3, -1.0);
     ASSERT_TRUE(screen->isSwinging());
     EXPECT_EQ(ballXs(*screen), (std::vector<double>{85, 135, 185, 235}));
+    EXPECT_EQ(screen->pos1(), ui::Point(6.75, 0)) << "the first left speed";
+    EXPECT_EQ(screen->pos44(), ui::Point(9, 0)) << "the last right speed";
 
     std::vector<int> restTicks;
     std::vector<int> dingTicks;

@@ -228,7 +228,7 @@ TEST_F(WaterInformationTest, TwentyRowsKeepPagingAndNineteenStopIt) {
     EXPECT_EQ(askedPages(kNewsPath), (std::vector<std::string>{"1"}));
 
     auto shorter = placeList("1");
-    shorter->finishRequestUpViewData(1, base::json::parse(inforPage(1, 19)));
+    shorter->finishRequestUpViewData(base::json::parse(inforPage(1, 19)));
     EXPECT_FALSE(shorter->isEnd());
     scrollToBottom(*shorter);
     EXPECT_TRUE(loop.settle());
@@ -269,6 +269,15 @@ TEST_F(WaterInformationTest, AFailedBottomPageIsAskedAgainAndPagingGoesOn) {
 
 TEST_F(WaterInformationTest, A51PointPullOnlyTurnsTheArrowAnd52RefreshesHoldingMinus60) {
     auto list = loadedList(20);
+    // A drag let go exactly at the top refreshes nothing and holds nothing.
+    list->tableView()->setContentOffset({0, 30});
+    ui::ScrollDriver::pull(list->tableView(), 0);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(list->sleepBool());
+    list->tableView()->setContentOffset({0, 30});
+    EXPECT_EQ(list->tableView()->contentOffset().y, 30);
+
+    list->tableView()->setContentOffset({0, 0});
     ui::ScrollDriver::pull(list->tableView(), -51);
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(list->sleepBool());
@@ -283,7 +292,7 @@ TEST_F(WaterInformationTest, A51PointPullOnlyTurnsTheArrowAnd52RefreshesHoldingM
     EXPECT_EQ(list->tableView()->contentOffset().y, -60);
     ASSERT_TRUE(loop.runUntil([&] { return askedPages(kNewsPath).size() == 2; }));
     EXPECT_EQ(askedPages(kNewsPath), (std::vector<std::string>{"1", "1"}));
-    list->finishRequestUpViewData(1, base::json::parse(inforPage(100, 20)));
+    list->finishRequestUpViewData(base::json::parse(inforPage(100, 20)));
     EXPECT_FALSE(list->sleepBool());
     EXPECT_EQ(list->dataArray().front().get("newsId").stringValue(), "100");
     EXPECT_EQ(list->dataArray().size(), 20u);
