@@ -94,7 +94,7 @@ public:
     const std::shared_ptr<ui::View>& detailBottomView() const { return detailBottomView_; }
     // 20 when the screen runs under the status bar, else 0 (set as the view
     // loads): how far the title-bar button sits lower.
-    double ios7Hight() const { return ios7Hight_; }
+    std::int64_t ios7Hight() const { return ios7Hight_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
     void setCommentView(std::shared_ptr<QVCommentView> view) { commentView_ = std::move(view); }
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
@@ -157,5 +157,5 @@ private:
     std::unique_ptr<PlayTracking> tracking_;
     // 20 when the screen runs under the status bar, else 0: the title-bar
     // button's offset.
-    double ios7Hight_ = 0;
+    std::int64_t ios7Hight_ = 0;
 };
