@@ -13,9 +13,9 @@ std::optional<std::string> textOf(const base::Value& value) {
 
 }  // namespace
 
-std::shared_ptr<VekSMClientData> VekSMClientData::create(std::optional<std::string> tokenKey,
-                                                         std::optional<std::string> tokenSecret) {
-    return std::shared_ptr<VekSMClientData>(new VekSMClientData(std::move(tokenKey), std::move(tokenSecret)));
+std::shared_ptr<VekSMClientData> VekSMClientData::create(std::optional<std::string> key,
+                                                         std::optional<std::string> secret) {
+    return std::shared_ptr<VekSMClientData>(new VekSMClientData(std::move(key), std::move(secret)));
 }
 
 void VekSMClientData::registerArchivable() {
@@ -24,8 +24,8 @@ void VekSMClientData::registerArchivable() {
 }
 
 void VekSMClientData::encodeWithCoder(fnd::KeyedArchiver& coder) const {
-    coder.encodeObject(textOrNull(tokenKey_), "tokenKey");
-    coder.encodeObject(textOrNull(tokenSecret_), "tokenSecret");
+    coder.encodeObject(textOrNull(tokenKey), "tokenKey");
+    coder.encodeObject(textOrNull(tokenSecret), "tokenSecret");
 }
 
 std::shared_ptr<base::Object> VekSMClientData::initWithCoder(const fnd::KeyedUnarchiver& coder) {

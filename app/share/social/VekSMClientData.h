@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/Value.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -15,22 +16,22 @@ class VekSMClientData : public base::Object, public fnd::Coding {
 public:
     static constexpr const char* kClassName = "VekSMClientData";
 
-    static std::shared_ptr<VekSMClientData> create(std::optional<std::string> tokenKey,
-                                                   std::optional<std::string> tokenSecret);
+    static std::shared_ptr<VekSMClientData> create(std::optional<std::string> key,
+                                                   std::optional<std::string> secret);
     // Registers the class with the archiver (once).
     static void registerArchivable();
 
     std::string className() const override { return kClassName; }
     void encodeWithCoder(fnd::KeyedArchiver& coder) const override;
     static std::shared_ptr<base::Object> initWithCoder(const fnd::KeyedUnarchiver& coder);
+    // A new record with both texts (`copy` makes it the same way).
+    std::shared_ptr<VekSMClientData> copyWithZone() const { return create(tokenKey, tokenSecret); }
+    std::shared_ptr<VekSMClientData> copy() const { return copyWithZone(); }
 
-    const std::optional<std::string>& tokenKey() const { return tokenKey_; }
-    const std::optional<std::string>& tokenSecret() const { return tokenSecret_; }
+    std::optional<std::string> tokenKey;
+    std::optional<std::string> tokenSecret;
 
 private:
-    VekSMClientData(std::optional<std::string> tokenKey, std::optional<std::string> tokenSecret)
-        : tokenKey_(std::move(tokenKey)), tokenSecret_(std::move(tokenSecret)) {}
-
-    std::optional<std::string> tokenKey_;
-    std::optional<std::string> tokenSecret_;
+    VekSMClientData(std::optional<std::string> key, std::optional<std::string> secret)
+        : tokenKey(std::move(key)), tokenSecret(std::move(secret)) {}
 };

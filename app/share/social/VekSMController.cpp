@@ -46,10 +46,10 @@ std::shared_ptr<VekSMClientData> tokensOf(const VekSMClientCore& client) {
 
 void restoreTokens(VekSMClientCore& client, const VekSMClientData& data) {
     if (auto* oauth1 = dynamic_cast<VekSMClient*>(&client)) {
-        oauth1->setAccessTokenKey(data.tokenKey());
-        oauth1->setAccessTokenSecret(data.tokenSecret());
+        oauth1->setAccessTokenKey(data.tokenKey);
+        oauth1->setAccessTokenSecret(data.tokenSecret);
     } else if (auto* oauth2 = dynamic_cast<VekSMClient2*>(&client)) {
-        oauth2->setAccessToken(data.tokenKey());
+        oauth2->setAccessToken(data.tokenKey);
     }
 }
 

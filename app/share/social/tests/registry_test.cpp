@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,12 @@ public:
     void publishMessageDidFinishWithClient(const std::string& name) override { events.push_back("posted " + name); }
     void publishMessageDidFailWithClient(const std::string& name, const std::string& error) override {
         events.push_back("post failed " + name + ": " + error);
+    }
+    void getUserInformationDidFinishWithClient(const std::string& name, const base::Data& data) override {
+        events.push_back("user " + name + ": " + std::string(data.begin(), data.end()));
+    }
+    void getUserInformationDidFailWithClient(const std::string& name, const std::string& error) override {
+        events.push_back("user failed " + name + ": " + error);
     }
     std::vector<std::string> events;
 };
@@ -164,6 +172,44 @@ TEST_F(RegistryTest, PostingThroughEveryBoundAccountGivesOnePostAndOneResultEach
     EXPECT_EQ(requestsTo("/kaixin/records/add"), 1u);
 }
 
+TEST_F(RegistryTest, TheUserInformationAndARepostGoThroughTheBoundClientAndComeBackUnderItsName) {
+    bind("SinaWeiBoClient");
+    recorder->events.clear();
+    auto shared = registry();
+    shared->getUserInfoWithClient("SinaWeiBoClient");
+    shared->reportMessageUseClient("SinaWeiBoClient", "转发", "2001");
+    waitForEvents(2);
+    loop.settle();
+    std::sort(recorder->events.begin(), recorder->events.end());
+    ASSERT_EQ(recorder->events.size(), 2u) << testing::PrintToString(recorder->events);
+    EXPECT_EQ(recorder->events[0], "posted SinaWeiBoClient");
+    // The reply's bytes, as the provider sent them.
+    EXPECT_EQ(recorder->events[1].rfind("user SinaWeiBoClient: {", 0), 0u) << recorder->events[1];
+    EXPECT_EQ(requestsTo("/sina/users/show"), 1u);
+    EXPECT_EQ(requestsTo("/sina/statuses/repost"), 1u);
+}
+
+TEST_F(RegistryTest, ATokenRecordArchivesAndCopiesBothTextsAndKeepsAMissingSecretMissing) {
+    VekSMClientData::registerArchivable();
+    for (const auto& secret : {std::optional<std::string>("s"), std::optional<std::string>()}) {
+        SCOPED_TRACE(secret.value_or("(none)"));
+        const auto record = VekSMClientData::create("k", secret);
+        const auto copied = record->copy();
+        ASSERT_NE(copied, record);
+        EXPECT_EQ(copied->tokenKey, std::optional<std::string>("k"));
+        EXPECT_EQ(copied->tokenSecret, secret);
+
+        const auto archive = fnd::KeyedArchiver::archivedDataWithRootObject(
+            base::Value(std::static_pointer_cast<base::Object>(record)));
+        ASSERT_TRUE(archive.has_value());
+        const auto root = fnd::KeyedUnarchiver::unarchiveObjectWithData(*archive);
+        const auto back = root ? root->asObject<VekSMClientData>() : nullptr;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->tokenKey, std::optional<std::string>("k"));
+        EXPECT_EQ(back->tokenSecret, secret);
+    }
+}
+
 TEST_F(RegistryTest, AStoredNameOfNoKnownClientIsSkippedAndALegacyArchiveMovesToTheKeychain) {
     VekSMClientData::registerArchivable();
     const base::Dictionary stored{{"MySpaceClient", base::Value(VekSMClientData::create("k", "s"))},
@@ -194,8 +240,8 @@ TEST_F(RegistryTest, AStoredNameOfNoKnownClientIsSkippedAndALegacyArchiveMovesTo
     ASSERT_EQ(kept->size(), 1u);
     const auto record = kept->find("MySpaceClient") ? kept->find("MySpaceClient")->asObject<VekSMClientData>() : nullptr;
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->tokenKey(), std::optional<std::string>("k"));
-    EXPECT_EQ(record->tokenSecret(), std::optional<std::string>("s"));
+    EXPECT_EQ(record->tokenKey, std::optional<std::string>("k"));
+    EXPECT_EQ(record->tokenSecret, std::optional<std::string>("s"));
     EXPECT_FALSE(restart()->isAuthorizedAny());
 }
 
