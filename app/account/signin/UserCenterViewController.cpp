@@ -63,15 +63,13 @@ void UserCenterViewController::viewDidLoad() {
     progress_ = ProgressPanel::initWithDiscloseView(view());
     progress_->setLabelText(kit::kLoadingText);
     view()->addSubview(progress_);
-    // Without a network the screen sends nothing, the bills included.
-    if (auto user = InforResource::signedInUser(); user && CheckNetwork::isExistenceNetwork()) {
-        loadOrderList(user->userId());
-    }
+    // The bills are asked for whenever a user is signed in, offline too: a
+    // request that cannot go out fails and leaves the list empty.
+    if (auto user = InforResource::signedInUser()) loadOrderList(user->userId());
     showUserInfo();
 }
 
-// The bills row hands this list on; a failed fetch (or none, offline)
-// leaves it empty.
+// The bills row hands this list on; a failed fetch leaves it empty.
 void UserCenterViewController::loadOrderList(const std::string& uid) {
     QVHTTPRequestEngine::getInstance()->getUserCenterOrderList(
         uid,

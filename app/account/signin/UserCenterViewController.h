@@ -45,8 +45,8 @@ class Label;
 //
 // The bills row shows the bill list ("QVOnlineOrderViewController") with
 // the list the screen fetched from "/pay/main/OrderList" when its view
-// loaded with a signed-in user and a network (empty until that reply has
-// come, and offline).
+// loaded with a signed-in user (empty until that reply has come, and when
+// the fetch failed).
 class UserCenterViewController : public kit::BaseScreen, public showErrorDelegate {
 public:
     static constexpr const char* kCacheKey = "user_info_Detail";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/tickets/flight/QVPlaneDetailTableViewCell.h"
 #include "app/tickets/flight/QVPlaneDetailViewController.h"
@@ -96,6 +97,22 @@ TEST_F(FlightDetailTest, AFlightWithoutCabinsOrFieldsShowsEmptyTextsAndNoRows) {
     EXPECT_EQ(cardText(*screen, "planeStyleL"), "机型");
     EXPECT_EQ(cardText(*screen, "startTime"), "");
     EXPECT_EQ(screen->planDetailT()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(FlightDetailTest, TheCabinsLieTenPointsUnderTheCardInRowsOf45PointsThatATapOnlyDeselects) {
+    auto screen = openDetail(kEarlyFlight);
+    const double barBottom = screen->ios7Hight() + kit::kBarHeight;
+    const double width = screen->view()->bounds().size.width;
+    EXPECT_EQ(screen->mainV()->frame(), ui::Rect(0, barBottom, width, 115));
+    const auto table = screen->planDetailT();
+    EXPECT_EQ(table->frame(), ui::Rect(0, barBottom + 125, width, screen->view()->bounds().size.height - barBottom - 125));
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)), ui::Rect(0, 45, width, 45));
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(table, ui::IndexPath::forRow(1, 0)));
+    finishTransitions();
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_EQ(top(), screen);
 }
 
 TEST_F(FlightDetailTest, ATappedFlightOfTheListPushesItsOwnDetail) {

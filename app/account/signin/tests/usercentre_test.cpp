@@ -69,7 +69,7 @@ TEST_F(UserCentreTest, the_first_load_shows_the_hud_then_fills_avatar_and_name_a
     EXPECT_EQ(requestsFor(kUserInfoPath).size(), 3u);
 }
 
-TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_a_request) {
+TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_asking_for_the_user_information) {
     signIn("10086");
     fnd::UserDefaults::standardUserDefaults()->setObject(
         base::Value(base::Dictionary{{"uname", "离线小王"}, {"avatar", kAvatar}, {"reset_secret_question", "1"}}),
@@ -81,7 +81,7 @@ TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_a_request) {
     EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), kAvatar);
     EXPECT_FALSE(centre->progress()->isShowing());
     EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
-    EXPECT_TRUE(requestsFor(kOrderListPath).empty()) << "offline the bills are not asked for either";
+    EXPECT_EQ(requestsFor(kOrderListPath).size(), 1u) << "the bills are asked for with a signed-in user, offline too";
 
     // The copy's "reset_secret_question" is not taken for the server's word:
     // the security row opens the security centre.
