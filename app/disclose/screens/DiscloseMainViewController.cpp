@@ -10,7 +10,9 @@
 #include "app/account/signin/SignInPresenter.h"
 #include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
+#include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/runloop/Perform.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
@@ -169,6 +171,14 @@ void DiscloseMainViewController::buildPostingButton() {
     view()->addSubview(sendDisButton_);
 }
 
+double DiscloseMainViewController::pointAt(std::size_t index) const {
+    return base::text::floatValue(pointArray_.at(index));
+}
+
+double DiscloseMainViewController::everyAt(std::size_t index) const {
+    return base::text::floatValue(everyArray_.at(index));
+}
+
 double DiscloseMainViewController::pageHeight() {
     return view()->bounds().size.height - kBarHeight - ios7Hight_ - kStripHeight;
 }
@@ -204,11 +214,12 @@ void DiscloseMainViewController::getChannelSize() {
     double start = 0;
     for (const base::Value& category : channelArray_) {
         const double width = nameWidth(stringObjectForKey(category, "name"), 17);
-        pointArray_.push_back(width);
-        everyArray_.push_back(start);
+        pointArray_.push_back(base::format("%f", width));
+        everyArray_.push_back(base::format("%f", start));
         start += width + kTitleGap;
     }
-    if (!channelArray_.empty() && everyArray_.back() + pointArray_.back() > stripWidth()) {
+    const std::size_t count = channelArray_.size();
+    if (count > 0 && everyAt(count - 1) + pointAt(count - 1) > stripWidth()) {
         rightImage_->setHidden(false);
         imageBool_ = true;
     }
@@ -235,7 +246,8 @@ void DiscloseMainViewController::buidChannelScroller() {
         addPage(i, *channelArray_[i].asDictionary());
     }
     const double width = view()->bounds().size.width;
-    channelScroller_->setContentSize(ui::Size(everyArray_.back() + lastW15 + kTitleGap, kStripTitleHeight));
+    channelScroller_->setContentSize(
+        ui::Size(everyAt(channelArray_.size() - 1) + lastW15 + kTitleGap, kStripTitleHeight));
     contentScroller_->setContentSize(ui::Size(width * static_cast<double>(channelArray_.size()), pageHeight()));
     // The first category starts chosen, the indicator under its title.
     if (auto first = titleButton(0)) highlight(*first);
@@ -248,7 +260,7 @@ void DiscloseMainViewController::addTitleButton(std::size_t index, const std::st
     button->titleLabel()->setFont(ui::Font::fontWithName("Helvetica", 17));
     button->setTitleColor(ui::Color::blackColor(), ui::ControlState::Normal);
     button->setTitle(name, ui::ControlState::Normal);
-    button->setFrame(ui::Rect(everyArray_[index], 0, titleButtonWidth(w15), kStripTitleHeight));
+    button->setFrame(ui::Rect(everyAt(index), 0, titleButtonWidth(w15), kStripTitleHeight));
     button->setTag(kFirstTitleTag + static_cast<long>(index));
     button->addAction(
         "switchChannel",
@@ -322,15 +334,15 @@ void DiscloseMainViewController::followStrip(const ui::Button& button, double w1
     const auto index = static_cast<std::size_t>(button.tag() - kFirstTitleTag);
     const double offset = channelScroller_->contentOffset().x;
     // Where the chosen title ends, seen from the strip's left edge.
-    const double end = everyArray_[index] + pointArray_[index] - offset;
+    const double end = everyAt(index) + pointAt(index) - offset;
     const bool last = index + 1 == channelArray_.size();
     if (end > kFollowMark) {
         if (last) {
             setStripOffset(channelScroller_->contentSize().width - kFollowEnd);
             showArrows(true, false);
         } else {
-            setStripOffset(end > w15 + kFollowMark + kTitleGap ? everyArray_[index + 1] - kFollowEnd
-                                                                : offset + pointArray_[index] + kTitleGap);
+            setStripOffset(end > w15 + kFollowMark + kTitleGap ? everyAt(index + 1) - kFollowEnd
+                                                                : offset + pointAt(index) + kTitleGap);
             leftImage_->setHidden(false);
         }
     }
@@ -340,7 +352,7 @@ void DiscloseMainViewController::followStrip(const ui::Button& button, double w1
             if (channelScroller_->contentSize().width > stripWidth()) showArrows(false, true);
         } else {
             const double x = button.frame().origin.x;
-            setStripOffset(end < -x ? x : offset - pointArray_[index] - 10);
+            setStripOffset(end < -x ? x : offset - pointAt(index) - 10);
             rightImage_->setHidden(false);
         }
     }

@@ -82,8 +82,10 @@ public:
     const std::shared_ptr<ui::Button>& selectButtpn() const { return selectButtpn_; }
     const std::shared_ptr<SendPublicNetworkRequest>& request() const { return request_; }
     const base::Array& channelArray() const { return channelArray_; }
-    const std::vector<double>& pointArray() const { return pointArray_; }
-    const std::vector<double>& everyArray() const { return everyArray_; }
+    // Per category, its name's width at 17 points, and where its slot in the
+    // strip starts, each kept as decimal text ("68.000000").
+    const std::vector<std::string>& pointArray() const { return pointArray_; }
+    const std::vector<std::string>& everyArray() const { return everyArray_; }
     // The list pages, one per category, in order.
     const std::vector<std::shared_ptr<DiscloseInforListView>>& pages() const { return pages_; }
     // The title button of category `index`; nothing outside the strip.
@@ -112,6 +114,9 @@ private:
     bool isSignedIn() const;
     void presentSignIn();
     void pushSignedIn(const std::function<std::shared_ptr<ui::ViewController>()>& makeScreen);
+    // Entry `index` of pointArray and of everyArray, read as a number.
+    double pointAt(std::size_t index) const;
+    double everyAt(std::size_t index) const;
     double pageHeight();
     double stripWidth();
 
@@ -119,8 +124,8 @@ private:
     std::shared_ptr<ui::ScrollView> contentScroller_;
     std::shared_ptr<SendPublicNetworkRequest> request_;
     base::Array channelArray_;
-    std::vector<double> pointArray_;
-    std::vector<double> everyArray_;
+    std::vector<std::string> pointArray_;
+    std::vector<std::string> everyArray_;
     std::shared_ptr<ui::ImageView> rightImage_;
     std::shared_ptr<ui::ImageView> leftImage_;
     std::shared_ptr<ui::ImageView> buttonBackground_;

@@ -83,8 +83,10 @@ TEST_F(CommunityTest, TheCategoryReplyBuildsTaggedTitlesMeasuredWidthsArrowsAndO
     EXPECT_EQ(categories[0].method, "POST");
 
     EXPECT_EQ(titleTags(*screen), (std::vector<long>{11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(screen->pointArray(), (std::vector<double>{68, 34, 34, 34, 34, 51}));
-    EXPECT_EQ(screen->everyArray(), (std::vector<double>{0, 108, 182, 256, 330, 404}));
+    EXPECT_EQ(screen->pointArray(), (std::vector<std::string>{"68.000000", "34.000000", "34.000000", "34.000000",
+                                                              "34.000000", "51.000000"}));
+    EXPECT_EQ(screen->everyArray(), (std::vector<std::string>{"0.000000", "108.000000", "182.000000", "256.000000",
+                                                              "330.000000", "404.000000"}));
     std::vector<ui::Rect> frames;
     for (std::size_t i = 0; i < 6; ++i) frames.push_back(screen->titleButton(i)->frame());
     EXPECT_EQ(frames, (std::vector<ui::Rect>{{0, 0, 100, 40}, {108, 0, 70, 40}, {182, 0, 70, 40}, {256, 0, 70, 40},
@@ -247,8 +249,8 @@ TEST_F(CommunityTest, ANameIsMeasuredOnOneLineCutAtTheEnd) {
     auto screen = openMain();
     // One line carries the whole name and ends in "…" (the second line is
     // cut), not the two lines joined by a space (73).
-    EXPECT_EQ(screen->pointArray(), (std::vector<double>{90, 34}));
-    EXPECT_EQ(screen->everyArray(), (std::vector<double>{0, 130}));
+    EXPECT_EQ(screen->pointArray(), (std::vector<std::string>{"90.000000", "34.000000"}));
+    EXPECT_EQ(screen->everyArray(), (std::vector<std::string>{"0.000000", "130.000000"}));
 }
 
 TEST_F(CommunityTest, AFailedCategoryRequestToastsAndBuildsNothing) {

@@ -39,14 +39,13 @@ std::shared_ptr<DrawRechargeDetailLineView> DrawRechargeDetailLineView::initWith
     return adopt(new DrawRechargeDetailLineView(frame, std::move(records)));
 }
 
-std::vector<ui::Point> DrawRechargeDetailLineView::getPointMake(const base::Array& records, double height,
-                                                                double ios7Hight) {
+std::vector<ui::Point> DrawRechargeDetailLineView::getPointMake() const {
     std::vector<ui::Point> points;
-    const double baseLine = std::trunc(height - kBaseLineFromBottom);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const double amount = recordAmount(records[i]);
+    const double baseLine = std::trunc(bounds().size.height - kBaseLineFromBottom);
+    for (std::size_t i = 0; i < currentArray_.size(); ++i) {
+        const double amount = recordAmount(currentArray_[i]);
         const double y = amount <= kHighestAmount ? baseLine - amount : kTopY;
-        points.push_back({kSpacing * static_cast<double>(i) + kSpacing, y - ios7Hight});
+        points.push_back({kSpacing * static_cast<double>(i) + kSpacing, y - ios7Hight_});
     }
     return points;
 }
@@ -59,8 +58,8 @@ std::string DrawRechargeDetailLineView::monthText(const base::Value& record, std
 
 void DrawRechargeDetailLineView::didCreate() {
     ui::View::didCreate();
-    ios7Hight_ = kit::statusBarOffset();
-    lines_ = getPointMake(currentArray_, bounds().size.height, ios7Hight_);
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
+    lines_ = getPointMake();
     for (std::size_t i = 0; i < lines_.size(); ++i) addPointViews(i);
     buildReportView();
 }

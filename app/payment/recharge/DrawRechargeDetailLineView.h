@@ -40,16 +40,16 @@ public:
     static std::shared_ptr<DrawRechargeDetailLineView> initWithFrame(const ui::Rect& frame, base::Array records);
     std::string className() const override { return "DrawRechargeDetailLineView"; }
 
-    // The points of the records on a chart `height` high whose content lies
+    // The points of the records on this chart, its content lying
     // `ios7Hight` points higher (20 from system 7).
-    static std::vector<ui::Point> getPointMake(const base::Array& records, double height, double ios7Hight);
+    std::vector<ui::Point> getPointMake() const;
     // The month text under point `index`: the first as it comes, the others
     // with "月" after it (none for an empty month).
     static std::string monthText(const base::Value& record, std::size_t index);
 
     const base::Array& currentArray() const { return currentArray_; }
     const std::vector<ui::Point>& lines() const { return lines_; }
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     // The grid lines drawRect() draws, in order.
     std::vector<GridLine> gridLines() const;
     const std::vector<std::shared_ptr<ui::Button>>& dots() const { return dots_; }
@@ -80,7 +80,7 @@ private:
 
     base::Array currentArray_;
     std::vector<ui::Point> lines_;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     std::vector<std::shared_ptr<ui::Button>> dots_;
     std::vector<std::shared_ptr<ui::Label>> monthLabels_;
     std::shared_ptr<ui::View> reportView_;

@@ -77,20 +77,19 @@ void DrawRechargeLineView::drawLines(ui::Canvas& canvas, const std::vector<ui::P
     canvas.strokePath();
     // Every draw goes on from the segment reached: the first runs the
     // whole line, a later one retraces the last segment once more.
-    drawRectNext();
+    drawRectNext(points);
 }
 
-void DrawRechargeLineView::drawRectNext() {
-    const auto& line = lineArray();
+void DrawRechargeLineView::drawRectNext(const std::vector<ui::Point>& points) {
     const std::size_t index = static_cast<std::size_t>(numPoint_);
-    if (index + 1 >= line.size()) return;
-    const ui::Point start = line[index];
-    const ui::Point end = line[index + 1];
-    if (index + 2 < line.size()) {
+    if (index + 1 >= points.size()) return;
+    const ui::Point start = points[index];
+    const ui::Point end = points[index + 1];
+    if (index + 2 < points.size()) {
         ++numPoint_;
         nextSegmentTimer_ = rt::Timer::scheduledTimer(
             getIntervalTime(start, end), rt::Repeats::No,
-            base::guard(weakSelf(), [](DrawRechargeLineView& self, rt::Timer&) { self.drawRectNext(); }));
+            base::guard(weakSelf(), [points](DrawRechargeLineView& self, rt::Timer&) { self.drawRectNext(points); }));
     }
     drawLines(start, end);
 }

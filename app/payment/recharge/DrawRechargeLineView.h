@@ -65,9 +65,9 @@ protected:
 
 private:
     std::weak_ptr<DrawRechargeLineView> weakSelf() { return sharedFromThis<DrawRechargeLineView>(); }
-    // Retraces the segment from point numPoint_ and schedules the next one
-    // unless it is the last.
-    void drawRectNext();
+    // Retraces the segment of `points` from point numPoint_ and schedules
+    // the next one unless it is the last.
+    void drawRectNext(const std::vector<ui::Point>& points);
     // drawLines: the whole line stroked, then the retracing started.
     void drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points);
     // drawLines:andEndValue: one segment retraced from `start` to `end`.
