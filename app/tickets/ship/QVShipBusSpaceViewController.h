@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/ShipContactPicking.h"
 #include "app/tickets/ship/ShipOrderLook.h"
@@ -34,8 +35,10 @@ public:
     // The sailing both vehicle screens show.
     static ship::SailingPanelText sampleSailing();
 
-    // The tapped vehicle fare; kept, not read.
+    // The tapped vehicle fare, handed over by the screen that pushes the
+    // form; kept, not read: the form shows its sample whatever it is.
     const std::shared_ptr<QVShipCarModel>& carModel() const { return carModel_; }
+    void setCarModel(std::shared_ptr<QVShipCarModel> carModel) { carModel_ = std::move(carModel); }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     void viewDidLoad() override;

@@ -196,6 +196,40 @@ TEST_F(ShipVehiclesTest, TheVehicleFormShowsItsFixedSampleAndOpensTheSamplePayme
     EXPECT_FALSE(navigation->isNavigationBarHidden());
 }
 
+TEST_F(ShipVehiclesTest, AHandedOverFareAndATypedPhoneLeaveTheSampleAndEachSubmitOpensTheSameSampleOrder) {
+    auto form = openVehicleForm();
+    ASSERT_TRUE(form);
+    auto fare = QVShipCarModel::initWithDic(
+        base::Value(base::Dictionary{{"STATIST_NAME", "大客车"}, {"PRICE", "1500"}, {"PLAN_CAR_PRICE_ID", "C9"}}));
+    form->setCarModel(fare);
+    EXPECT_EQ(form->carModel(), fare);
+    form->phoneT()->setText("13800000000");
+    EXPECT_TRUE(ui::query::findByText(form->view(), "票价：980")) << "the handed-over fare is kept, not shown";
+    EXPECT_FALSE(ui::query::findByText(form->view(), "大客车"));
+    EXPECT_EQ(form->totalPriceContentL()->text(), "1960");
+
+    std::shared_ptr<QVShipOrderViewController> first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto submit = ui::query::find<ui::Button>(form->view(), "submitOrder");
+        ASSERT_TRUE(submit && ui::TouchDriver::tap(*submit));
+        finishTransitions();
+        auto payment = std::dynamic_pointer_cast<QVShipOrderViewController>(top());
+        ASSERT_TRUE(payment);
+        EXPECT_NE(payment, first) << "every submit opens a new payment screen";
+        for (const char* text : {"您好,您的船票已预订成功!", "订单号:123385595595959", "代理商:123385595595959",
+                                 "总价:$580(2人)", "泰坦尼克号", "票价：980", "轿车1辆", "取票人"}) {
+            EXPECT_TRUE(ui::query::findByText(payment->view(), text)) << text;
+        }
+        EXPECT_TRUE(payment->payUrl().empty());
+        first = payment;
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+        ASSERT_EQ(top(), form);
+    }
+    EXPECT_TRUE(server.requests().empty()) << "nothing is sent";
+}
+
 TEST_F(ShipVehiclesTest, TheSamplePaymentsUnionPayAlwaysSaysTheLinkIsEmptyAndAlipayDoesNothing) {
     auto form = openVehicleForm();
     ASSERT_TRUE(form);

@@ -50,7 +50,7 @@ void BudingViewController::viewDidLoad() {
         createTable(kit::kBarHeight + offset_);
         return;
     }
-    getElectrictyBudingWithData(key);
+    getElectrictyBudingWithData();
 }
 
 void BudingViewController::viewWillAppear(bool animated) {
@@ -76,25 +76,28 @@ void BudingViewController::createTable(double top) {
     view()->addSubview(myTableView_);
 }
 
-void BudingViewController::getElectrictyBudingWithData(const std::string& userId) {
+void BudingViewController::getElectrictyBudingWithData() {
+    fetchedUserId_ = UtilitiesUser::key();
     std::weak_ptr<BudingViewController> weak = sharedFromThis<BudingViewController>();
-    rt::Thread::detach([weak, userId] {
+    rt::Thread::detach([weak, userId = fetchedUserId_] {
         auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
-        rt::DispatchQueue::main()->async(
-            [weak, userId, reply] { finishRequestElectrictyBudingData(weak, userId, reply); });
+        rt::DispatchQueue::main()->async([weak, userId, reply] {
+            if (auto self = weak.lock()) {
+                self->finishRequestElectrictyBudingData(reply);
+                return;
+            }
+            // The numbers belong to the user: a list closed meanwhile still
+            // leaves them on the device.
+            rememberServerBindings(userId, reply);
+        });
     });
 }
 
-void BudingViewController::finishRequestElectrictyBudingData(const std::weak_ptr<BudingViewController>& list,
-                                                             const std::string& userId,
-                                                             const std::optional<base::Value>& reply) {
-    const auto bindings = rememberServerBindings(userId, reply);
+void BudingViewController::finishRequestElectrictyBudingData(const std::optional<base::Value>& reply) {
+    const auto bindings = rememberServerBindings(fetchedUserId_, reply);
     if (!bindings) return;
-    if (auto self = list.lock()) self->showServerBindings(userId, bindings->empty());
-}
-
-void BudingViewController::showServerBindings(const std::string& userId, bool none) {
-    if (none) {
+    dataArray_ = *bindings;
+    if (dataArray_.empty()) {
         noticeLabel_ = ui::Label::create({0, 100, kit::screenWidth(), 40});
         noticeLabel_->setName("noBindings");
         noticeLabel_->setText(kNoBindingsNotice);
@@ -105,7 +108,8 @@ void BudingViewController::showServerBindings(const std::string& userId, bool no
         view()->addSubview(noticeLabel_);
         return;
     }
-    dataArray_ = ElectricGridAccountCache().queryuserHistoryMessage(userId).value_or(base::Array{});
+    // The records are on the device now; the list shows the device's rows.
+    dataArray_ = ElectricGridAccountCache().queryuserHistoryMessage(fetchedUserId_).value_or(base::Array{});
     createTable(kit::kBarHeight + offset_);
 }
 
@@ -138,19 +142,16 @@ void BudingViewController::commitEditingStyle(ui::TableView& table, ui::CellEdit
         return;
     }
     const base::Value row = dataArray_[static_cast<std::size_t>(ip.row)];
-    const std::string key = UtilitiesUser::key();
-    if (UtilitiesUser::isSignedIn(key)) {
-        rt::Thread::detach([key, number = numberAt(ip.row)] { deleteElectrictyBudingWithData(key, number); });
-    }
+    if (UtilitiesUser::isSignedIn(UtilitiesUser::key())) deleteElectrictyBudingWithData(numberAt(ip.row));
     ElectricGridAccountCache().deleteRow(row.get("pid").description());
     dataArray_.erase(dataArray_.begin() + ip.row);
     table.reloadData();
 }
 
-void BudingViewController::deleteElectrictyBudingWithData(const std::string& userId, const std::string& number) {
+void BudingViewController::deleteElectrictyBudingWithData(const std::string& number) {
     base::Dictionary body{{"account", number}};
-    for (const auto& [name, value] : Utility::signedUserBody(userId)) body.set(name, value);
-    NewPublicNetWorkClass().deleteElectrictyBudingData(body);
+    for (const auto& [name, value] : Utility::signedUserBody(UtilitiesUser::key())) body.set(name, value);
+    rt::Thread::detach([body = std::move(body)] { NewPublicNetWorkClass().deleteElectrictyBudingData(body); });
 }
 
 void BudingViewController::popView(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }

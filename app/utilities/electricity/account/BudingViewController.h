@@ -57,20 +57,23 @@ private:
     BudingViewController() = default;
 
     void createTable(double top);
-    void getElectrictyBudingWithData(const std::string& userId);
-    // Stores the server's bindings on the device even when the list has
-    // closed meanwhile; an open list then shows them.
-    static void finishRequestElectrictyBudingData(const std::weak_ptr<BudingViewController>& list,
-                                                  const std::string& userId, const std::optional<base::Value>& reply);
-    void showServerBindings(const std::string& userId, bool none);
-    // Detached thread: removes the number from the user's bindings on the
-    // user-record service; the reply is not used.
-    static void deleteElectrictyBudingWithData(const std::string& userId, const std::string& number);
+    // Asks the user-record service for the signed-in user's bindings on a
+    // detached thread; the reply comes back on the main thread. When the
+    // list has closed by then, the bindings are still stored on the device.
+    void getElectrictyBudingWithData();
+    // The bindings reply (nothing for a failed exchange): stores the
+    // records on the device and shows them, or the no-binding notice.
+    void finishRequestElectrictyBudingData(const std::optional<base::Value>& reply);
+    // Removes the number from the signed-in user's bindings on the
+    // user-record service, on a detached thread; the reply is not used.
+    void deleteElectrictyBudingWithData(const std::string& number);
     std::string numberAt(long row) const;
 
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::Label> noticeLabel_;
     base::Array dataArray_;
     double offset_ = 0;
+    // The user whose bindings were asked for.
+    std::string fetchedUserId_;
     std::weak_ptr<ToChangeOperationDelegate> delegate_;
 };

@@ -6,7 +6,7 @@
 
 std::shared_ptr<ShowAreaActionSheet> ShowAreaActionSheet::initWithHeight(double height, const std::string& sortField,
                                                                          const std::string& sheetTitle,
-                                                                         std::vector<base::Value> areaArry) {
+                                                                         std::vector<base::Dictionary> areaArry) {
     auto sheet = adopt(new ShowAreaActionSheet());
     sheet->pickerData_ = std::move(areaArry);
     sheet->build(height, sortField, sheetTitle);
@@ -60,8 +60,7 @@ void ShowAreaActionSheet::showInView(const std::shared_ptr<ui::View>& view) {
 
 std::string ShowAreaActionSheet::fieldOf(long row, std::string_view key) const {
     if (row < 0 || static_cast<std::size_t>(row) >= pickerData_.size()) return {};
-    const base::Dictionary* record = pickerData_[static_cast<std::size_t>(row)].asDictionary();
-    return base::Value::description(record ? record->find(key) : nullptr);
+    return base::Value::description(pickerData_[static_cast<std::size_t>(row)].find(key));
 }
 
 void ShowAreaActionSheet::done() {

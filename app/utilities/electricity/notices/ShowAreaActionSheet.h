@@ -43,7 +43,7 @@ public:
     // the sheet's title and the area records.
     static std::shared_ptr<ShowAreaActionSheet> initWithHeight(double height, const std::string& sortField,
                                                                const std::string& sheetTitle,
-                                                               std::vector<base::Value> areaArry);
+                                                               std::vector<base::Dictionary> areaArry);
     std::string className() const override { return "ShowAreaActionSheet"; }
 
     std::shared_ptr<ShowAreaDelegate> delegate02() const { return delegate02_.lock(); }
@@ -66,7 +66,7 @@ public:
 
     const std::shared_ptr<ui::Toolbar>& toolBar() const { return toolBar_; }
     const std::shared_ptr<ui::PickerView>& pickerView01() const { return pickerView01_; }
-    const std::vector<base::Value>& pickerData() const { return pickerData_; }
+    const std::vector<base::Dictionary>& pickerData() const { return pickerData_; }
 
 protected:
     ShowAreaActionSheet() : ui::ActionSheet(std::weak_ptr<ui::ActionSheetDelegate>()) {}
@@ -78,6 +78,6 @@ private:
     double height_ = 0;
     std::shared_ptr<ui::Toolbar> toolBar_;
     std::shared_ptr<ui::PickerView> pickerView01_;
-    std::vector<base::Value> pickerData_;
+    std::vector<base::Dictionary> pickerData_;
     std::weak_ptr<ShowAreaDelegate> delegate02_;
 };

@@ -25,8 +25,8 @@ public:
     std::vector<std::pair<std::string, std::string>> passed;
 };
 
-std::vector<base::Value> areasAToF() {
-    std::vector<base::Value> areas;
+std::vector<base::Dictionary> areasAToF() {
+    std::vector<base::Dictionary> areas;
     for (int i = 0; i < 6; ++i) {
         areas.emplace_back(base::Dictionary{{"areaID", base::Value(std::to_string(i + 1))},
                                             {"areaName", base::Value(std::string(1, static_cast<char>('A' + i)))}});
@@ -43,7 +43,7 @@ protected:
 
     // The sheet over a plain screen, with a receiver.
     std::shared_ptr<ShowAreaActionSheet> showSheet(double height, const std::string& preselected,
-                                                   std::vector<base::Value> areas = areasAToF()) {
+                                                   std::vector<base::Dictionary> areas = areasAToF()) {
         home = ui::ViewController::create();
         window->setRootViewController(home);
         EXPECT_TRUE(loop.settle());

@@ -314,6 +314,7 @@ TEST_F(ElectricityBoundListTest, ASwipeForgetsTheNumberOnTheDeviceAndSignedInOnT
             const base::Value body = firstBody(kDeletePath);
             EXPECT_EQ(body.get("account"), base::Value("7700000001"));
             EXPECT_EQ(body.get("uid"), base::Value("u42"));
+            EXPECT_EQ(body.get("sign"), base::Value(Utility::settingSign(base::Value("u42"))));
         } else {
             EXPECT_TRUE(requestsFor(kDeletePath).empty());
         }
@@ -369,8 +370,32 @@ TEST_F(ElectricityBoundListTest, SignedInWithNothingStoredTheServerFillsTheListO
     ASSERT_TRUE(loop.runUntil([&] { return filled->myTableView() != nullptr; }));
     EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"1100000001", "1100000002"}));
     EXPECT_EQ(filled->myTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(filled->noticeLabel());
+    for (const auto& request : requestsFor(kSelectPath)) {
+        const base::Value body = base::json::parse(request.body).value_or(base::Value());
+        EXPECT_EQ(body.get("uid"), base::Value("u42"));
+        EXPECT_EQ(body.get("sign"), base::Value(Utility::settingSign(base::Value("u42"))));
+    }
     settleWithPictures();
     EXPECT_TRUE(render::snapshotScreen("electricity_bound_list", goldenOptions()));
+}
+
+TEST_F(ElectricityBoundListTest, TheServersBindingsAreStoredEvenWhenTheListClosesBeforeTheyArrive) {
+    signIn("u42");
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", kSelectPath, gate.handler(backend::Reply::json(kTwoBindings)));
+    showHome();
+    auto list = BudingViewController::create();
+    std::weak_ptr<BudingViewController> weak = list;
+    home->presentViewController(list, ui::Animated::No);
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    list.reset();
+    ASSERT_TRUE(loop.settleLeaving(1));
+    EXPECT_TRUE(weak.expired());
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"1100000001", "1100000002"}));
 }
 
 TEST_F(ElectricityBoundListTest, ServerRecordsWithoutANumberAreNotRemembered) {
