@@ -90,10 +90,11 @@ std::string VekOauthedURLString::generateSignatureWithUrl(const net::URL& url, s
     const std::string signatureBase =
         generateSignatureBaseWithUrl(url, httpMethod, parameters, normalizedUrl, normalizedRequestParameters);
     const auto digest = base::digest::hmacSha1(signingKey(customeSecret, tokenSecret), signatureBase);
-    return base64EncodedString(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+    return VekBase64Addition::base64EncodedString(
+        std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
-std::string VekOauthedURLString::base64EncodedString(std::string_view bytes) { return base::base64::encode(bytes); }
+std::string VekBase64Addition::base64EncodedString(std::string_view bytes) { return base::base64::encode(bytes); }
 
 std::optional<std::string> VekOauthedURLString::getOauthUrl(
     std::string_view url, std::string_view httpMethod, std::string_view consumerKey, std::string_view consumerSecret,

@@ -16,6 +16,14 @@
 #include "platform/base/Value.h"
 #include "platform/net/URL.h"
 
+// Base64 of a byte string, as the signature carries it.
+class VekBase64Addition {
+public:
+    // Standard Base64 of the bytes (RFC 4648 alphabet, "=" padding, no line
+    // breaks).
+    static std::string base64EncodedString(std::string_view bytes);
+};
+
 class VekOauthedURLString {
 public:
     static constexpr std::uint32_t kNonceModulus = 9876599;
@@ -36,9 +44,6 @@ public:
     static std::string generateSignatureBaseWithUrl(const net::URL& url, std::string_view httpMethod,
                                                     const base::Dictionary& parameters, std::string& normalizedUrl,
                                                     std::string& normalizedRequestParameters);
-    // Standard Base64 of the bytes (RFC 4648 alphabet, "=" padding, one
-    // line), as the signature carries them.
-    static std::string base64EncodedString(std::string_view bytes);
     // Base64 of HMAC-SHA1 over the base string, keyed by
     // enc(consumer secret) "&" enc(token secret); writes the same two texts
     // as generateSignatureBaseWithUrl.

@@ -99,6 +99,24 @@ TEST(OAuthSigningTest, TheBaseStringHasTheMethodTheEncodedAddressAndTheSortedEnc
               "3Doriginal");
 }
 
+TEST(OAuthSigningTest, Base64UsesTheStandardAlphabetWithPaddingOnOneLine) {
+    struct Case {
+        std::string bytes;
+        const char* encoded;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                          Case{"\xfb\xff\xfe", "+//+"}, Case{std::string(60, 'a'), nullptr}}) {
+        SCOPED_TRACE(c.bytes.size());
+        const std::string encoded = VekBase64Addition::base64EncodedString(c.bytes);
+        if (c.encoded) {
+            EXPECT_EQ(encoded, c.encoded);
+        } else {
+            EXPECT_EQ(encoded.size(), 80u);
+            EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
+        }
+    }
+}
+
 TEST(OAuthSigningTest, TheNormalizedAddressKeepsAPortOnlyWhenTheAddressNamesOne) {
     struct Case {
         const char* url;
