@@ -16,7 +16,9 @@ std::optional<std::string> VekOauthedRequest::getOAuthUrl(std::string_view url, 
                                                           const VekOauthData& oauthKey, std::string& queryString,
                                                           const base::Dictionary& parameters) {
     if (url.empty() || httpMethod.empty()) return std::nullopt;
-    return VekOauthedURLString::getOauthUrl(url, httpMethod, oauthKey, parameters, queryString);
+    return VekOauthedURLString::getOauthUrl(url, httpMethod, oauthKey.consumerKey, oauthKey.consumerSecret,
+                                            oauthKey.tokenKey, oauthKey.tokenSecret, oauthKey.verify,
+                                            oauthKey.callbackUrl, parameters, queryString);
 }
 
 std::optional<std::string> VekOauthedRequest::syncRequestWithUrl(std::string_view url, std::string_view httpMethod,

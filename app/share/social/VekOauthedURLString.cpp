@@ -67,15 +67,13 @@ std::string VekOauthedURLString::generateNonce() {
     return std::to_string(base::Random::next32() % kNonceModulus + kNonceOffset);
 }
 
-VekOauthedURLString::SignedParts VekOauthedURLString::generateSignatureBaseWithUrl(const net::URL& url,
-                                                                                   std::string_view httpMethod,
-                                                                                   const base::Dictionary& parameters) {
-    SignedParts parts;
-    parts.normalizedUrl = normalizedUrlOf(url);
-    parts.normalizedRequestParameters = sortedEncodedParameters(parameters);
-    parts.value = base::format("%@&%@&%@", std::string(httpMethod), enc(parts.normalizedUrl),
-                               enc(parts.normalizedRequestParameters));
-    return parts;
+std::string VekOauthedURLString::generateSignatureBaseWithUrl(const net::URL& url, std::string_view httpMethod,
+                                                              const base::Dictionary& parameters,
+                                                              std::string& normalizedUrl,
+                                                              std::string& normalizedRequestParameters) {
+    normalizedUrl = normalizedUrlOf(url);
+    normalizedRequestParameters = sortedEncodedParameters(parameters);
+    return base::format("%@&%@&%@", std::string(httpMethod), enc(normalizedUrl), enc(normalizedRequestParameters));
 }
 
 std::string VekOauthedURLString::signingKey(std::string_view consumerSecret,
@@ -83,22 +81,26 @@ std::string VekOauthedURLString::signingKey(std::string_view consumerSecret,
     return base::format("%@&%@", enc(consumerSecret), tokenSecret ? enc(*tokenSecret) : std::string());
 }
 
-VekOauthedURLString::SignedParts VekOauthedURLString::generateSignatureWithUrl(
-    const net::URL& url, std::string_view consumerSecret, const std::optional<std::string>& tokenSecret,
-    std::string_view httpMethod, const base::Dictionary& parameters) {
-    SignedParts parts = generateSignatureBaseWithUrl(url, httpMethod, parameters);
-    const auto digest = base::digest::hmacSha1(signingKey(consumerSecret, tokenSecret), parts.value);
-    parts.value = base64EncodedString(
+std::string VekOauthedURLString::generateSignatureWithUrl(const net::URL& url, std::string_view customeSecret,
+                                                          const std::optional<std::string>& tokenSecret,
+                                                          std::string_view httpMethod,
+                                                          const base::Dictionary& parameters,
+                                                          std::string& normalizedUrl,
+                                                          std::string& normalizedRequestParameters) {
+    const std::string signatureBase =
+        generateSignatureBaseWithUrl(url, httpMethod, parameters, normalizedUrl, normalizedRequestParameters);
+    const auto digest = base::digest::hmacSha1(signingKey(customeSecret, tokenSecret), signatureBase);
+    return VekBase64Addition::base64EncodedString(
         std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
-    return parts;
 }
 
-std::string VekOauthedURLString::base64EncodedString(std::string_view bytes) { return base::base64::encode(bytes); }
+std::string VekBase64Addition::base64EncodedString(std::string_view bytes) { return base::base64::encode(bytes); }
 
-std::optional<std::string> VekOauthedURLString::getOauthUrl(std::string_view url, std::string_view httpMethod,
-                                                            const VekOauthData& credentials,
-                                                            const base::Dictionary& parameters,
-                                                            std::string& queryString) {
+std::optional<std::string> VekOauthedURLString::getOauthUrl(
+    std::string_view url, std::string_view httpMethod, std::string_view consumerKey, std::string_view consumerSecret,
+    const std::optional<std::string>& tokenKey, const std::optional<std::string>& tokenSecret,
+    const std::optional<std::string>& verify, const std::optional<std::string>& callbackUrl,
+    const base::Dictionary& parameters, std::string& queryString) {
     const auto address = signingURL(url, parameters);
     if (!address) return std::nullopt;
     base::Dictionary signedParameters = parameters;
@@ -106,12 +108,15 @@ std::optional<std::string> VekOauthedURLString::getOauthUrl(std::string_view url
     signedParameters.set("oauth_timestamp", base::Value(generateTimeStamp()));
     signedParameters.set("oauth_version", base::Value("1.0"));
     signedParameters.set("oauth_signature_method", base::Value("HMAC-SHA1"));
-    signedParameters.set("oauth_consumer_key", base::Value(credentials.consumerKey));
-    if (credentials.tokenKey) signedParameters.set("oauth_token", base::Value(*credentials.tokenKey));
-    if (credentials.verify) signedParameters.set("oauth_verifier", base::Value(*credentials.verify));
-    if (credentials.callbackUrl) signedParameters.set("oauth_callback", base::Value(*credentials.callbackUrl));
-    const SignedParts signature = generateSignatureWithUrl(*address, credentials.consumerSecret,
-                                                           credentials.tokenSecret, httpMethod, signedParameters);
-    queryString = signature.normalizedRequestParameters + "&oauth_signature=" + enc(signature.value);
-    return signature.normalizedUrl;
+    signedParameters.set("oauth_consumer_key", base::Value(std::string(consumerKey)));
+    if (tokenKey) signedParameters.set("oauth_token", base::Value(*tokenKey));
+    if (verify) signedParameters.set("oauth_verifier", base::Value(*verify));
+    if (callbackUrl) signedParameters.set("oauth_callback", base::Value(*callbackUrl));
+    std::string normalizedUrl;
+    std::string normalizedRequestParameters;
+    const std::string signature = generateSignatureWithUrl(*address, consumerSecret, tokenSecret, httpMethod,
+                                                           signedParameters, normalizedUrl,
+                                                           normalizedRequestParameters);
+    queryString = normalizedRequestParameters + "&oauth_signature=" + enc(signature);
+    return normalizedUrl;
 }

@@ -13,23 +13,21 @@
 #include <string>
 #include <string_view>
 
-#include "app/share/social/VekOauthData.h"
 #include "platform/base/Value.h"
 #include "platform/net/URL.h"
+
+// Base64 of a byte string, as the signature carries it.
+class VekBase64Addition {
+public:
+    // Standard Base64 of the bytes (RFC 4648 alphabet, "=" padding, no line
+    // breaks).
+    static std::string base64EncodedString(std::string_view bytes);
+};
 
 class VekOauthedURLString {
 public:
     static constexpr std::uint32_t kNonceModulus = 9876599;
     static constexpr std::uint32_t kNonceOffset = 123400;
-
-    // What a signature was computed over, besides the signature itself.
-    struct SignedParts {
-        // scheme "://" host [":" port] path, without the query.
-        std::string normalizedUrl;
-        // The pairs sorted by key, each key "=" enc(value), joined by "&".
-        std::string normalizedRequestParameters;
-        std::string value;  // the base string or the signature
-    };
 
     // The pairs as key "=" value (unescaped), joined by "&", in the
     // dictionary's order.
@@ -39,17 +37,20 @@ public:
     // A random number from 123400 to 9999998.
     static std::string generateNonce();
 
-    // method "&" enc(normalized URL) "&" enc(normalized parameters).
-    static SignedParts generateSignatureBaseWithUrl(const net::URL& url, std::string_view httpMethod,
-                                                    const base::Dictionary& parameters);
-    // Standard Base64 of the bytes (RFC 4648 alphabet, "=" padding, one
-    // line), as the signature carries them.
-    static std::string base64EncodedString(std::string_view bytes);
+    // method "&" enc(normalized URL) "&" enc(normalized parameters). Writes
+    // the normalized URL (scheme "://" host [":" port] path, without the
+    // query) to `normalizedUrl` and the pairs sorted by key, each key "="
+    // enc(value), joined by "&", to `normalizedRequestParameters`.
+    static std::string generateSignatureBaseWithUrl(const net::URL& url, std::string_view httpMethod,
+                                                    const base::Dictionary& parameters, std::string& normalizedUrl,
+                                                    std::string& normalizedRequestParameters);
     // Base64 of HMAC-SHA1 over the base string, keyed by
-    // enc(consumer secret) "&" enc(token secret).
-    static SignedParts generateSignatureWithUrl(const net::URL& url, std::string_view consumerSecret,
+    // enc(consumer secret) "&" enc(token secret); writes the same two texts
+    // as generateSignatureBaseWithUrl.
+    static std::string generateSignatureWithUrl(const net::URL& url, std::string_view customeSecret,
                                                 const std::optional<std::string>& tokenSecret,
-                                                std::string_view httpMethod, const base::Dictionary& parameters);
+                                                std::string_view httpMethod, const base::Dictionary& parameters,
+                                                std::string& normalizedUrl, std::string& normalizedRequestParameters);
     // The key generateSignatureWithUrl signs with.
     static std::string signingKey(std::string_view consumerSecret, const std::optional<std::string>& tokenSecret);
 
@@ -58,6 +59,10 @@ public:
     // (the normalized parameters, then "&oauth_signature=" and the encoded
     // signature); nothing when `url` cannot be made an http(s) address.
     static std::optional<std::string> getOauthUrl(std::string_view url, std::string_view httpMethod,
-                                                  const VekOauthData& credentials,
+                                                  std::string_view consumerKey, std::string_view consumerSecret,
+                                                  const std::optional<std::string>& tokenKey,
+                                                  const std::optional<std::string>& tokenSecret,
+                                                  const std::optional<std::string>& verify,
+                                                  const std::optional<std::string>& callbackUrl,
                                                   const base::Dictionary& parameters, std::string& queryString);
 };

@@ -75,21 +75,46 @@ TEST(OAuthSigningTest, TheRfc5849ExampleRequestsGetTheirPublishedSignatures) {
         ASSERT_TRUE(url.has_value());
         const std::optional<std::string> tokenSecret =
             example.tokenSecret ? std::optional<std::string>(example.tokenSecret) : std::nullopt;
-        const auto signature = VekOauthedURLString::generateSignatureWithUrl(*url, "kd94hf93k423kf44", tokenSecret,
-                                                                            example.method, example.parameters);
-        EXPECT_EQ(signature.value, example.signature);
+        std::string normalizedUrl;
+        std::string normalizedRequestParameters;
+        EXPECT_EQ(VekOauthedURLString::generateSignatureWithUrl(*url, "kd94hf93k423kf44", tokenSecret, example.method,
+                                                                example.parameters, normalizedUrl,
+                                                                normalizedRequestParameters),
+                  example.signature);
+        EXPECT_EQ(normalizedUrl, base::text::componentsSeparatedByString(example.url, "?").front());
     }
 }
 
 TEST(OAuthSigningTest, TheBaseStringHasTheMethodTheEncodedAddressAndTheSortedEncodedPairs) {
     const auto url = net::URL::withString("http://photos.example.net/photos?file=vacation.jpg");
-    const auto base = VekOauthedURLString::generateSignatureBaseWithUrl(
-        *url, "GET", pairs({{"size", "original"}, {"file", "vacation.jpg"}, {"note", "a b&c"}}));
-    EXPECT_EQ(base.normalizedUrl, "http://photos.example.net/photos");
-    EXPECT_EQ(base.normalizedRequestParameters, "file=vacation.jpg&note=a%20b%26c&size=original");
-    EXPECT_EQ(base.value,
+    std::string normalizedUrl;
+    std::string normalizedRequestParameters;
+    const std::string base = VekOauthedURLString::generateSignatureBaseWithUrl(
+        *url, "GET", pairs({{"size", "original"}, {"file", "vacation.jpg"}, {"note", "a b&c"}}), normalizedUrl,
+        normalizedRequestParameters);
+    EXPECT_EQ(normalizedUrl, "http://photos.example.net/photos");
+    EXPECT_EQ(normalizedRequestParameters, "file=vacation.jpg&note=a%20b%26c&size=original");
+    EXPECT_EQ(base,
               "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26note%3Da%2520b%2526c%26size%"
               "3Doriginal");
+}
+
+TEST(OAuthSigningTest, Base64UsesTheStandardAlphabetWithPaddingOnOneLine) {
+    struct Case {
+        std::string bytes;
+        const char* encoded;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                          Case{"\xfb\xff\xfe", "+//+"}, Case{std::string(60, 'a'), nullptr}}) {
+        SCOPED_TRACE(c.bytes.size());
+        const std::string encoded = VekBase64Addition::base64EncodedString(c.bytes);
+        if (c.encoded) {
+            EXPECT_EQ(encoded, c.encoded);
+        } else {
+            EXPECT_EQ(encoded.size(), 80u);
+            EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST(OAuthSigningTest, TheNormalizedAddressKeepsAPortOnlyWhenTheAddressNamesOne) {
@@ -102,8 +127,11 @@ TEST(OAuthSigningTest, TheNormalizedAddressKeepsAPortOnlyWhenTheAddressNamesOne)
                           Case{"https://api.example.test:443/a", "https://api.example.test:443/a"},
                           Case{"https://api.example.test/a/b", "https://api.example.test/a/b"}}) {
         SCOPED_TRACE(c.url);
-        const auto base = VekOauthedURLString::generateSignatureBaseWithUrl(*net::URL::withString(c.url), "GET", {});
-        EXPECT_EQ(base.normalizedUrl, c.normalized);
+        std::string normalizedUrl;
+        std::string normalizedRequestParameters;
+        VekOauthedURLString::generateSignatureBaseWithUrl(*net::URL::withString(c.url), "GET", {}, normalizedUrl,
+                                                          normalizedRequestParameters);
+        EXPECT_EQ(normalizedUrl, c.normalized);
     }
 }
 
@@ -113,11 +141,10 @@ TEST(OAuthSigningTest, TheSigningKeyEncodesBothSecretsAndEndsWithTheSeparatorWit
 }
 
 TEST(OAuthSigningTest, CallerPairsAreSortedAmongTheOAuthOnesAndTheSignatureComesLast) {
-    const VekOauthData credentials{.consumerKey = "ck", .consumerSecret = "cs", .tokenKey = "tk",
-                                   .tokenSecret = "ts", .verify = "v1", .callbackUrl = "http://cb.test/x"};
     std::string query;
-    const auto normalized = VekOauthedURLString::getOauthUrl("http://api.example.test/post", "GET", credentials,
-                                                             pairs({{"b", "2"}, {"a", "1"}}), query);
+    const auto normalized = VekOauthedURLString::getOauthUrl(
+        "http://api.example.test/post", "GET", "ck", "cs", std::string("tk"), std::string("ts"), std::string("v1"),
+        std::string("http://cb.test/x"), pairs({{"b", "2"}, {"a", "1"}}), query);
     ASSERT_TRUE(normalized.has_value());
     EXPECT_EQ(*normalized, "http://api.example.test/post");
     EXPECT_EQ(keysOf(query),
@@ -132,33 +159,38 @@ TEST(OAuthSigningTest, CallerPairsAreSortedAmongTheOAuthOnesAndTheSignatureComes
     base::Dictionary signedPairs = VekURLAdditions::parseURLQueryString(query);
     const std::string signature = *signedPairs.findString("oauth_signature");
     signedPairs.erase("oauth_signature");
+    std::string normalizedUrl;
+    std::string normalizedRequestParameters;
     EXPECT_EQ(VekOauthedURLString::generateSignatureWithUrl(*net::URL::withString(*normalized), "cs",
-                                                            std::string("ts"), "GET", signedPairs)
-                  .value,
+                                                            std::string("ts"), "GET", signedPairs, normalizedUrl,
+                                                            normalizedRequestParameters),
               signature);
+    EXPECT_EQ(query, normalizedRequestParameters + "&oauth_signature=" +
+                         *VekEncodingAdditon::URLEncodedString001(signature));
 }
 
 TEST(OAuthSigningTest, AbsentTokenVerifierAndCallbackAreLeftOut) {
     std::string query;
-    VekOauthedURLString::getOauthUrl("http://api.example.test/post", "POST",
-                                     VekOauthData{.consumerKey = "ck", .consumerSecret = "cs"}, {}, query);
+    VekOauthedURLString::getOauthUrl("http://api.example.test/post", "POST", "ck", "cs", std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, {}, query);
     EXPECT_EQ(keysOf(query), (std::vector<std::string>{"oauth_consumer_key", "oauth_nonce", "oauth_signature_method",
                                                        "oauth_timestamp", "oauth_version", "oauth_signature"}));
 }
 
 TEST(OAuthSigningTest, TheFirstAtSignOfTheAddressIsSignedAndSentAsPercent40) {
     std::string query;
-    const auto normalized = VekOauthedURLString::getOauthUrl(
-        "http://api.example.test/users/@me/tags/@home", "GET", VekOauthData{.consumerKey = "ck", .consumerSecret = "cs"},
-        pairs({{"q", "x y"}}), query);
+    const auto normalized =
+        VekOauthedURLString::getOauthUrl("http://api.example.test/users/@me/tags/@home", "GET", "ck", "cs",
+                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                         pairs({{"q", "x y"}}), query);
     ASSERT_TRUE(normalized.has_value());
     EXPECT_EQ(*normalized, "http://api.example.test/users/%40me/tags/@home");
 }
 
 TEST(OAuthSigningTest, AnAddressThatIsNotHttpCannotBeSigned) {
     std::string query;
-    EXPECT_FALSE(VekOauthedURLString::getOauthUrl("ftp://files.example.test/a", "GET",
-                                                  VekOauthData{.consumerKey = "ck", .consumerSecret = "cs"}, {}, query)
+    EXPECT_FALSE(VekOauthedURLString::getOauthUrl("ftp://files.example.test/a", "GET", "ck", "cs", std::nullopt,
+                                                  std::nullopt, std::nullopt, std::nullopt, {}, query)
                      .has_value());
     EXPECT_FALSE(VekOauthedRequest::getOAuthUrl("", "GET", VekOauthData{}, query, {}).has_value());
     EXPECT_FALSE(VekOauthedRequest::getOAuthUrl("http://a.test/", "", VekOauthData{}, query, {}).has_value());
