@@ -225,22 +225,33 @@ TEST_F(TilesTest, advert_blocks_keep_placeholders_for_missing_pictures_and_a_lon
 
     auto news = onScreen(HomeAdView_five::create({0, 300, 320, 160}));
     news->setDelegate(taps);
+    // The heading alone: the line, the title and the three pictures hidden.
+    auto expectHeadingOnly = [&] {
+        EXPECT_FALSE(news->headingLabel()->isHidden());
+        EXPECT_FALSE(news->moreButton()->isHidden());
+        EXPECT_TRUE(news->lineImage()->isHidden());
+        EXPECT_TRUE(news->adTitleLabel()->isHidden());
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(news->adImageView(i)->isHidden()) << i;
+    };
+    expectHeadingOnly();
     news->signeDisplayHeader();
-    EXPECT_FALSE(news->headingLabel()->isHidden());
-    EXPECT_FALSE(news->moreButton()->isHidden());
-    EXPECT_TRUE(news->adTitleLabel()->isHidden());
-    EXPECT_TRUE(news->adImageView(0)->isHidden());
+    expectHeadingOnly();
     const base::Dictionary two{{"title", "新闻汇"},
                                {"img", base::Array{base::Value("http://static.broadcaster.test/ad/news51.png"),
                                                    base::Value("http://static.broadcaster.test/ad/news52.png")}}};
     news->bulidContentView_Dictionary(two);
     settle();
-    EXPECT_FALSE(news->adImageView(0)->isHidden());
+    EXPECT_FALSE(news->lineImage()->isHidden());
+    EXPECT_FALSE(news->adTitleLabel()->isHidden());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(news->adImageView(i)->isHidden()) << i;
     EXPECT_EQ(news->getImageUrl_Currentpage(2), "");
     EXPECT_NE(news->adImageView(1)->image(), ui::Image::imageNamed(HomeAdView_five::kPlaceholder));
     EXPECT_EQ(news->adImageView(2)->image(), ui::Image::imageNamed(HomeAdView_five::kPlaceholder));
     ASSERT_TRUE(ui::TouchDriver::tap(*news->moreButton()));
     EXPECT_EQ(taps->moreNews, 1);
+    // A filled block made a heading again hides its item once more.
+    news->signeDisplayHeader();
+    expectHeadingOnly();
 }
 
 }  // namespace

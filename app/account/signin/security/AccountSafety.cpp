@@ -46,9 +46,9 @@ void AccountSafety::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     // Three rows' footer until a status says otherwise, each time a view loads.
     rowNum_ = 3;
-    // A view loaded again (after an unload) holds neither the picture nor
+    // A view loaded again (after an unload) holds neither the pictures nor
     // the table of the view before it.
-    noNetworkImage_.reset();
+    noNetworkImages_.clear();
     tableView_.reset();
     bottomView_.reset();
     progress_ = ProgressPanel::initWithDiscloseView(view());
@@ -75,10 +75,12 @@ void AccountSafety::viewWillDisappear(bool animated) {
 
 void AccountSafety::loadStatusIfOnline() {
     if (!CheckNetwork::isExistenceNetwork()) {
-        if (!noNetworkImage_) noNetworkImage_ = account_frame::showNoNetworkImage(*view(), 320);
+        noNetworkImages_.push_back(account_frame::showNoNetworkImage(*view(), 320));
         return;
     }
-    if (noNetworkImage_) std::exchange(noNetworkImage_, nullptr)->removeFromSuperview();
+    // The table is laid beneath everything else, so pictures left here would
+    // lie over it once it loads.
+    for (const auto& image : std::exchange(noNetworkImages_, {})) image->removeFromSuperview();
     progress_->setLabelText(kLoadingText);
     progress_->show(ui::Animated::Yes);
     std::optional<std::string> uid;
@@ -106,6 +108,9 @@ void AccountSafety::statusAnswered(const GetUserCenterData::Reply& reply) {
 }
 
 // Built anew on every status: the footer's height follows the row count.
+// The table lies beneath everything else, so the loading HUD and the error
+// panel of a later request show over it; the earlier table goes first, as
+// the new one would lie under it.
 void AccountSafety::buildTable() {
     const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/account/client/GetUserCenterData.h"
 #include "app/account/signin/AccountScreenFrame.h"
@@ -24,9 +25,9 @@ class ImageView;
 // "修改登录密码", which pushes the login password change, and a white footer
 // 70 points taller when the user has no pay password ("isopen" 0).
 //
-// Without a network the no-network picture shows (once, however often the
-// screen appears) and nothing is asked; the next try with a network takes
-// it away. A failed status shows the error panel "网络请求失败,请重试" and
+// Without a network nothing is asked and the no-network picture is added,
+// one more at each showing offline (two at the first display, as the status
+// is tried twice then); the next try with a network takes them all away. A failed status shows the error panel "网络请求失败,请重试" and
 // builds no table; the next appearance tries again. Replies for a screen
 // that has gone are dropped.
 class AccountSafety : public kit::BaseScreen,
@@ -50,7 +51,8 @@ public:
     int rowNum() const { return rowNum_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return tableView_; }
     const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
-    const std::shared_ptr<ui::ImageView>& noNetworkImage() const { return noNetworkImage_; }
+    // The no-network pictures on show, oldest first.
+    const std::vector<std::shared_ptr<ui::ImageView>>& noNetworkImages() const { return noNetworkImages_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
     const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
@@ -84,6 +86,6 @@ private:
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> bottomView_;
-    std::shared_ptr<ui::ImageView> noNetworkImage_;
+    std::vector<std::shared_ptr<ui::ImageView>> noNetworkImages_;
     account_frame::ErrorPanel errorPanel_;
 };

@@ -14,6 +14,7 @@
 #include "app/account/signin/tests/security_fixture.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/image/Image.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -128,24 +129,31 @@ TEST_F(SecurityCentreTest, the_row_opens_the_change_and_coming_back_asks_again_a
     EXPECT_EQ(rowTitle(*centre), "修改登录密码");
 }
 
-TEST_F(SecurityCentreTest, offline_the_picture_shows_once_and_goes_when_a_request_is_tried_again) {
+TEST_F(SecurityCentreTest, offline_each_showing_adds_a_picture_and_a_try_with_a_network_takes_them_away) {
     signIn("10086");
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     auto centre = showCentre();
-    EXPECT_EQ(noNetworkImages(*centre), 1u);
+    // Once as it loads and once as it is about to show.
+    EXPECT_EQ(noNetworkImages(*centre), 2u);
     appearAgain();
-    EXPECT_EQ(noNetworkImages(*centre), 1u);
+    EXPECT_EQ(noNetworkImages(*centre), 3u);
+    EXPECT_EQ(centre->noNetworkImages().size(), 3u);
+    for (const auto& image : centre->noNetworkImages()) {
+        EXPECT_EQ(image->frame(), ui::Rect(0, 170, 320, 120));
+        EXPECT_EQ(image->image(), ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
+    }
     EXPECT_TRUE(requestsFor(kStatusPath).empty());
     EXPECT_FALSE(centre->myTableView());
 
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::ReachableViaWiFi);
     appearAgain();
     EXPECT_EQ(noNetworkImages(*centre), 0u);
+    EXPECT_TRUE(centre->noNetworkImages().empty());
     EXPECT_EQ(requestsFor(kStatusPath).size(), 1u);
     EXPECT_TRUE(centre->myTableView());
 }
 
-TEST_F(SecurityCentreTest, offline_a_view_loaded_again_shows_the_picture_on_its_own) {
+TEST_F(SecurityCentreTest, offline_a_view_loaded_again_shows_only_its_own_pictures) {
     signIn("10086");
     auto centre = showCentre();
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
@@ -160,8 +168,10 @@ TEST_F(SecurityCentreTest, offline_a_view_loaded_again_shows_the_picture_on_its_
     navigation->popViewControllerAnimated(ui::Animated::Yes);
     finish();
     ASSERT_TRUE(centre->isViewLoaded());
-    EXPECT_EQ(noNetworkImages(*centre), 1u);
-    EXPECT_EQ(centre->noNetworkImage()->superview(), centre->view());
+    // The new view's own two (as it loads and as it shows), none of the old.
+    EXPECT_EQ(noNetworkImages(*centre), 2u);
+    ASSERT_EQ(centre->noNetworkImages().size(), 2u);
+    for (const auto& image : centre->noNetworkImages()) EXPECT_EQ(image->superview(), centre->view());
     EXPECT_FALSE(centre->myTableView());
 }
 
@@ -322,6 +332,29 @@ TEST_F(LoginPasswordTest, the_form_stays_under_the_bar_with_every_field_in_view_
     finish();
     EXPECT_FALSE(screen->repeatnewpasswordField()->isFirstResponder());
     EXPECT_EQ(screen->mainScrollView()->frame().origin.y, rest);
+}
+
+TEST_F(LoginPasswordTest, return_walks_the_fields_in_order_and_a_scroll_coming_to_rest_puts_the_keyboard_away) {
+    signInWithLoginDigest();
+    auto screen = showChange();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->oldpasswordField()));
+    finish();
+    ui::TextInputDriver::pressReturn();
+    finish();
+    EXPECT_TRUE(screen->newpasswordField()->isFirstResponder());
+    ui::TextInputDriver::pressReturn();
+    finish();
+    EXPECT_TRUE(screen->repeatnewpasswordField()->isFirstResponder());
+
+    // A drag on the form's empty part above the keyboard springs back and
+    // comes to rest.
+    ui::TouchDriver::drag(ui::Point(160, 340), ui::Point(160, 270));
+    finish();
+    for (const auto& field : {screen->oldpasswordField(), screen->newpasswordField(),
+                              screen->repeatnewpasswordField()}) {
+        EXPECT_FALSE(field->isFirstResponder());
+    }
+    EXPECT_EQ(screen->mainScrollView()->frame().origin.y, 50);
 }
 
 }  // namespace
