@@ -362,7 +362,10 @@ void VekTaNGridView::layoutSubviews() {
                 cell = source->gridViewCellAtIndexPath(*this, indexPath);
                 if (!cell) continue;
                 cell->setIndexPath(indexPath);
-                visibleCells_.push_back(cell);
+                // The visible cells are a set: a cell given for two positions is one cell.
+                if (std::find(visibleCells_.begin(), visibleCells_.end(), cell) == visibleCells_.end()) {
+                    visibleCells_.push_back(cell);
+                }
                 visibleCellIndexPath_[indexPath] = cell;
                 addSubview(cell);
             }

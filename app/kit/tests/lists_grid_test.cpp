@@ -34,6 +34,7 @@ public:
     long numberOfItemsInGridView(VekTaNGridView&) override { return count; }
     std::shared_ptr<VekTaNGridBaseCell> gridViewCellAtIndexPath(VekTaNGridView& grid,
                                                                 const ui::IndexPath& indexPath) override {
+        if (sameCell) return sameCell;
         auto cell = std::dynamic_pointer_cast<PhotoCell>(grid.dequeueReusableCell(VekTaNGridBaseCell::reuseIdentifierOf<PhotoCell>()));
         if (!cell) {
             cell = VekTaNGridBaseCell::cell<PhotoCell>();
@@ -51,6 +52,7 @@ public:
     void gridViewBeginLoadMore(VekTaNGridView&) override { ++loadMores; }
 
     long count = 0;
+    std::shared_ptr<VekTaNGridBaseCell> sameCell;  // given for every position when set
     std::vector<long> rowCounts;
     int made = 0;
     std::vector<long> asked;
@@ -203,6 +205,18 @@ TEST_F(GridTest, a_drag_recycles_cells_that_leave_the_view_and_reuses_them_below
     drag.release();
     EXPECT_LE(items->made, 10) << "cells are reused, not made per row";
     EXPECT_EQ(items->asked.size(), 6u + 2u * 10u) << "each row that came into view was asked for once";
+}
+
+TEST_F(GridTest, a_cell_given_for_several_positions_is_one_visible_cell_and_pooled_once) {
+    items->sameCell = PhotoCell::create();
+    show(3);
+    EXPECT_EQ(grid->visibleCells().size(), 1u);
+    EXPECT_EQ(grid->visibleCellIndexPath().size(), 3u);
+    EXPECT_EQ(grid->visibleCellForIndexPath(ui::IndexPath::forRow(1, 0)), items->sameCell);
+    EXPECT_EQ(items->sameCell->frame(), grid->frameForCellAtRow(1, 0)) << "it takes the last position given";
+    grid->reloadData();
+    EXPECT_TRUE(grid->visibleCells().empty());
+    EXPECT_EQ(grid->recyclePoolSize(items->sameCell->reuseIdentifier()), 1u);
 }
 
 // A shown grid takes a new column count at once (the setter reloads); a new
