@@ -6,20 +6,20 @@ std::shared_ptr<ErrorParameterModel> ErrorParameterModel::getInstance() {
 }
 
 void ErrorParameterModel::cleanModelData() {
-    refreshSelect_.reset();
-    executeObj_.reset();
-    refreshParameter_ = base::Value();
-    backSelect_.reset();
-    backParameter_ = base::Value();
+    refreshSelect.reset();
+    executeObj.reset();
+    refreshParameter = base::Value();
+    backSelect.reset();
+    backParameter = base::Value();
 }
 
 bool ErrorParameterModel::canPerform(const std::optional<std::string>& action) const {
-    auto target = executeObj_.lock();
+    auto target = executeObj.lock();
     return target && action && target->respondsToAction(*action);
 }
 
 bool ErrorParameterModel::perform(const std::optional<std::string>& action, const base::Value& argument) const {
-    auto target = executeObj_.lock();
+    auto target = executeObj.lock();
     if (!target || !action || !target->respondsToAction(*action)) return false;
     // Copies: the action may clear or replace this record.
     std::string name = *action;
@@ -32,16 +32,16 @@ void RequestParameterModel::setErrorRefreshSelect(std::optional<std::string> ref
                                                   base::Value refreshParameter, std::optional<std::string> backSelect,
                                                   base::Value backParameter, std::weak_ptr<ActionTarget> executeObj) {
     auto model = std::make_shared<ErrorParameterModel>();
-    model->setRefreshSelect(std::move(refreshSelect));
-    model->setRefreshParameter(std::move(refreshParameter));
-    model->setBackSelect(std::move(backSelect));
-    model->setBackParameter(std::move(backParameter));
-    model->setExecuteObj(std::move(executeObj));
-    errorModel_ = std::move(model);
+    model->refreshSelect = std::move(refreshSelect);
+    model->refreshParameter = std::move(refreshParameter);
+    model->backSelect = std::move(backSelect);
+    model->backParameter = std::move(backParameter);
+    model->executeObj = std::move(executeObj);
+    errorModel = std::move(model);
 }
 
 void RequestParameterModel::setErrorExecuteObj(std::weak_ptr<ActionTarget> executeObj) {
     auto model = std::make_shared<ErrorParameterModel>();
-    model->setExecuteObj(std::move(executeObj));
-    errorModel_ = std::move(model);
+    model->executeObj = std::move(executeObj);
+    errorModel = std::move(model);
 }

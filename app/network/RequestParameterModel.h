@@ -21,36 +21,29 @@ public:
     // Every field absent.
     void cleanModelData();
 
-    const std::optional<std::string>& refreshSelect() const { return refreshSelect_; }
-    void setRefreshSelect(std::optional<std::string> action) { refreshSelect_ = std::move(action); }
-    std::shared_ptr<ActionTarget> executeObj() const { return executeObj_.lock(); }
-    void setExecuteObj(std::weak_ptr<ActionTarget> target) { executeObj_ = std::move(target); }
-    // Null stands for an absent argument.
-    const base::Value& refreshParameter() const { return refreshParameter_; }
-    void setRefreshParameter(base::Value argument) { refreshParameter_ = std::move(argument); }
-    const std::optional<std::string>& backSelect() const { return backSelect_; }
-    void setBackSelect(std::optional<std::string> action) { backSelect_ = std::move(action); }
-    const base::Value& backParameter() const { return backParameter_; }
-    void setBackParameter(base::Value argument) { backParameter_ = std::move(argument); }
+    // The retry action by name; absent means no retry.
+    std::optional<std::string> refreshSelect;
+    // The object both actions are performed on (held weakly: see above).
+    std::weak_ptr<ActionTarget> executeObj;
+    // The retry action's argument; null stands for an absent argument.
+    base::Value refreshParameter;
+    // The back action by name; absent means no back action.
+    std::optional<std::string> backSelect;
+    // The back action's argument; null when absent.
+    base::Value backParameter;
 
     // Whether a tap would act: the target is alive, the action is set and the
     // target answers it.
-    bool canPerformRefresh() const { return canPerform(refreshSelect_); }
-    bool canPerformBack() const { return canPerform(backSelect_); }
+    bool canPerformRefresh() const { return canPerform(refreshSelect); }
+    bool canPerformBack() const { return canPerform(backSelect); }
     // Performs the action on the target with its argument when it can; false
     // (and nothing happens) otherwise.
-    bool performRefresh() const { return perform(refreshSelect_, refreshParameter_); }
-    bool performBack() const { return perform(backSelect_, backParameter_); }
+    bool performRefresh() const { return perform(refreshSelect, refreshParameter); }
+    bool performBack() const { return perform(backSelect, backParameter); }
 
 private:
     bool canPerform(const std::optional<std::string>& action) const;
     bool perform(const std::optional<std::string>& action, const base::Value& argument) const;
-
-    std::optional<std::string> refreshSelect_;
-    std::weak_ptr<ActionTarget> executeObj_;
-    base::Value refreshParameter_;
-    std::optional<std::string> backSelect_;
-    base::Value backParameter_;
 };
 
 // The options of one request: the failed page's navigation type (how much of
@@ -58,12 +51,12 @@ private:
 // the error record.
 class RequestParameterModel {
 public:
-    std::int64_t navType() const { return navType_; }
-    void setNavType(std::int64_t value) { navType_ = value; }
-    std::int64_t encryptType() const { return encryptType_; }
-    void setEncryptType(std::int64_t value) { encryptType_ = value; }
-    const std::shared_ptr<ErrorParameterModel>& errorModel() const { return errorModel_; }
-    void setErrorModel(std::shared_ptr<ErrorParameterModel> model) { errorModel_ = std::move(model); }
+    // The failed page's navigation type: 1 and 2 cover the whole page.
+    std::int64_t navType = 0;
+    // The request's encryption type; carried, nothing reads it.
+    std::int64_t encryptType = 0;
+    // The error record; absent until one of the two setters below makes one.
+    std::shared_ptr<ErrorParameterModel> errorModel;
 
     // A new error record with the five values, replacing any earlier one.
     void setErrorRefreshSelect(std::optional<std::string> refreshSelect, base::Value refreshParameter,
@@ -71,9 +64,4 @@ public:
                                std::weak_ptr<ActionTarget> executeObj);
     // A new error record with only the target set.
     void setErrorExecuteObj(std::weak_ptr<ActionTarget> executeObj);
-
-private:
-    std::int64_t navType_ = 0;
-    std::int64_t encryptType_ = 0;
-    std::shared_ptr<ErrorParameterModel> errorModel_;
 };

@@ -87,11 +87,11 @@ void QV_KT_ErrorView::showErrorViewType(long type, std::shared_ptr<ErrorParamete
     // A shown error stays; only "no data" goes over it.
     if (!isHidden() && type != kNoData) return;
     // An error needs a page to act on.
-    if (isHidden() && type != kNoData && !(parameter && parameter->executeObj())) return;
+    if (isHidden() && type != kNoData && !(parameter && parameter->executeObj.lock())) return;
 
     errorImage_->setImage(ui::Image::imageNamed(pictureOf(type)));
-    const bool canRetry = parameter && parameter->refreshSelect();
-    const bool canGoBack = parameter && parameter->backSelect();
+    const bool canRetry = parameter && parameter->refreshSelect.has_value();
+    const bool canGoBack = parameter && parameter->backSelect.has_value();
     switch (type) {
         case kNoData:
             refreshButton_->setFrame(ui::Rect());
@@ -133,15 +133,15 @@ void QV_KT_ErrorView::backButtonClick() {
 
 std::shared_ptr<QV_KT_ErrorView> QV_displayView::displayErrorViewWhModel(const RequestParameterModel& model,
                                                                          long type) {
-    const auto& errorModel = model.errorModel();
-    std::shared_ptr<ActionTarget> host = errorModel ? errorModel->executeObj() : nullptr;
+    const auto& errorModel = model.errorModel;
+    std::shared_ptr<ActionTarget> host = errorModel ? errorModel->executeObj.lock() : nullptr;
     std::shared_ptr<QV_KT_ErrorView> errorView;
     if (auto* page = dynamic_cast<ui::View*>(host.get())) {
         const ui::Rect bounds = page->bounds();
         errorView = QV_KT_ErrorView::initWithFrame(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
         page->addSubview(errorView);
     } else if (auto* screen = dynamic_cast<ui::ViewController*>(host.get())) {
-        const bool fullPage = model.navType() == 1 || model.navType() == 2;
+        const bool fullPage = model.navType == 1 || model.navType == 2;
         const double top = fullPage ? 0 : kit::statusBarOffset() + kit::kBarHeight;
         auto page = screen->view();
         const ui::Rect bounds = page->bounds();

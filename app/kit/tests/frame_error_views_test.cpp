@@ -54,7 +54,7 @@ protected:
     static RequestParameterModel request(const std::shared_ptr<ActionTarget>& page, bool retry, bool back,
                                          std::int64_t navType = 0) {
         RequestParameterModel model;
-        model.setNavType(navType);
+        model.navType = navType;
         model.setErrorRefreshSelect(retry ? std::optional<std::string>("reload:") : std::nullopt, base::Value(7),
                                     back ? std::optional<std::string>("goHome:") : std::nullopt, base::Value("首页"),
                                     page);
@@ -145,7 +145,7 @@ TEST_F(ErrorViewTest, EachTypeShowsItsPictureAndOnlyTheButtonsItsActionsAllow) {
 TEST_F(ErrorViewTest, AShownErrorIsNotReplacedButNoDataGoesOverItAndEachCallAddsAView) {
     auto page = screenPage();
     auto first = QV_displayView::displayErrorViewWhModel(request(page, true, false), 1);
-    first->showErrorViewType(0, request(page, true, false).errorModel());
+    first->showErrorViewType(0, request(page, true, false).errorModel);
     EXPECT_EQ(first->errorImage()->image()->name(), "Request_Error_bgImage.png") << "still the first error";
     EXPECT_EQ(first->refreshButton()->frame(), ui::Rect(70, 218, 80, 30));
 
@@ -163,7 +163,7 @@ TEST_F(ErrorViewTest, AShownErrorIsNotReplacedButNoDataGoesOverItAndEachCallAdds
     // A hidden view needs a page for an error, not for "no data".
     auto loose = QV_KT_ErrorView::create(ui::Rect(0, 0, 320, 480));
     loose->setHidden(true);
-    loose->showErrorViewType(1, RequestParameterModel().errorModel());
+    loose->showErrorViewType(1, RequestParameterModel().errorModel);
     EXPECT_TRUE(loose->isHidden());
     loose->showErrorViewType(2, nullptr);
     EXPECT_FALSE(loose->isHidden());
@@ -198,7 +198,7 @@ TEST_F(ErrorViewTest, TheButtonsHideTheViewAndCallTheActionsByNameWithTheirArgum
         auto shortLived = PageScreen::create();
         shortLived->addAction("reload:", [this](const base::Value&) { calls.push_back("late"); });
         view2->setHidden(true);
-        view2->showErrorViewType(1, request(shortLived, true, false).errorModel());
+        view2->showErrorViewType(1, request(shortLived, true, false).errorModel);
     }
     view2->refreshButtonClick();
     EXPECT_FALSE(view2->isHidden());

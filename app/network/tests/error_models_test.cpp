@@ -19,7 +19,7 @@ TEST(ErrorModelsTest, retry_and_back_are_performed_by_name_with_their_arguments_
     auto screen = screenAnsweringReload(calls);
     RequestParameterModel request;
     request.setErrorRefreshSelect("reload:", base::Value("page 2"), "goBack:", base::Value(), screen);
-    auto error = request.errorModel();
+    auto error = request.errorModel;
     ASSERT_TRUE(error);
 
     EXPECT_TRUE(error->canPerformRefresh());
@@ -37,9 +37,9 @@ TEST(ErrorModelsTest, an_absent_action_or_a_gone_target_does_nothing) {
     {
         auto screen = screenAnsweringReload(calls);
         request.setErrorRefreshSelect("reload:", base::Value(), std::nullopt, base::Value(), screen);
-        EXPECT_FALSE(request.errorModel()->canPerformBack()) << "no back action: no back button";
+        EXPECT_FALSE(request.errorModel->canPerformBack()) << "no back action: no back button";
     }
-    EXPECT_FALSE(request.errorModel()->performRefresh()) << "the screen has gone";
+    EXPECT_FALSE(request.errorModel->performRefresh()) << "the screen has gone";
     EXPECT_TRUE(calls.empty());
 }
 
@@ -48,13 +48,13 @@ TEST(ErrorModelsTest, a_second_setter_call_replaces_the_error_record) {
     auto screen = screenAnsweringReload(calls);
     RequestParameterModel request;
     request.setErrorRefreshSelect("reload:", base::Value(1), std::nullopt, base::Value(), screen);
-    auto first = request.errorModel();
+    auto first = request.errorModel;
     request.setErrorExecuteObj(screen);
-    ASSERT_NE(request.errorModel(), first);
-    EXPECT_EQ(request.errorModel()->executeObj(), screen);
-    EXPECT_FALSE(request.errorModel()->refreshSelect().has_value());
-    EXPECT_EQ(request.navType(), 0);
-    EXPECT_EQ(request.encryptType(), 0);
+    ASSERT_NE(request.errorModel, first);
+    EXPECT_EQ(request.errorModel->executeObj.lock(), screen);
+    EXPECT_FALSE(request.errorModel->refreshSelect.has_value());
+    EXPECT_EQ(request.navType, 0);
+    EXPECT_EQ(request.encryptType, 0);
 }
 
 TEST(ErrorModelsTest, cleaning_the_shared_record_leaves_every_field_absent) {
@@ -62,17 +62,17 @@ TEST(ErrorModelsTest, cleaning_the_shared_record_leaves_every_field_absent) {
     auto screen = screenAnsweringReload(calls);
     auto shared = ErrorParameterModel::getInstance();
     EXPECT_EQ(shared, ErrorParameterModel::getInstance());
-    shared->setRefreshSelect("reload:");
-    shared->setExecuteObj(screen);
-    shared->setRefreshParameter(base::Value(3));
-    shared->setBackSelect("goBack:");
-    shared->setBackParameter(base::Value(4));
+    shared->refreshSelect = "reload:";
+    shared->executeObj = screen;
+    shared->refreshParameter = base::Value(3);
+    shared->backSelect = "goBack:";
+    shared->backParameter = base::Value(4);
     shared->cleanModelData();
-    EXPECT_FALSE(shared->refreshSelect());
-    EXPECT_FALSE(shared->executeObj());
-    EXPECT_TRUE(shared->refreshParameter().isNull());
-    EXPECT_FALSE(shared->backSelect());
-    EXPECT_TRUE(shared->backParameter().isNull());
+    EXPECT_FALSE(shared->refreshSelect.has_value());
+    EXPECT_FALSE(shared->executeObj.lock());
+    EXPECT_TRUE(shared->refreshParameter.isNull());
+    EXPECT_FALSE(shared->backSelect.has_value());
+    EXPECT_TRUE(shared->backParameter.isNull());
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ void LifePayMainViewController::bulidLiveAdView() {
 void LifePayMainViewController::requestInformationData() {
     requestProgress_->show(ui::Animated::Yes);
     auto options = std::make_shared<RequestParameterModel>();
-    options->setEncryptType(0);
+    options->encryptType = 0;
     options->setErrorRefreshSelect(kRetryAction, base::Value(), kBackAction, base::Value(leftButton_->tag()),
                                    errorActions_);
     const base::Dictionary parameters = Utility::signedUserBody(paymentUid());

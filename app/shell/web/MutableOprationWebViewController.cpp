@@ -134,7 +134,7 @@ void MutableOprationWebViewController::didFailLoadWithError(web::WebView&, const
     if (online && error.code == kIgnoredFrameFailure) return;
     if (auto shown = errorView_.lock()) shown->removeFromSuperview();
     RequestParameterModel model;
-    model.setNavType(0);
+    model.navType = 0;
     model.setErrorRefreshSelect(std::string(kRetryAction), base::Value(), std::string(kCloseAction), base::Value(),
                                 std::static_pointer_cast<ActionTarget>(sharedFromThis<MutableOprationWebViewController>()));
     errorView_ = QV_displayView::displayErrorViewWhModel(model, online ? QV_KT_ErrorView::kRequestFailed

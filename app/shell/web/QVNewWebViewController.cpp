@@ -294,7 +294,7 @@ void QVNewWebViewController::showErrorView(long type, std::string_view retryActi
     // One error view at a time: a retry that hides it uncovers the page.
     if (auto shown = errorView_.lock()) shown->removeFromSuperview();
     RequestParameterModel model;
-    model.setNavType(0);
+    model.navType = 0;
     model.setErrorRefreshSelect(std::string(retryAction), base::Value(), std::string(kCloseAction), base::Value(),
                                 std::static_pointer_cast<ActionTarget>(sharedFromThis<QVNewWebViewController>()));
     errorView_ = QV_displayView::displayErrorViewWhModel(model, type);

@@ -139,9 +139,9 @@ TEST_F(TransitStorageTest, WithoutAConnectionNoFavouriteIsListedOrStored) {
 
 TEST(AnnationViewTest, AMarkRecordAnswersItsPointTitleAndContentsAsSubtitle) {
     auto mark = AnnationView::initWithCoord({29.87, 121.55}, "鼓楼");
-    mark->setContents("公交站");
+    mark->contents = "公交站";
     EXPECT_EQ(mark->coordinate(), (sdk::LocationCoordinate2D{29.87, 121.55}));
-    EXPECT_EQ(mark->coord(), mark->coordinate());
+    EXPECT_EQ(mark->coord, mark->coordinate());
     EXPECT_EQ(mark->title(), "鼓楼");
     EXPECT_EQ(mark->subtitle(), "公交站");
 }
