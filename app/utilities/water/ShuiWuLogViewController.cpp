@@ -217,8 +217,9 @@ void ShuiWuLogViewController::sureButtonPressed() {
         const std::string key = UtilitiesUser::key();
         if (UtilitiesUser::isSignedIn(key)) {
             rt::Thread::detach([account, key] {
-                base::Dictionary body = Utility::signedUserBody(key);
-                body.set("account", account);
+                // "account" first, then the user's "uid" and "sign".
+                base::Dictionary body{{"account", account}};
+                for (const auto& entry : Utility::signedUserBody(key)) body.set(entry.key, entry.value);
                 NewPublicNetWorkClass().sendShuiWuBudingData(body);
             });
         }

@@ -177,6 +177,12 @@ TEST_F(WaterBindingTest, ConfirmingWhileSignedInBindsTheAccountOnTheServer) {
     EXPECT_EQ(body->get("account").stringValue(), "1234567");
     EXPECT_EQ(body->get("uid").stringValue(), "u42");
     EXPECT_FALSE(body->get("sign").stringValue().empty());
+    // The binding's own keys go in the order "account", "uid", "sign".
+    std::vector<std::string> bindingKeys;
+    for (const std::string& key : body->asDictionary()->keys()) {
+        if (key == "account" || key == "uid" || key == "sign") bindingKeys.push_back(key);
+    }
+    EXPECT_EQ(bindingKeys, (std::vector<std::string>{"account", "uid", "sign"}));
     EXPECT_EQ(remembered("u42"), std::vector<std::string>{"1234567"});
     EXPECT_TRUE(remembered("未登录").empty());
     EXPECT_EQ(delegate->reported, std::vector<std::string>{"1234567"});
