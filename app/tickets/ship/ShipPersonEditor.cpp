@@ -57,7 +57,7 @@ void ShipPersonEditor::createMianV() {
                                               ui::Color::grey255(230)));
         }
     }
-    createAddBtn(kFormTop + mainV_->frame().size.height + 10);
+    createAddBtn(*mainV_);
 }
 
 std::shared_ptr<ui::TextField> ShipPersonEditor::makeField(const Row& row, long index, double left) {
@@ -74,8 +74,9 @@ std::shared_ptr<ui::TextField> ShipPersonEditor::makeField(const Row& row, long 
     return field;
 }
 
-void ShipPersonEditor::createAddBtn(double top) {
+void ShipPersonEditor::createAddBtn(const ui::View& form) {
     const std::weak_ptr<ShipPersonEditor> weak = sharedFromThis<ShipPersonEditor>();
+    const double top = form.frame().maxY() + 10;
     addButton_ = ship::barButton("addPassger", ui::Rect(0, top, view()->bounds().size.width, kRowHeight), kDone, 18,
                                  ui::Color::whiteColor(),
                                  base::guard(weak, [](ShipPersonEditor& self) { self.addPassger(); }));

@@ -44,7 +44,8 @@ public:
     void viewDidLoad() override;
 
     void createMianV();
-    void createAddBtn(double top);
+    // The save button, full width, 10 points under the form block.
+    void createAddBtn(const ui::View& form);
     // The save button's action.
     void addPassger();
     void getAddPassagerRequest();

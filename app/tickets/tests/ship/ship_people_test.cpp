@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/tickets/ship/QVAddGetTicketPeopleViewController.h"
 #include "app/tickets/ship/QVAddPassengerViewController.h"
@@ -9,6 +12,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/views/Label.h"
 #include "ship_fixture.h"
 
 using namespace ship_test;
@@ -193,6 +197,71 @@ TEST_F(ShipPeopleTest, ANewPassengerGoesWithoutAnIdentifierAndTheChooserShowsItA
     ASSERT_EQ(chooser->passagerArry().size(), 7u);
     EXPECT_EQ(chooser->passagerArry().back()->PASSENGER_NAME, "孙舟");
     EXPECT_EQ(requestsFor(kPassengersPath).size(), 2u);
+}
+
+// Each editor's form: the block of its rows (44 points each), a row's
+// caption, field tag, placeholder and fixed text, and "完成" 10 points under
+// the block across the whole width.
+TEST_F(ShipPeopleTest, EachEditorsFormHoldsItsRowsAndTheSaveButtonUnderThem) {
+    struct Row {
+        const char* caption;
+        const char* placeholder;
+        const char* text;
+    };
+    struct Case {
+        const char* mode;
+        double blockHeight;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {PeopleChooser::kPassengerMode,
+         220,
+         {{"姓名:", "姓名与证件必须一致", ""},
+          {"类型:", "票类型", ""},
+          {"证件类型:", "", "身份证"},
+          {"证件号码:", "", ""},
+          {"手机号码:", "可选", ""}}},
+        {PeopleChooser::kCollectorMode,
+         176,
+         {{"姓名:", "姓名与证件必须一致", ""},
+          {"证件类型:", "", "身份证"},
+          {"证件号码:", "身份证号", ""},
+          {"手机号码:", "必填", ""}}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.mode);
+        auto chooser = openChooser(one.mode);
+        chooser->addPassager();
+        finishTransitions();
+        auto editor = std::dynamic_pointer_cast<ShipPersonEditor>(top());
+        ASSERT_TRUE(editor);
+        const ui::Rect block = editor->mainV()->frame();
+        EXPECT_EQ(block.origin.y, 10);
+        EXPECT_EQ(block.size.height, one.blockHeight);
+        EXPECT_EQ(block.size.width, editor->view()->bounds().size.width);
+        for (std::size_t index = 0; index < one.rows.size(); ++index) {
+            SCOPED_TRACE(index);
+            const Row& row = one.rows[index];
+            std::shared_ptr<ui::Label> caption;
+            for (const auto& view : editor->mainV()->subviews()) {
+                if (view->name() == "caption" + std::to_string(index)) caption = std::dynamic_pointer_cast<ui::Label>(view);
+            }
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->text(), row.caption);
+            auto field = std::dynamic_pointer_cast<ui::TextField>(
+                editor->mainV()->viewWithTag(200 + static_cast<long>(index)));
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->placeholder(), row.placeholder);
+            EXPECT_EQ(field->text(), row.text);
+            EXPECT_EQ(field->frame().origin.y, 44.0 * static_cast<double>(index));
+            EXPECT_EQ(field->frame().size.height, 44);
+        }
+        const ui::Rect button = editor->addButton()->frame();
+        EXPECT_EQ(button.origin.y, block.maxY() + 10);
+        EXPECT_EQ(button.size.height, 44);
+        EXPECT_EQ(button.size.width, editor->view()->bounds().size.width);
+        EXPECT_EQ(editor->addButton()->titleForState(ui::ControlState::Normal), "完成");
+    }
 }
 
 // A view unloaded under the editor and loaded again starts with an empty

@@ -1,7 +1,7 @@
 #include "app/utilities/electricity/models/ElectricityModels.h"
 
-float ElectricityArrearModel::oweSum() const {
-    if (owe_sum != 0) return owe_sum;
+float ElectricityArrearModel::owe_sum() const {
+    if (oweSumGiven_ != 0) return oweSumGiven_;
     return fee_need + static_cast<float>(owe_damage);
 }
 
@@ -10,7 +10,7 @@ void ElectricityArrearModel::describeFields(ModelFieldList<ElectricityArrearMode
     f.field("fee_indeed", &ElectricityArrearModel::fee_indeed);
     f.field("owe_electricity", &ElectricityArrearModel::owe_electricity);
     f.field("owe_damage", &ElectricityArrearModel::owe_damage);
-    f.field("owe_sum", &ElectricityArrearModel::owe_sum, &ElectricityArrearModel::oweSum);
+    f.field("owe_sum", &ElectricityArrearModel::oweSumGiven_, &ElectricityArrearModel::owe_sum);
     f.field("time", &ElectricityArrearModel::time);
 }
 

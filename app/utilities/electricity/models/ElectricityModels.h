@@ -21,14 +21,18 @@ public:
     std::int32_t fee_indeed = 0;
     float owe_electricity = 0;
     std::int32_t owe_damage = 0;
-    float owe_sum = 0;
     std::string time;  // "yyyy-MM-dd"
 
     // The total owed: the server's value, or, when it gave 0, the fee owed
-    // plus the penalty. Reads of the key by name go through it too.
-    float oweSum() const;
+    // plus the penalty. The one reader of the field, so reads of the key by
+    // name get the same value.
+    float owe_sum() const;
 
     static void describeFields(ModelFieldList<ElectricityArrearModel>& f);
+
+private:
+    // The server's "owe_sum" as it came.
+    float oweSumGiven_ = 0;
 };
 
 // One payment.

@@ -11,18 +11,15 @@
 // are set on the copy, replacing any the caller gave.
 class GridMethodRequest : public HttpModelObject {
 public:
-    const std::string& methodName() const { return method_; }
-    const std::string& methodVersion() const { return version_; }
+    // The server method and its version, as the query names them.
+    virtual const char* methodName() const = 0;
+    virtual const char* methodVersion() const = 0;
 
     void getDataWithParameters(const base::Dictionary& parameters, CompletionBlock completion,
                                FailedBlock failed) override;
 
 protected:
-    GridMethodRequest(std::string method, std::string version, ModelFactory listModelClass);
-
-private:
-    std::string method_;
-    std::string version_;
+    using HttpModelObject::HttpModelObject;
 };
 
 // An account's bills (ElectrictyBillModel). The method's name is written
@@ -30,7 +27,11 @@ private:
 class ElectrictyBillList : public GridMethodRequest {
 public:
     static constexpr const char* kMethod = "GetElectrictyBills";
+    static constexpr const char* kVersion = "2.0";
     static std::shared_ptr<ElectrictyBillList> create();
+
+    const char* methodName() const override { return kMethod; }
+    const char* methodVersion() const override { return kVersion; }
 
 protected:
     ElectrictyBillList();
@@ -40,7 +41,11 @@ protected:
 class ElectricityArrearList : public GridMethodRequest {
 public:
     static constexpr const char* kMethod = "GetElectricityArrears";
+    static constexpr const char* kVersion = "2.0";
     static std::shared_ptr<ElectricityArrearList> create();
+
+    const char* methodName() const override { return kMethod; }
+    const char* methodVersion() const override { return kVersion; }
 
 protected:
     ElectricityArrearList();
@@ -50,7 +55,11 @@ protected:
 class ElectricityPayRecordList : public GridMethodRequest {
 public:
     static constexpr const char* kMethod = "GetElectricityBillRecord";
+    static constexpr const char* kVersion = "3.0";
     static std::shared_ptr<ElectricityPayRecordList> create();
+
+    const char* methodName() const override { return kMethod; }
+    const char* methodVersion() const override { return kVersion; }
 
 protected:
     ElectricityPayRecordList();
@@ -60,7 +69,11 @@ protected:
 class ElectricitySubChannels : public GridMethodRequest {
 public:
     static constexpr const char* kMethod = "GetElectricitySubChannels";
+    static constexpr const char* kVersion = "2.0";
     static std::shared_ptr<ElectricitySubChannels> create();
+
+    const char* methodName() const override { return kMethod; }
+    const char* methodVersion() const override { return kVersion; }
 
 protected:
     ElectricitySubChannels();

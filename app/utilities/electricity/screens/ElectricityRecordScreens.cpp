@@ -97,7 +97,7 @@ ui::TableViewCellPtr QianfeiMingxiViewController::cellForRowAtIndexPath(ui::Tabl
     }
     if (auto arrear = recordAt<ElectricityArrearModel>(gridDateArray(), ip.row)) {
         cell->timeLabel()->setText(base::format("%@：", electricityRowMonth(arrear->time)));
-        cell->valueLabel()->setText(base::format("%.2f", arrear->oweSum()));
+        cell->valueLabel()->setText(base::format("%.2f", arrear->owe_sum()));
     }
     return cell;
 }

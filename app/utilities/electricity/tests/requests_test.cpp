@@ -47,12 +47,13 @@ TEST_F(GridRequestsTest, AnArrearsMonthWhoseTotalIsZeroReadsTheFeeOwedPlusThePen
     ASSERT_EQ(outcome.models.size(), 3u);
     auto month = std::dynamic_pointer_cast<ElectricityArrearModel>(outcome.models[1]);
     ASSERT_NE(month, nullptr);
-    EXPECT_EQ(month->owe_sum, 0);
-    EXPECT_FLOAT_EQ(month->oweSum(), 15.5f);
+    EXPECT_FLOAT_EQ(month->fee_need, 12.5f);
+    EXPECT_EQ(month->owe_damage, 3);
+    EXPECT_FLOAT_EQ(month->owe_sum(), 15.5f);
     EXPECT_DOUBLE_EQ(electricityFieldValue(*month, "owe_sum").doubleValue(), 15.5);
     // A total the server gave stands as it is.
     auto given = std::dynamic_pointer_cast<ElectricityArrearModel>(outcome.models[2]);
-    EXPECT_FLOAT_EQ(given->oweSum(), 104.25f);
+    EXPECT_FLOAT_EQ(given->owe_sum(), 104.25f);
     EXPECT_TRUE(electricityFieldValue(*month, "no_such_field").isNull());
 }
 
