@@ -460,7 +460,10 @@ TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
     gallery->presentViewController(thumbnails, ui::Animated::No);
     settleWithPictures();
     auto& grid = *thumbnails->gridView();
-    EXPECT_EQ(grid.columnsCount(), ImageNewsThumbnailsVC::kColumns);
+    EXPECT_EQ(grid.columnsCount(), 4u);
+    EXPECT_EQ(grid.rowHeight(), 84);
+    EXPECT_EQ(grid.marginWidth(), 4);
+    EXPECT_EQ(grid.marginHeight(), 6);
     EXPECT_EQ(thumbnails->numberOfItemsInGridView(grid), 4);
     // Each thumbnail comes from its interface file, shadowed and unclipped.
     auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
