@@ -21,6 +21,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/nib/NibRegistry.h"
@@ -384,6 +385,28 @@ TEST_F(VoteScreenTest, BackLeavesTheGridChannelAndClosesTheScreen) {
     loop.advance(0.5);
     EXPECT_FALSE(GlobalStatus::stayInGridChannel());
     EXPECT_FALSE(navigation->presentedViewController());
+}
+
+TEST_F(VoteScreenTest, BackFromTheNewsSectionsTabClosesTheWholeSection) {
+    auto host = ui::ViewController::create();
+    window->setRootViewController(host);
+    auto screen = std::dynamic_pointer_cast<VoteidViewController>(ScreenTable::makeScreen("VoteidViewController", {}));
+    ASSERT_NE(screen, nullptr);
+    auto section = ui::TabBarController::create();
+    section->setViewControllers({ui::ViewController::create(), ui::ViewController::create(), ui::ViewController::create(),
+                                 ui::ViewController::create(), screen});
+    section->setSelectedIndex(4);
+    host->presentViewController(section, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(screen->pages().size(), 5u);
+    GlobalStatus::enterGridChannel();
+
+    auto back = ui::query::find<ui::Button>(screen->view(), "back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    loop.advance(0.5);
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+    EXPECT_FALSE(host->presentedViewController());
 }
 
 TEST_F(VoteScreenTest, TheOtherCloseKeepsTheGridChannel) {
