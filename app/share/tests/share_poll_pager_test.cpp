@@ -71,6 +71,8 @@ TEST_F(PollPagerTest, TheDotsAreCentredNearTheBottomHigherFromSystemSeven) {
         SCOPED_TRACE(c.version);
         ui::ScopedDeviceProfile device(ui::DeviceProfile::iPhone4Inch().withSystemVersion(c.version));
         pager = VoteidPageScrollView::initWithFrame({0, 0, 320, 480});
+        EXPECT_EQ(pager->pageControl()->center().y, c.centreY) << "as created";
+        EXPECT_EQ(pager->pageControl()->center().x, 160) << "as created";
         makePages(3);
         EXPECT_EQ(pager->pageControl()->center().y, c.centreY);
         EXPECT_EQ(pager->pageControl()->center().x, 160);

@@ -15,14 +15,18 @@
 #include "app/share/votes/VoteidViewController.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/storage/Resource.h"
+#include "app/storage/stores/VoteImageStores.h"
 #include "backend/Server.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -215,11 +219,86 @@ TEST_F(VoteScreenTest, TheCardsComeFromTheTallInterfaceFileOnlyOnA568PointScreen
     }
 }
 
-TEST_F(VoteScreenTest, AVoteIdShowsThatPollAlone) {
+TEST_F(VoteScreenTest, AVoteIdShowsThatPollAloneCachedUnderItsIdAndAStopAsksNothingMore) {
     auto screen = present(base::Dictionary{{"voteId", "104"}});
     ASSERT_EQ(screen->pages().size(), 1u);
     EXPECT_EQ(screen->pages()[0]->questionLable()->text(), "周末您最常去哪里休闲？");
     EXPECT_EQ(pollRequests(), (std::vector<std::string>{"104"}));
+    EXPECT_EQ(screen->list(), (std::vector<std::string>{"104"}));
+    EXPECT_EQ(screen->scrollView()->pageControl()->numberOfPages(), 1);
+
+    // The fetched record lists the poll alone: the cache holds it as it came.
+    const auto cached = VotidCache().queryVotidDatas("104");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(*cached, screen->firstPageDic());
+
+    // One card: a stop of scrolling reports page 0, which needs no fetch.
+    stopAtSlot(screen, 0);
+    EXPECT_EQ(screen->currTag(), 0);
+    EXPECT_EQ(pollRequests(), (std::vector<std::string>{"104"}));
+}
+
+TEST_F(VoteScreenTest, TheTitleBarReachesUnderTheStatusBarFromSystemSeven) {
+    struct Case {
+        const char* version;
+        double offset;
+    };
+    for (const Case& c : {Case{"7.0", 20}, Case{"6.1", 0}}) {
+        SCOPED_TRACE(c.version);
+        useDevice(ui::DeviceProfile::iPhone4Inch().withSystemVersion(c.version));
+        auto screen = present();
+        auto bar = ui::query::find<ui::ImageView>(screen->view(), "voteBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->frame(), ui::Rect(0, 0, 320, 44 + c.offset));
+        EXPECT_EQ(bar->image()->name(), "Public-NarBar-Image.png");
+        auto title = ui::query::find<ui::Label>(screen->view(), "title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->frame(), ui::Rect(0, c.offset, 320, 44));
+        EXPECT_EQ(title->text(), "投票");
+        EXPECT_EQ(title->font().pointSize(), 20);
+        auto back = ui::query::find<ui::Button>(screen->view(), "back");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->frame(), ui::Rect(0, c.offset, 50, 44));
+        EXPECT_EQ(back->backgroundImageForState(ui::ControlState::Normal)->name(), "Public-BackBtn.png");
+        EXPECT_EQ(back->backgroundImageForState(ui::ControlState::Highlighted)->name(), "Public-BackBtnOn.png");
+        // The cards lie under the bar, which stays reachable over them.
+        EXPECT_TRUE(ui::TouchDriver::tap(*back));
+        ASSERT_TRUE(loop.settle());
+    }
+}
+
+TEST_F(VoteScreenTest, ThePanelRestsWhereTheScreenPlacesItAndSlidesOutToTheScreensFoot) {
+    struct Case {
+        const char* device;
+        ui::DeviceProfile profile;
+        double restingY;
+    };
+    const Case cases[] = {
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), 88},
+        {"3.5-inch, system 7", ui::DeviceProfile::iPhone35Inch().withSystemVersion("7.0"), 68},
+        {"3.5-inch, system 6", ui::DeviceProfile::iPhone35Inch().withSystemVersion("6.1"), 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        useDevice(c.profile);
+        auto screen = present();
+        ASSERT_FALSE(screen->pages().empty());
+        screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(loop.settle());
+        auto panel = screen->voteidShowResultView();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->tag(), VoteidViewController::kPanelTag);
+        EXPECT_EQ(panel->superview(), screen->view());
+        EXPECT_EQ(panel->frame(), ui::Rect(0, c.restingY, kit::screenWidth(), 500));
+
+        screen->dismissView("");
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(panel->frame(), ui::Rect(0, kit::screenHeight(), kit::screenWidth(),
+                                           screen->view()->bounds().size.height / 2));
+        EXPECT_EQ(screen->pages()[0]->showViewBtn()->currentTitle(), "请您投票") << "no vote: the card stays";
+        screen->popView();
+        ASSERT_TRUE(loop.settle());
+    }
 }
 
 // The news list's poll item opens the screen by its interface name, with
@@ -270,7 +349,10 @@ TEST_F(VoteScreenTest, NoNetworkOrAnEmptyReplyShowsTheErrorPictureAndTouchingItL
 
     sdk::Reachability::resetSimulation();
     server.route("host.old", "POST", kPollListPath, backend::Reply::html("{}"));
-    screen->errorImageView()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    // The picture is an image view that takes touches once it shows.
+    EXPECT_TRUE(screen->errorImageView()->isUserInteractionEnabled());
+    EXPECT_EQ(screen->errorImageView()->image()->name(), "error.png");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorImageView()));
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(pollRequests().size(), 1u);
     EXPECT_NE(screen->errorImageView()->superview(), nullptr);
@@ -303,6 +385,28 @@ TEST_F(VoteScreenTest, BackLeavesTheGridChannelAndClosesTheScreen) {
     loop.advance(0.5);
     EXPECT_FALSE(GlobalStatus::stayInGridChannel());
     EXPECT_FALSE(navigation->presentedViewController());
+}
+
+TEST_F(VoteScreenTest, BackFromTheNewsSectionsTabClosesTheWholeSection) {
+    auto host = ui::ViewController::create();
+    window->setRootViewController(host);
+    auto screen = std::dynamic_pointer_cast<VoteidViewController>(ScreenTable::makeScreen("VoteidViewController", {}));
+    ASSERT_NE(screen, nullptr);
+    auto section = ui::TabBarController::create();
+    section->setViewControllers({ui::ViewController::create(), ui::ViewController::create(), ui::ViewController::create(),
+                                 ui::ViewController::create(), screen});
+    section->setSelectedIndex(4);
+    host->presentViewController(section, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(screen->pages().size(), 5u);
+    GlobalStatus::enterGridChannel();
+
+    auto back = ui::query::find<ui::Button>(screen->view(), "back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    loop.advance(0.5);
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+    EXPECT_FALSE(host->presentedViewController());
 }
 
 TEST_F(VoteScreenTest, TheOtherCloseKeepsTheGridChannel) {

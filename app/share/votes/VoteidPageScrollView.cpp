@@ -40,7 +40,14 @@ void VoteidPageScrollView::didCreate() {
     pageControl_->setOffColor(ui::Color::rgb255(122, 123, 141));
     pageControl_->setIndicatorDiameter(7);
     pageControl_->setIndicatorSpace(7);
+    centrePageControl();
     addSubview(pageControl_);
+}
+
+void VoteidPageScrollView::centrePageControl() {
+    const ui::Size dots = pageControl_->frame().size;
+    pageControl_->setFrame({(frame().size.width - dots.width) / 2,
+                            frame().size.height - pageControlLift() - dots.height / 2, dots.width, dots.height});
 }
 
 void VoteidPageScrollView::setPages(std::vector<std::shared_ptr<ui::View>> pages) {
@@ -53,9 +60,8 @@ void VoteidPageScrollView::setPages(std::vector<std::shared_ptr<ui::View>> pages
     pageControl_->setNumberOfPages(static_cast<std::int64_t>(pages_.size()));
     pageControl_->setCurrentPage(0);
     pageControl_->updateCurrentPageDisplay();
-    const ui::Size dots = pageControl_->frame().size;
-    pageControl_->setFrame({(frame().size.width - dots.width) / 2,
-                            frame().size.height - pageControlLift() - dots.height / 2, dots.width, dots.height});
+    // The control's size follows its number of pages: centred again.
+    centrePageControl();
     layoutViews();
 }
 

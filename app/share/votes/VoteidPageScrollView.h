@@ -55,6 +55,8 @@ protected:
     void didCreate() override;
 
 private:
+    // Centred horizontally, its centre above the bottom (pageControlLift).
+    void centrePageControl();
     void layoutViews();
     void layoutScroller();
     void placeInSlot(std::size_t page, int slot);

@@ -19,6 +19,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
@@ -58,11 +59,9 @@ void VoteidViewController::viewDidLoad() {
     kit::sizeViewToScreen(*this);
     statusOffset_ = kit::adoptStatusBarOffset(*this);
     initNavigationView();
-    errorImageView_ = ui::Button::create({kit::screenWidth() / 2 - 92.75, 100, 185.5, 214});
+    errorImageView_ = ui::ImageView::create({kit::screenWidth() / 2 - 92.75, 100, 185.5, 214});
     errorImageView_->setName("error");
-    errorImageView_->setBackgroundImage(ui::Image::imageNamed("error.png"), ui::ControlState::Normal);
-    errorImageView_->addTarget(sharedFromThis<VoteidViewController>(), &VoteidViewController::reload,
-                               ui::ControlEvent::TouchUpInside);
+    errorImageView_->setImage(ui::Image::imageNamed("error.png"));
     ViewControllerCustom::customTitle(*this, kTitle);
     view()->setBackgroundColor(ui::Color::grey255(238));
     operationQueue_ = rt::OperationQueue::create();
@@ -299,6 +298,14 @@ void VoteidViewController::popSuperView() {
 
 void VoteidViewController::requestError() {
     progress_->hide(ui::Animated::Yes);
+    // A touch on the picture loads again; one tap target however often the
+    // error comes.
+    if (!errorTap_) {
+        errorTap_ =
+            ui::TapGestureRecognizer::create(sharedFromThis<VoteidViewController>(), &VoteidViewController::reload);
+        errorImageView_->addGestureRecognizer(errorTap_);
+    }
+    errorImageView_->setUserInteractionEnabled(true);
     view()->addSubview(errorImageView_);
 }
 

@@ -25,7 +25,8 @@ namespace sdk {
 class ProgressHUD;
 }
 namespace ui {
-class Button;
+class ImageView;
+class TapGestureRecognizer;
 }
 
 class MoreDataGetSubWayNetWork;
@@ -71,7 +72,7 @@ public:
     const std::shared_ptr<VoteidPageScrollView>& scrollView() const { return scrollView_; }
     const std::vector<std::shared_ptr<VoteidShowView>>& pages() const { return pages_; }
     const std::shared_ptr<VoteidShowResultView>& voteidShowResultView() const { return voteidShowResultView_; }
-    const std::shared_ptr<ui::Button>& errorImageView() const { return errorImageView_; }
+    const std::shared_ptr<ui::ImageView>& errorImageView() const { return errorImageView_; }
     const base::Value& firstPageDic() const { return firstPageDic_; }
     std::int32_t currTag() const { return currTag_; }
     const std::shared_ptr<VoteidShowView>& subView() const { return subView_; }
@@ -118,7 +119,10 @@ private:
     std::shared_ptr<VoteidShowResultView> voteidShowResultView_;
     std::vector<std::string> list_;
     std::int32_t currTag_ = 0;
-    std::shared_ptr<ui::Button> errorImageView_;
+    // The error picture; it takes touches (and calls reload) once an error
+    // has shown it.
+    std::shared_ptr<ui::ImageView> errorImageView_;
+    std::shared_ptr<ui::TapGestureRecognizer> errorTap_;
     // Bumped when the screen's pages are dropped: late replies for the old
     // pages are ignored.
     std::uint64_t generation_ = 0;

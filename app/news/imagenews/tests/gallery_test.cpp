@@ -395,7 +395,11 @@ TEST_F(GalleryTest, the_favourite_button_offers_the_sign_in_when_nobody_is_signe
     auto stack =
         std::dynamic_pointer_cast<ui::NavigationController>(gallery->presentedViewController());
     ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->isComeFromTraffic());
+    EXPECT_EQ(login->backType(), 0u);
     EXPECT_FALSE(bar->saveButton()->isSelected());
     EXPECT_TRUE(requestsFor("/news/favs/addfav").empty());
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
@@ -456,7 +460,10 @@ TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
     gallery->presentViewController(thumbnails, ui::Animated::No);
     settleWithPictures();
     auto& grid = *thumbnails->gridView();
-    EXPECT_EQ(grid.columnsCount(), ImageNewsThumbnailsVC::kColumns);
+    EXPECT_EQ(grid.columnsCount(), 4u);
+    EXPECT_EQ(grid.rowHeight(), 84);
+    EXPECT_EQ(grid.marginWidth(), 4);
+    EXPECT_EQ(grid.marginHeight(), 6);
     EXPECT_EQ(thumbnails->numberOfItemsInGridView(grid), 4);
     // Each thumbnail comes from its interface file, shadowed and unclipped.
     auto cell = std::dynamic_pointer_cast<ImageNewsThumbnailsCell>(
