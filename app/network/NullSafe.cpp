@@ -7,12 +7,12 @@ const base::Dictionary& emptyDictionary() {
     return *empty;
 }
 
-const base::Dictionary& asDictionaryOrEmpty(const base::Value& reply) {
-    const base::Dictionary* dictionary = reply.asDictionary();
+}  // namespace
+
+const base::Dictionary& dictionaryOrEmpty(const base::Value& value) {
+    const base::Dictionary* dictionary = value.asDictionary();
     return dictionary ? *dictionary : emptyDictionary();
 }
-
-}  // namespace
 
 std::string stringObjectForKey(const base::Dictionary& dictionary, std::string_view key) {
     const base::Value* value = dictionary.find(key);
@@ -40,19 +40,19 @@ base::Dictionary dictionaryObjectForKey(const base::Dictionary& dictionary, std:
 }
 
 std::string stringObjectForKey(const base::Value& reply, std::string_view key) {
-    return stringObjectForKey(asDictionaryOrEmpty(reply), key);
+    return stringObjectForKey(dictionaryOrEmpty(reply), key);
 }
 
 std::string numberObjectForKey(const base::Value& reply, std::string_view key) {
-    return numberObjectForKey(asDictionaryOrEmpty(reply), key);
+    return numberObjectForKey(dictionaryOrEmpty(reply), key);
 }
 
 base::Array arrayObjectForKey(const base::Value& reply, std::string_view key) {
-    return arrayObjectForKey(asDictionaryOrEmpty(reply), key);
+    return arrayObjectForKey(dictionaryOrEmpty(reply), key);
 }
 
 base::Dictionary dictionaryObjectForKey(const base::Value& reply, std::string_view key) {
-    return dictionaryObjectForKey(asDictionaryOrEmpty(reply), key);
+    return dictionaryObjectForKey(dictionaryOrEmpty(reply), key);
 }
 
 const base::Value* pObjectAtIndex(const base::Array& array, std::size_t index) {

@@ -25,6 +25,10 @@ std::string numberObjectForKey(const base::Value& reply, std::string_view key);
 base::Array arrayObjectForKey(const base::Value& reply, std::string_view key);
 base::Dictionary dictionaryObjectForKey(const base::Value& reply, std::string_view key);
 
+// The value itself when it is a dictionary; otherwise a shared empty one, so
+// that a reply element of another kind reads as a dictionary with no keys.
+const base::Dictionary& dictionaryOrEmpty(const base::Value& value);
+
 // The element, or nullptr when the index is not below the count or the
 // element is null.
 const base::Value* pObjectAtIndex(const base::Array& array, std::size_t index);

@@ -1,5 +1,6 @@
 #include "app/kit/banners/QV_LoopScrollerView.h"
 
+#include "app/network/NullSafe.h"
 #include "platform/ui/controls/SmallControls.h"
 
 std::shared_ptr<QV_LoopScrollerView> QV_LoopScrollerView::initWithFrame(const ui::Rect& frame) {
@@ -29,30 +30,30 @@ std::shared_ptr<QV_LoopView> QV_LoopScrollerView::makeItem(double x, std::uint32
 void QV_LoopScrollerView::fillFirst() {
     const std::size_t count = advertCount();
     if (count == 1) {
-        left_->setLoopViewWithDictionary(advertAt(0));
-        center_->setLoopViewWithDictionary(advertAt(0));
-        right_->setLoopViewWithDictionary(advertAt(0));
+        left_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
+        center_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
+        right_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
         setScrollEnabled(false);
         return;
     }
-    left_->setLoopViewWithDictionary(advertAt(count - 1));
-    center_->setLoopViewWithDictionary(advertAt(0));
-    right_->setLoopViewWithDictionary(advertAt(1));
+    left_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(count - 1)));
+    center_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
+    right_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(1)));
     setScrollEnabled(true);
 }
 
 void QV_LoopScrollerView::refill() {
     const std::size_t count = advertCount();
     if (count < 2) {
-        left_->setLoopViewWithDictionary(advertAt(0));
-        center_->setLoopViewWithDictionary(advertAt(0));
-        right_->setLoopViewWithDictionary(advertAt(0));
+        left_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
+        center_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
+        right_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(0)));
         return;
     }
     const std::size_t current = index() % count;
-    left_->setLoopViewWithDictionary(advertAt((current + count - 1) % count));
-    center_->setLoopViewWithDictionary(advertAt(current));
-    right_->setLoopViewWithDictionary(advertAt((current + 1) % count));
+    left_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt((current + count - 1) % count)));
+    center_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt(current)));
+    right_->setLoopViewWithDictionary(dictionaryOrEmpty(advertAt((current + 1) % count)));
 }
 
 void QV_LoopScrollerView::setScrollConfiguration() {

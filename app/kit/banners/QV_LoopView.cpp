@@ -41,10 +41,9 @@ void QV_LoopView::didCreate() {
     addSubview(clickButton_);
 }
 
-void QV_LoopView::setLoopViewWithDictionary(const base::Value& advert) {
-    imageDic_.clear();
-    if (const base::Dictionary* entries = advert.asDictionary()) imageDic_ = *entries;
-    banner_support::loadAdvertImage(displayImage_, advert);
+void QV_LoopView::setLoopViewWithDictionary(const base::Dictionary& advert) {
+    imageDic_ = advert;
+    banner_support::loadAdvertImage(displayImage_, base::Value(imageDic_));
 }
 
 void QV_LoopView::setConfigurationWSDisplayTitle(std::uint32_t title, std::uint32_t clickType) {

@@ -32,7 +32,7 @@ public:
     std::string className() const override { return "QV_LoopView"; }
 
     // Copies the advert and loads its first picture (placeholder meanwhile).
-    void setLoopViewWithDictionary(const base::Value& advert);
+    void setLoopViewWithDictionary(const base::Dictionary& advert);
     // title 1 shows the strip, 0 hides it; clickType 1 shows the button, 0
     // hides it; other values leave each as it is.
     void setConfigurationWSDisplayTitle(std::uint32_t title, std::uint32_t clickType);

@@ -229,6 +229,10 @@ TEST(NullSafeTest, dictionary_readers_answer_for_missing_null_and_wrong_kinds) {
     EXPECT_EQ(dictionaryObjectForKey(d, "d"), (base::Dictionary{{"a", 1}}));
     EXPECT_TRUE(dictionaryObjectForKey(d, "list").empty());
     EXPECT_EQ(stringObjectForKey(json("[1]"), "n"), "") << "a reply that is no dictionary reads as empty";
+    EXPECT_EQ(&dictionaryOrEmpty(reply), &d) << "a dictionary is read in place";
+    for (const char* other : {"[1]", "\"t\"", "null", "3"}) {
+        EXPECT_TRUE(dictionaryOrEmpty(json(other)).empty()) << other;
+    }
 }
 
 TEST(NullSafeTest, array_and_setter_helpers_never_fail) {

@@ -45,16 +45,11 @@ std::string LMPayOrder::yuanText(std::int64_t fen) {
     return text;
 }
 
-LMPayOrder LMPayOrder::createWithDictionary(const base::Value& dictionary) {
+LMPayOrder LMPayOrder::createWithDictionary(const base::Dictionary& dictionary) {
     LMPayOrder order;
-    const auto* fields = dictionary.asDictionary();
-    if (!fields) {
-        order.money = "0";
-        return order;
-    }
     // The title is a text; a value of another kind reads as missing.
-    if (const auto* title = fields->find("order_title"); title && title->asString()) order.title = *title->asString();
-    const auto* amount = fields->find("total_amount");
+    if (const auto* title = dictionary.findString("order_title")) order.title = *title;
+    const auto* amount = dictionary.find("total_amount");
     order.money = yuanText(amount ? fenOf(*amount).value_or(0) : 0);
     return order;
 }

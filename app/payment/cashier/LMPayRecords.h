@@ -19,7 +19,7 @@ public:
     // number or numeric text) as yuan, e.g. 250 → "2.5", 100 → "1",
     // 12345678 → "123456.78"; a missing or unreadable amount is "0". A
     // title that is no text is no title.
-    static LMPayOrder createWithDictionary(const base::Value& dictionary);
+    static LMPayOrder createWithDictionary(const base::Dictionary& dictionary);
     // "order_title" and "total_amount" as they stand, the amount not
     // turned into yuan; nothing is set for a value that is no dictionary.
     static LMPayOrder initWithDictionary(const base::Value& dictionary);

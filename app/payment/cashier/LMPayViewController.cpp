@@ -91,7 +91,7 @@ void LMPayViewController::buildConfirmView() {
 
 void LMPayViewController::readOrder() {
     const auto object = pay_sn_ ? decodeCashierObject(*pay_sn_) : std::nullopt;
-    order_ = LMPayOrder::createWithDictionary(object.value_or(base::Value()));
+    order_ = LMPayOrder::createWithDictionary(dictionaryOrEmpty(object ? *object : base::Value::null()));
     orderPaySn_ = object ? paySnOf(*object) : std::nullopt;
     confirmView_->setOrder(order_);
 }

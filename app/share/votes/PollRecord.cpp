@@ -16,18 +16,24 @@ PollState pollStateOf(const base::Value& record) {
     }
 }
 
-std::vector<std::string> pollIdsOf(const base::Value& record) {
+std::vector<std::string> pollIdsOf(const base::Dictionary& record) {
     std::vector<std::string> ids;
     for (const auto& id : arrayObjectForKey(record, "voteidlist")) ids.push_back(base::format("%@", id));
     return ids;
 }
 
-std::string pollIdOf(const base::Value& record) {
+std::vector<std::string> pollIdsOf(const base::Value& record) { return pollIdsOf(dictionaryOrEmpty(record)); }
+
+std::string pollIdOf(const base::Dictionary& record) {
     const auto ids = pollIdsOf(record);
     return ids.empty() ? std::string() : ids.front();
 }
 
-std::vector<PollOption> pollOptionsOf(const base::Value& record) {
+std::string pollIdOf(const base::Value& record) { return pollIdOf(dictionaryOrEmpty(record)); }
+
+std::vector<PollOption> pollOptionsOf(const base::Value& record) { return pollOptionsOf(dictionaryOrEmpty(record)); }
+
+std::vector<PollOption> pollOptionsOf(const base::Dictionary& record) {
     std::vector<PollOption> options;
     for (const auto& item : arrayObjectForKey(record, "voteitem")) {
         options.push_back({stringObjectForKey(item, "id"), stringObjectForKey(item, "name"),
@@ -37,7 +43,11 @@ std::vector<PollOption> pollOptionsOf(const base::Value& record) {
 }
 
 base::Value votedPollRecord(const base::Value& record, const std::string& pollId, const std::string& optionId) {
-    base::Dictionary copy = record.isDictionary() ? *record.asDictionary() : base::Dictionary{};
+    return votedPollRecord(dictionaryOrEmpty(record), pollId, optionId);
+}
+
+base::Value votedPollRecord(const base::Dictionary& record, const std::string& pollId, const std::string& optionId) {
+    base::Dictionary copy = record;
     copy.set("voteidlist", base::Value(base::Array{base::Value(pollId)}));
     copy.set("state", base::Value(2));
     base::Array items = arrayObjectForKey(record, "voteitem");

@@ -22,15 +22,21 @@ struct PollOption {
 PollState pollStateOf(const base::Value& record);
 // The first element of "voteidlist": the poll's own id in a one-poll record,
 // the first poll's in the all-polls record. Empty when there is none.
-std::string pollIdOf(const base::Value& record);
+std::string pollIdOf(const base::Dictionary& record);
 // Every id of "voteidlist", in page order, as text.
-std::vector<std::string> pollIdsOf(const base::Value& record);
+std::vector<std::string> pollIdsOf(const base::Dictionary& record);
 // The options of "voteitem", in order.
+std::vector<PollOption> pollOptionsOf(const base::Dictionary& record);
+// The same of a record as it came: one of another kind has no ids and no
+// options.
+std::string pollIdOf(const base::Value& record);
+std::vector<std::string> pollIdsOf(const base::Value& record);
 std::vector<PollOption> pollOptionsOf(const base::Value& record);
 
 // The record the cache keeps after a counted vote: a separate copy with
 // "voteidlist" = [pollId], "state" = 2 and the chosen option's "num" raised
 // by one (as text). Options whose id is not the chosen one are unchanged.
+base::Value votedPollRecord(const base::Dictionary& record, const std::string& pollId, const std::string& optionId);
 base::Value votedPollRecord(const base::Value& record, const std::string& pollId, const std::string& optionId);
 
 // The counts of the result rows: each option's "num", the option whose id

@@ -126,7 +126,7 @@ void VoteidShowResultView::setVoteidDic(const base::Value& record, long /*showTa
         sateLable_->setText("");
         clearPanels();
     }
-    dataDic_ = record;
+    dataDic_ = dictionaryOrEmpty(record);
     hasRecord_ = true;
     questLable_->setText(stringObjectForKey(record, "question"));
     dateLable_->setText(stringObjectForKey(record, "date"));

@@ -82,7 +82,7 @@ public:
     void destroyTimer03() { destroyTimer(2); }
 
     const std::string& state001() const { return state001_; }
-    const base::Value& dataDic() const { return dataDic_; }
+    const base::Dictionary& dataDic() const { return dataDic_; }
     const std::shared_ptr<ui::View>& postView() const { return postView_; }
     const std::shared_ptr<ui::View>& showView() const { return showView_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
@@ -154,7 +154,7 @@ private:
     void postVoteid(const std::string& optionId);
 
     std::weak_ptr<VoteidShowResultViewDelegate> VoteidShowResultDelegate_;
-    base::Value dataDic_;
+    base::Dictionary dataDic_;
     bool hasRecord_ = false;
     std::string state001_;
     std::shared_ptr<ui::Label> timeLabel_;

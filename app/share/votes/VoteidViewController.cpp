@@ -6,6 +6,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ViewControllerCustom.h"
 #include "app/network/CheckNetwork.h"
+#include "app/network/NullSafe.h"
 #include "app/requests/MoreDataGetSubWayNetWork.h"
 #include "app/share/votes/PollRecord.h"
 #include "app/storage/GlobalStatus.h"
@@ -66,7 +67,7 @@ void VoteidViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::grey255(238));
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
-    firstPageDic_ = base::Value(base::Dictionary{});
+    firstPageDic_ = base::Dictionary{};
     cache_ = std::make_shared<VotidCache>();
     progress_ = sdk::ProgressHUD::create(view()->bounds());
     progress_->setLabelText(kit::kLoadingText);
@@ -206,7 +207,7 @@ void VoteidViewController::registerCardInterfaceFiles() {
 }
 
 void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Value& record) {
-    firstPageDic_ = record;
+    firstPageDic_ = dictionaryOrEmpty(record);
     list_ = pollIdsOf(record);
     if (!list_.empty()) {
         base::Value first = record;

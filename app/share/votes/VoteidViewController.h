@@ -73,7 +73,7 @@ public:
     const std::vector<std::shared_ptr<VoteidShowView>>& pages() const { return pages_; }
     const std::shared_ptr<VoteidShowResultView>& voteidShowResultView() const { return voteidShowResultView_; }
     const std::shared_ptr<ui::ImageView>& errorImageView() const { return errorImageView_; }
-    const base::Value& firstPageDic() const { return firstPageDic_; }
+    const base::Dictionary& firstPageDic() const { return firstPageDic_; }
     std::int32_t currTag() const { return currTag_; }
     const std::shared_ptr<VoteidShowView>& subView() const { return subView_; }
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
@@ -107,7 +107,7 @@ private:
     double statusOffset_ = 0;
     // The first record received; the vote cache and the request helper of
     // the main thread and of the load queue.
-    base::Value firstPageDic_;
+    base::Dictionary firstPageDic_;
     std::shared_ptr<VotidCache> cache_;
     std::shared_ptr<MoreDataGetSubWayNetWork> youhuiMessage_;
     std::shared_ptr<sdk::ProgressHUD> progress_;

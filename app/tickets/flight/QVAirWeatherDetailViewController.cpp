@@ -5,6 +5,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
+#include "app/network/NullSafe.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ServerSettings.h"
 #include "app/tickets/flight/TicketLook.h"
@@ -46,7 +47,7 @@ std::shared_ptr<QVAirWeatherDetailViewController> QVAirWeatherDetailViewControll
     const base::Value* cities = properties.find("cityS");
     if (const base::Array* rows = cities ? cities->asArray() : nullptr) {
         QVJHCityList list;
-        for (const auto& row : *rows) list.push_back(QVJHCityModel::initWithDic(row));
+        for (const auto& row : *rows) list.push_back(QVJHCityModel::initWithDic(dictionaryOrEmpty(row)));
         screen->setCityS(std::move(list));
     }
     return screen;

@@ -2,7 +2,7 @@
 
 #include "app/network/NullSafe.h"
 
-std::shared_ptr<QVJHCityModel> QVJHCityModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVJHCityModel> QVJHCityModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVJHCityModel>();
     made->city = stringObjectForKey(dic, "city");
     made->spell = stringObjectForKey(dic, "spell");
@@ -13,7 +13,9 @@ base::Value QVJHCityModel::toRow() const { return base::Value(base::Dictionary{{
 
 QVJHCityList readFlightCities(const base::Value& reply) {
     QVJHCityList cities;
-    for (const auto& element : arrayObjectForKey(reply, "result")) cities.push_back(QVJHCityModel::initWithDic(element));
+    for (const auto& element : arrayObjectForKey(reply, "result")) {
+        cities.push_back(QVJHCityModel::initWithDic(dictionaryOrEmpty(element)));
+    }
     return cities;
 }
 

@@ -16,7 +16,7 @@ public:
 
     // "city" and "spell" of a reply element, each "" when missing or null
     // and its text form otherwise.
-    static std::shared_ptr<QVJHCityModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVJHCityModel> initWithDic(const base::Dictionary& dic);
     // The record as a suggestion row and as a screen property: {"city", "spell"}.
     base::Value toRow() const;
 };

@@ -4,6 +4,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
+#include "app/network/NullSafe.h"
 #include "app/tickets/flight/QVPlaneDetailTableViewCell.h"
 #include "app/tickets/flight/TicketLook.h"
 #include "platform/base/Format.h"
@@ -19,7 +20,7 @@ constexpr double kPillHeight = 15;
 constexpr double kFactIconSize = 16;
 
 std::shared_ptr<QVJHCityModel> cityFromRow(const base::Value* row) {
-    return row ? QVJHCityModel::initWithDic(*row) : nullptr;
+    return row ? QVJHCityModel::initWithDic(dictionaryOrEmpty(*row)) : nullptr;
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ std::shared_ptr<QVPlaneDetailViewController> QVPlaneDetailViewController::fromPr
     const ScreenTable::Properties& properties) {
     auto screen = create();
     const base::Value* flight = properties.find("model");
-    screen->setModel(QVPlaneInfoModel::initWithDic(flight ? *flight : base::Value()));
+    screen->setModel(QVPlaneInfoModel::initWithDic(dictionaryOrEmpty(flight ? *flight : base::Value::null())));
     if (const std::string* day = properties.findString("timerStr")) screen->setTimerStr(*day);
     screen->setStartModel(cityFromRow(properties.find("startModel")));
     screen->setEndModel(cityFromRow(properties.find("endModel")));

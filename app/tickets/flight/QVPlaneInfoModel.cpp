@@ -49,7 +49,7 @@ const FieldList<QVPlaneInfoModel> kFlightFields{{"FlightNO", &QVPlaneInfoModel::
                                                 {"costFare", &QVPlaneInfoModel::costFare},
                                                 {"PriceFare", &QVPlaneInfoModel::PriceFare}};
 
-std::string terminalText(const base::Value& dic, const char* key) {
+std::string terminalText(const base::Dictionary& dic, const char* key) {
     std::string text = stringObjectForKey(dic, key);
     return text == kEmptyListText ? std::string() : text;
 }
@@ -64,34 +64,36 @@ base::Array oneOrMany(const base::Value* value) {
 
 }  // namespace
 
-std::shared_ptr<QVPlaneSpaceModel> QVPlaneSpaceModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVPlaneSpaceModel> QVPlaneSpaceModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVPlaneSpaceModel>();
     tickets::readTextFields(*made, dic, kCabinFields);
-    tickets::readTextFields(*made, base::Value(dictionaryObjectForKey(dic, "FD_Info")), kFareFields);
+    tickets::readTextFields(*made, dictionaryObjectForKey(dic, "FD_Info"), kFareFields);
     return made;
 }
 
-base::Value QVPlaneSpaceModel::toDic() const {
+base::Dictionary QVPlaneSpaceModel::toDic() const {
     base::Dictionary dic = tickets::writeTextFields(*this, kCabinFields);
     dic.set("FD_Info", tickets::writeTextFields(*this, kFareFields));
-    return base::Value(std::move(dic));
+    return dic;
 }
 
-std::shared_ptr<QVPlaneInfoModel> QVPlaneInfoModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVPlaneInfoModel> QVPlaneInfoModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVPlaneInfoModel>();
     tickets::readTextFields(*made, dic, kFlightFields);
     made->OrgAirportTerminal = terminalText(dic, "OrgAirportTerminal");
     made->DstAirportTerminal = terminalText(dic, "DstAirportTerminal");
-    const base::Value* cabins = dic.asDictionary() ? dic.find("Cabin") : nullptr;
+    const base::Value* cabins = dic.find("Cabin");
     // A "Cabin" given as a list (empty in practice) means no cabins.
     if (cabins && !cabins->asArray()) {
         const base::Value* each = cabins->asDictionary() ? cabins->find("IBE_Cabin") : nullptr;
-        for (const auto& cabin : oneOrMany(each)) made->Cabin.push_back(QVPlaneSpaceModel::initWithDic(cabin));
+        for (const auto& cabin : oneOrMany(each)) {
+            made->Cabin.push_back(QVPlaneSpaceModel::initWithDic(dictionaryOrEmpty(cabin)));
+        }
     }
     return made;
 }
 
-base::Value QVPlaneInfoModel::toDic() const {
+base::Dictionary QVPlaneInfoModel::toDic() const {
     base::Dictionary dic = tickets::writeTextFields(*this, kFlightFields);
     base::Array cabins;
     for (const auto& cabin : Cabin) cabins.push_back(cabin->toDic());
@@ -101,7 +103,7 @@ base::Value QVPlaneInfoModel::toDic() const {
     } else {
         dic.set("Cabin", base::Value(base::Dictionary{{"IBE_Cabin", base::Value(std::move(cabins))}}));
     }
-    return base::Value(std::move(dic));
+    return dic;
 }
 
 long long QVPlaneInfoModel::integerValue(const std::string& text) { return base::Value(text).integerValue(); }
@@ -111,7 +113,8 @@ std::vector<std::shared_ptr<QVPlaneInfoModel>> readPricedFlights(const base::Val
     const base::Value* result = reply.asDictionary() ? reply.find("result") : nullptr;
     if (!result || !result->asDictionary()) return flights;
     for (const auto& element : oneOrMany(result->find("AVResult"))) {
-        const base::Value flight(dictionaryObjectForKey(dictionaryObjectForKey(element, "IBE_Flights"), "IBE_Flight"));
+        const base::Dictionary flight =
+            dictionaryObjectForKey(dictionaryObjectForKey(element, "IBE_Flights"), "IBE_Flight");
         auto record = QVPlaneInfoModel::initWithDic(flight);
         if (QVPlaneInfoModel::integerValue(record->PriceFare) > 0) flights.push_back(std::move(record));
     }

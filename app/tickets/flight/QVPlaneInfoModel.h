@@ -23,10 +23,10 @@ public:
     std::string Cost;
     std::string basicCabinType;
 
-    static std::shared_ptr<QVPlaneSpaceModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVPlaneSpaceModel> initWithDic(const base::Dictionary& dic);
     // The cabin as an "IBE_Cabin" object again: initWithDic of it gives the
     // same record.
-    base::Value toDic() const;
+    base::Dictionary toDic() const;
 };
 
 class QVPlaneInfoModel {
@@ -60,11 +60,11 @@ public:
     std::vector<std::string> depTimeModify;
     std::vector<std::string> arrTimeModify;
 
-    static std::shared_ptr<QVPlaneInfoModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVPlaneInfoModel> initWithDic(const base::Dictionary& dic);
     // The flight as an "IBE_Flight" object again, its cabins included:
     // initWithDic of it gives the same record. The results hand it to the
     // flight detail as a screen property.
-    base::Value toDic() const;
+    base::Dictionary toDic() const;
     // The integer value of a fare or time text (its leading number, 0 for
     // none).
     static long long integerValue(const std::string& text);

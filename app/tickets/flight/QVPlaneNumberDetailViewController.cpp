@@ -5,6 +5,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
+#include "app/network/NullSafe.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ServerSettings.h"
 #include "app/tickets/flight/QVPlaneNumberTableViewCells.h"
@@ -101,7 +102,8 @@ void QVPlaneNumberDetailViewController::getPlaneNumberRequest() {
                        const QVHTTPRequestOperation::ResponseObject& reply) {
                         const base::Value* result =
                             reply && reply->asDictionary() ? reply->find("result") : nullptr;
-                        self.planeNumberModel_ = QVPlaneNumberModel::initWithDic(result ? *result : base::Value());
+                        self.planeNumberModel_ =
+                            QVPlaneNumberModel::initWithDic(dictionaryOrEmpty(result ? *result : base::Value::null()));
                         self.planeNumBT_->reloadData();
                     }),
         // A failed lookup keeps the captions with empty values, no message.

@@ -54,10 +54,11 @@ const TicketFields kSegmentFields{
 
 }  // namespace
 
-std::shared_ptr<QVPlaneNumberModel> QVPlaneNumberModel::initWithDic(const base::Value& result) {
+std::shared_ptr<QVPlaneNumberModel> QVPlaneNumberModel::initWithDic(const base::Dictionary& result) {
     auto made = std::make_shared<QVPlaneNumberModel>();
     tickets::readTextFields(*made, result, kTicketFields);
-    const base::Value segment(dictionaryObjectForKey(dictionaryObjectForKey(result, "segmentGroup"), "IBE_DETR_TKT_Segment"));
+    const base::Dictionary segment =
+        dictionaryObjectForKey(dictionaryObjectForKey(result, "segmentGroup"), "IBE_DETR_TKT_Segment");
     tickets::readTextFields(*made, segment, kSegmentFields);
     return made;
 }

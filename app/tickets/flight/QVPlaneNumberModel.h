@@ -19,6 +19,6 @@ public:
     std::string flightNo, arrAirportCode, baggageWeight, cabin, depAirportCode, depTime, pnrNo, ticketStatus, airline,
         segmentStatus, type, baggagePiece, endValidityDate, startValidityDate, isFPC;
 
-    // From the reply's "result" object; anything else gives every field "".
-    static std::shared_ptr<QVPlaneNumberModel> initWithDic(const base::Value& result);
+    // From the reply's "result" object; a key it lacks gives its field "".
+    static std::shared_ptr<QVPlaneNumberModel> initWithDic(const base::Dictionary& result);
 };

@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/network/NullSafe.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ServerSettings.h"
 #include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
@@ -64,10 +65,10 @@ void QVPlaneQueryViewController::createFields(const ui::Rect& departureSlot, con
     endStationV_ = makeField(arrivalSlot, "arrivalField", "", "终点站");
     const std::weak_ptr<QVPlaneQueryViewController> weak = sharedFromThis<QVPlaneQueryViewController>();
     startStationV_->setJHCity(base::guard(weak, [](QVPlaneQueryViewController& self, const base::Value& row) {
-        self.startCityModel_ = QVJHCityModel::initWithDic(row);
+        self.startCityModel_ = QVJHCityModel::initWithDic(dictionaryOrEmpty(row));
     }));
     endStationV_->setJHCity(base::guard(weak, [](QVPlaneQueryViewController& self, const base::Value& row) {
-        self.endCityModel_ = QVJHCityModel::initWithDic(row);
+        self.endCityModel_ = QVJHCityModel::initWithDic(dictionaryOrEmpty(row));
     }));
 }
 

@@ -20,7 +20,7 @@ const tickets::TextFields<QVWeatherModel> kWeatherDayFields{
 
 }  // namespace
 
-std::shared_ptr<QVWeatherModel> QVWeatherModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVWeatherModel> QVWeatherModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVWeatherModel>();
     tickets::readTextFields(*made, dic, kWeatherDayFields);
     return made;
@@ -28,6 +28,8 @@ std::shared_ptr<QVWeatherModel> QVWeatherModel::initWithDic(const base::Value& d
 
 std::vector<std::shared_ptr<QVWeatherModel>> readWeatherDays(const base::Value& reply) {
     std::vector<std::shared_ptr<QVWeatherModel>> days;
-    for (const auto& element : arrayObjectForKey(reply, "result")) days.push_back(QVWeatherModel::initWithDic(element));
+    for (const auto& element : arrayObjectForKey(reply, "result")) {
+        days.push_back(QVWeatherModel::initWithDic(dictionaryOrEmpty(element)));
+    }
     return days;
 }

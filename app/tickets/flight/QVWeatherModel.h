@@ -16,7 +16,7 @@ public:
     std::string city, date, daystatus, nightstatus, daydirection, nightdirection, daypower, nightpower, heighttemp,
         lowtemp;
 
-    static std::shared_ptr<QVWeatherModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVWeatherModel> initWithDic(const base::Dictionary& dic);
 };
 
 // The days of the reply's "result" array, in reply order; none for an

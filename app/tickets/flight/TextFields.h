@@ -18,7 +18,7 @@ template <class Record>
 using TextFields = std::initializer_list<std::pair<const char*, std::string Record::*>>;
 
 template <class Record>
-void readTextFields(Record& record, const base::Value& dic, TextFields<Record> fields) {
+void readTextFields(Record& record, const base::Dictionary& dic, TextFields<Record> fields) {
     for (const auto& [key, member] : fields) record.*member = stringObjectForKey(dic, key);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/kit/frame/KTGeneralControl.h"
+#include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
 #include "app/tickets/ship/QVPassengerTableViewCell.h"
@@ -257,7 +258,7 @@ void QVShipSpaceOrderViewController::openPayment(const base::Value& order) {
     auto payment = QVShipPassageOrderViewController::create();
     payment->setStartCityStr(startCityStr_);
     payment->setEndCityStr(endCityStr_);
-    payment->setModel(QVShipOrderModel::initWithDic(order));
+    payment->setModel(QVShipOrderModel::initWithDic(dictionaryOrEmpty(order)));
     payment->setCustomeModel(customeModel_);
     payment->setShipInfoModel(model_);
     pushScreen(payment);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/network/NullSafe.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/tickets/flight/QVPlaneDetailTableViewCell.h"
 #include "app/tickets/flight/QVPlaneDetailViewController.h"
@@ -23,7 +24,7 @@ protected:
     std::shared_ptr<QVPlaneDetailViewController> openDetail(const std::string& flightJson,
                                                             const std::string& day = "2026年12月20日") {
         auto screen = QVPlaneDetailViewController::create();
-        screen->setModel(QVPlaneInfoModel::initWithDic(*base::json::parse(flightJson)));
+        screen->setModel(QVPlaneInfoModel::initWithDic(dictionaryOrEmpty(*base::json::parse(flightJson))));
         screen->setTimerStr(day);
         showInNavigation(screen);
         return screen;
@@ -150,7 +151,7 @@ TEST_F(FlightDetailTest, ATappedFlightOfTheListPushesItsOwnDetail) {
 }
 
 TEST(FlightRecords, AFlightWrittenBackReadsAsTheSameRecord) {
-    const auto flight = QVPlaneInfoModel::initWithDic(*base::json::parse(kEarlyFlight));
+    const auto flight = QVPlaneInfoModel::initWithDic(dictionaryOrEmpty(*base::json::parse(kEarlyFlight)));
     const auto again = QVPlaneInfoModel::initWithDic(flight->toDic());
     EXPECT_EQ(again->FlightNO, "MU5532");
     EXPECT_EQ(again->DstAirportTerminal, "");

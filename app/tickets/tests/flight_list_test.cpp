@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/network/NullSafe.h"
 #include "app/tickets/flight/QVPlaneDetailViewController.h"
 #include "app/tickets/flight/QVPlaneInfoModel.h"
 #include "app/tickets/flight/QVPlaneResultTableViewCell.h"
@@ -161,7 +162,7 @@ TEST(FlightRecords, MissingNullAndNumberFieldsReadAsText) {
     const auto reply = base::json::parse(R"({"FlightNO":null,"PriceFare":880,"DstAirportTerminal":["T1"],
                                            "PunctualityRate":{"rate":"90%"}})");
     ASSERT_TRUE(reply);
-    auto flight = QVPlaneInfoModel::initWithDic(*reply);
+    auto flight = QVPlaneInfoModel::initWithDic(dictionaryOrEmpty(*reply));
     EXPECT_EQ(flight->FlightNO, "");
     EXPECT_EQ(flight->depTime, "");
     EXPECT_EQ(flight->PriceFare, "880");

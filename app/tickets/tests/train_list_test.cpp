@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/kit/lists/EmptyControl.h"
+#include "app/network/NullSafe.h"
 #include "app/tickets/train/QVSearchTrainModel.h"
 #include "app/tickets/train/QVTrainSearchModel.h"
 #include "app/tickets/train/QVTrainSearchTableViewCell.h"
@@ -46,7 +47,7 @@ protected:
 std::shared_ptr<QVSearchTrainModel> train(const std::string& json) {
     auto parsed = base::json::parse(json);
     EXPECT_TRUE(parsed) << json;
-    return QVSearchTrainModel::initWithDic(parsed.value_or(base::Value()));
+    return QVSearchTrainModel::initWithDic(dictionaryOrEmpty(parsed.value_or(base::Value())));
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ TEST(TrainRecordTest, TheShorterRecordTakesTheTextOfEachKeyAndNothingForMissingO
         R"({"trainOpp":"G7502","train_typename":"高铁","start_staion":"杭州东","end_station":"宁波",)"
         R"("leave_time":"08:05","arrived_time":null,"mileage":155})");
     ASSERT_TRUE(parsed);
-    const auto record = QVTrainSearchModel::initWithDic(*parsed);
+    const auto record = QVTrainSearchModel::initWithDic(dictionaryOrEmpty(*parsed));
     EXPECT_EQ(record->trainOpp, "G7502");
     EXPECT_EQ(record->train_typename, "高铁");
     EXPECT_EQ(record->start_staion, "杭州东");
@@ -64,7 +65,7 @@ TEST(TrainRecordTest, TheShorterRecordTakesTheTextOfEachKeyAndNothingForMissingO
     EXPECT_EQ(record->leave_time, "08:05");
     EXPECT_EQ(record->arrived_time, "");
     EXPECT_EQ(record->mileage, "155");
-    EXPECT_EQ(QVTrainSearchModel::initWithDic(base::Value())->trainOpp, "");
+    EXPECT_EQ(QVTrainSearchModel::initWithDic(dictionaryOrEmpty(base::Value()))->trainOpp, "");
 }
 
 TEST_F(TrainListTest, TheQuerySendsTheGeneralKeyTheTextsAndTheDay) {

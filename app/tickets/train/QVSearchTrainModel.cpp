@@ -47,7 +47,7 @@ bool hasTickets(const std::string& value) { return value != "--" && !value.empty
 
 }  // namespace
 
-std::shared_ptr<QVSearchTrainModel> QVSearchTrainModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVSearchTrainModel> QVSearchTrainModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVSearchTrainModel>();
     for (const auto& [key, member] : kFields) (*made).*member = stringObjectForKey(dic, key);
     return made;

@@ -21,7 +21,7 @@ public:
     // Tickets left per seat class.
     std::string gr_num, qt_num, rw_num, rz_num, tz_num, wz_num, yw_num, yz_num, ze_num, zy_num, swz_num;
 
-    static std::shared_ptr<QVSearchTrainModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVSearchTrainModel> initWithDic(const base::Dictionary& dic);
 
     // The seat classes with tickets in the fixed order of the row, each as
     // its text ("硬座(12)"); a class counts unless its value is "--", "" or

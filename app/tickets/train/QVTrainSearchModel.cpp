@@ -17,7 +17,7 @@ constexpr std::pair<const char*, Field> kFields[] = {
 
 }  // namespace
 
-std::shared_ptr<QVTrainSearchModel> QVTrainSearchModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVTrainSearchModel> QVTrainSearchModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVTrainSearchModel>();
     for (const auto& [key, member] : kFields) (*made).*member = stringObjectForKey(dic, key);
     return made;

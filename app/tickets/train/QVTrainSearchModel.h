@@ -18,5 +18,5 @@ public:
     std::string leave_time, arrived_time;
     std::string mileage;
 
-    static std::shared_ptr<QVTrainSearchModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVTrainSearchModel> initWithDic(const base::Dictionary& dic);
 };

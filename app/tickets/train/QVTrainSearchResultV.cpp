@@ -55,7 +55,9 @@ void QVTrainSearchResultV::showTrains(const base::Value& reply) {
         return;
     }
     Trains rows;
-    for (const auto& element : arrayObjectForKey(reply, "result")) rows.push_back(QVSearchTrainModel::initWithDic(element));
+    for (const auto& element : arrayObjectForKey(reply, "result")) {
+        rows.push_back(QVSearchTrainModel::initWithDic(dictionaryOrEmpty(element)));
+    }
     setBaseListArr(std::move(rows));
     baseTable()->reloadData();
 }

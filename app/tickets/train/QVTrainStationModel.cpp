@@ -23,7 +23,7 @@ const tickets::TextFields<QVTrainStationModel> kOutletFields{
 
 }  // namespace
 
-std::shared_ptr<QVTrainStationModel> QVTrainStationModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVTrainStationModel> QVTrainStationModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVTrainStationModel>();
     tickets::readTextFields(*made, dic, kOutletFields);
     return made;
@@ -37,6 +37,8 @@ std::string QVTrainStationModel::openingHours() const {
 
 std::vector<std::shared_ptr<QVTrainStationModel>> readTrainStations(const base::Value& reply) {
     std::vector<std::shared_ptr<QVTrainStationModel>> outlets;
-    for (const auto& element : arrayObjectForKey(reply, "result")) outlets.push_back(QVTrainStationModel::initWithDic(element));
+    for (const auto& element : arrayObjectForKey(reply, "result")) {
+        outlets.push_back(QVTrainStationModel::initWithDic(dictionaryOrEmpty(element)));
+    }
     return outlets;
 }

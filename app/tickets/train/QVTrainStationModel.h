@@ -16,7 +16,7 @@ public:
     std::string province, city, county, agency_name, address, phone_no, start_time_am, stop_time_am, start_time_pm,
         stop_time_pm;
 
-    static std::shared_ptr<QVTrainStationModel> initWithDic(const base::Value& dic);
+    static std::shared_ptr<QVTrainStationModel> initWithDic(const base::Dictionary& dic);
     // "08:30-11:30,13:30-17:00" from the four times.
     std::string openingHours() const;
 };

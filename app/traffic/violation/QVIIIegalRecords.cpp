@@ -17,11 +17,14 @@ void QVIIIegalCityModel::describeFields(ModelFieldList<QVIIIegalCityModel>& f) {
 }
 
 std::shared_ptr<QVIIIegalCityModel> QVIIIegalCityModel::withReply(const base::Value& element) {
-    if (!element.asDictionary()) return nullptr;
-    return belvoElementWithDic<QVIIIegalCityModel>(&element);
+    const base::Dictionary* dic = element.asDictionary();
+    if (!dic) return nullptr;
+    auto made = create();
+    made->initWithDic(*dic);
+    return made;
 }
 
-std::shared_ptr<QVIIIegalProvinceModel> QVIIIegalProvinceModel::initWithDic(const base::Value& dic) {
+std::shared_ptr<QVIIIegalProvinceModel> QVIIIegalProvinceModel::initWithDic(const base::Dictionary& dic) {
     auto made = std::make_shared<QVIIIegalProvinceModel>();
     made->province = stringObjectForKey(dic, "province");
     made->province_code = stringObjectForKey(dic, "province_code");
@@ -41,23 +44,22 @@ void QVIIIegalModel::describeFields(ModelFieldList<QVIIIegalModel>& f) {
     f.field("money", &QVIIIegalModel::money);
 }
 
-bool QVIIIegalModel::initWithDic(const base::Value* dic) {
-    if (dic == nullptr) return true;
-    const base::Dictionary* reply = dic->asDictionary();
-    if (reply == nullptr) return false;
-    hphm = stringObjectForKey(*reply, "hphm");
-    date = stringObjectForKey(*reply, "date");
-    area = stringObjectForKey(*reply, "area");
-    act = stringObjectForKey(*reply, "act");
-    handled = stringObjectForKey(*reply, "handled");
-    fen = stringObjectForKey(*reply, "fen");
-    money = stringObjectForKey(*reply, "money");
-    return true;
+void QVIIIegalModel::initWithDic(const base::Dictionary& dic) {
+    hphm = stringObjectForKey(dic, "hphm");
+    date = stringObjectForKey(dic, "date");
+    area = stringObjectForKey(dic, "area");
+    act = stringObjectForKey(dic, "act");
+    handled = stringObjectForKey(dic, "handled");
+    fen = stringObjectForKey(dic, "fen");
+    money = stringObjectForKey(dic, "money");
 }
 
 std::shared_ptr<QVIIIegalModel> QVIIIegalModel::withReply(const base::Value& element) {
-    if (!element.asDictionary()) return nullptr;
-    return belvoElementWithDic<QVIIIegalModel>(&element);
+    const base::Dictionary* dic = element.asDictionary();
+    if (!dic) return nullptr;
+    auto made = create();
+    made->initWithDic(*dic);
+    return made;
 }
 
 namespace {
@@ -81,7 +83,8 @@ QVIIIegalCityList readViolationCityList(const base::Value& reply, const std::str
     if (!result) return list;
     for (std::size_t i = 0; i < result->size(); ++i) {
         const auto& entry = result->entryAt(i);
-        auto province = QVIIIegalProvinceModel::initWithDic(entry.value);
+        // A province that is no object reads as one with no name and no cities.
+        auto province = QVIIIegalProvinceModel::initWithDic(dictionaryOrEmpty(entry.value));
         if (entry.key == provinceKey) {
             for (const auto& city : province->citys) {
                 if (city->city_name == cityName) list.serviceCity = city;

@@ -29,6 +29,8 @@ public:
     std::string registno;
 
     static void describeFields(ModelFieldList<QVIIIegalCityModel>& f);
+    // Fills the fields from one city object.
+    void initWithDic(const base::Dictionary& dic) { fillFromReply(dic); }
     // A record from one element of "citys"; nothing when it is no dictionary.
     static std::shared_ptr<QVIIIegalCityModel> withReply(const base::Value& element);
 
@@ -43,9 +45,8 @@ public:
     std::string province_code;
     std::vector<std::shared_ptr<QVIIIegalCityModel>> citys;
 
-    // From one province object; a value that is no dictionary gives a
-    // province with no name and no cities.
-    static std::shared_ptr<QVIIIegalProvinceModel> initWithDic(const base::Value& dic);
+    // From one province object.
+    static std::shared_ptr<QVIIIegalProvinceModel> initWithDic(const base::Dictionary& dic);
 };
 
 // One violation of a query's "lists".
@@ -64,9 +65,9 @@ public:
     static void describeFields(ModelFieldList<QVIIIegalModel>& f);
     // Fills every field but isSelect with the text getter
     // (stringObjectForKey): a number as its decimal text, a missing key or
-    // null as "", any other value as its text form. False (the record is
-    // dropped) when `dic` is present but no dictionary.
-    bool initWithDic(const base::Value* dic);
+    // null as "", any other value as its text form.
+    void initWithDic(const base::Dictionary& dic);
+    // A record from one element of "lists"; nothing when it is no dictionary.
     static std::shared_ptr<QVIIIegalModel> withReply(const base::Value& element);
 
     bool isExpanded() const { return isSelect != "0"; }

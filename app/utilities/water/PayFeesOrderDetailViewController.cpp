@@ -11,7 +11,7 @@ std::shared_ptr<PayFeesOrderDetailViewController> PayFeesOrderDetailViewControll
     return std::shared_ptr<PayFeesOrderDetailViewController>(new PayFeesOrderDetailViewController());
 }
 
-void PayFeesOrderDetailViewController::setDataDic(base::Value record) {
+void PayFeesOrderDetailViewController::setDataDic(base::Dictionary record) {
     dataDic_ = std::move(record);
     const base::Array* lines = dataDic_.findArray("detail");
     dataArray_ = lines ? *lines : base::Array{};

@@ -21,8 +21,8 @@ public:
     std::string className() const override { return "PayFeesOrderDetailViewController"; }
 
     // The payment record; set before the screen shows.
-    void setDataDic(base::Value record);
-    const base::Value& dataDic() const { return dataDic_; }
+    void setDataDic(base::Dictionary record);
+    const base::Dictionary& dataDic() const { return dataDic_; }
     const base::Array& dataArray() const { return dataArray_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     // The note below the table.
@@ -43,7 +43,7 @@ public:
 private:
     PayFeesOrderDetailViewController() = default;
 
-    base::Value dataDic_;
+    base::Dictionary dataDic_;
     base::Array dataArray_;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::View> footView_;

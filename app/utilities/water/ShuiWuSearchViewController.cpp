@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/network/NullSafe.h"
 #include "app/utilities/water/PayFeesOrderDetailViewController.h"
 #include "app/utilities/water/ShuiWuLogViewController.h"
 #include "app/utilities/water/WaterBillPages.h"
@@ -122,7 +123,7 @@ void ShuiWuSearchViewController::ToUpdateData(const std::string& account) {
 
 void ShuiWuSearchViewController::ToPushFeesOrderDetailView(const base::Value& payment) {
     auto detail = PayFeesOrderDetailViewController::create();
-    detail->setDataDic(payment);
+    detail->setDataDic(dictionaryOrEmpty(payment));
     presentViewController(detail, ui::Animated::Yes);
 }
 

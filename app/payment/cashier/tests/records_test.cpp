@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/network/NullSafe.h"
 #include "app/payment/cashier/LMPayRecords.h"
 #include "app/payment/cashier/LMPayViewController.h"
 #include "platform/base/Digest.h"
@@ -25,17 +26,18 @@ TEST(LMPayOrderTest, AmountsInFenShowAsYuanWithoutTrailingZerosOrLostCents) {
     for (const auto& c : cases) {
         const auto token = base::json::parse(std::string(R"({"order_title":"电影票","total_amount":)") + c.json + "}");
         ASSERT_TRUE(token) << c.json;
-        const auto order = LMPayOrder::createWithDictionary(*token);
+        const auto order = LMPayOrder::createWithDictionary(dictionaryOrEmpty(*token));
         EXPECT_EQ(order.money, c.money) << c.json;
         EXPECT_EQ(order.title, "电影票");
     }
     for (const char* title : {"12", "[\"电影票\"]", "{\"name\":\"电影票\"}", "null"}) {
         const auto token = base::json::parse(std::string(R"({"total_amount":250,"order_title":)") + title + "}");
         ASSERT_TRUE(token) << title;
-        EXPECT_EQ(LMPayOrder::createWithDictionary(*token).title, "") << "a title that is no text: " << title;
+        EXPECT_EQ(LMPayOrder::createWithDictionary(dictionaryOrEmpty(*token)).title, "")
+            << "a title that is no text: " << title;
     }
-    EXPECT_EQ(LMPayOrder::createWithDictionary(base::Value(base::Dictionary{})).money, "0");
-    EXPECT_EQ(LMPayOrder::createWithDictionary(base::Value("not a dictionary")).money, "0");
+    EXPECT_EQ(LMPayOrder::createWithDictionary(base::Dictionary{}).money, "0");
+    EXPECT_EQ(LMPayOrder::createWithDictionary(dictionaryOrEmpty(base::Value("not a dictionary"))).money, "0");
 }
 
 TEST(LMPayOrderTest, ThePlainInitialiserKeepsTheAmountAsItStands) {

@@ -29,9 +29,9 @@ const ship_records::Field<OrderPassenger> kOrderPassengerFields[] = {
 
 }  // namespace
 
-std::shared_ptr<QVPassagerInfoModel> QVPassagerInfoModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVPassagerInfoModel> QVPassagerInfoModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVPassagerInfoModel>();
-    ship_records::readFields(*record, element, kPassengerFields);
+    ship_records::readFields(*record, dic, kPassengerFields);
     return record;
 }
 
@@ -39,9 +39,9 @@ std::vector<std::shared_ptr<QVPassagerInfoModel>> QVPassagerInfoModel::listFrom(
     return ship_records::listFrom<QVPassagerInfoModel>(array);
 }
 
-std::shared_ptr<QVGetTicketPeopleModel> QVGetTicketPeopleModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVGetTicketPeopleModel> QVGetTicketPeopleModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVGetTicketPeopleModel>();
-    ship_records::readFields(*record, element, kCollectorFields);
+    ship_records::readFields(*record, dic, kCollectorFields);
     return record;
 }
 
@@ -49,8 +49,8 @@ std::vector<std::shared_ptr<QVGetTicketPeopleModel>> QVGetTicketPeopleModel::lis
     return ship_records::listFrom<QVGetTicketPeopleModel>(array);
 }
 
-std::shared_ptr<QVShipPassagerModel> QVShipPassagerModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVShipPassagerModel> QVShipPassagerModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVShipPassagerModel>();
-    ship_records::readFields(*record, element, kOrderPassengerFields);
+    ship_records::readFields(*record, dic, kOrderPassengerFields);
     return record;
 }

@@ -21,7 +21,7 @@ struct QVPassagerInfoModel {
     std::string PASSENGERID;
     std::string flag = "0";
 
-    static std::shared_ptr<QVPassagerInfoModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVPassagerInfoModel> initWithDic(const base::Dictionary& dic);
     static std::vector<std::shared_ptr<QVPassagerInfoModel>> listFrom(const base::Value* array);
 };
 
@@ -33,7 +33,7 @@ struct QVGetTicketPeopleModel {
     std::string BOOKINGID;
     std::string flag = "0";
 
-    static std::shared_ptr<QVGetTicketPeopleModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVGetTicketPeopleModel> initWithDic(const base::Dictionary& dic);
     static std::vector<std::shared_ptr<QVGetTicketPeopleModel>> listFrom(const base::Value* array);
 };
 
@@ -41,12 +41,14 @@ struct QVShipPassagerModel {
     std::string PASSENGER_NAME;
     std::string PERSON_CARD_ID;
 
-    static std::shared_ptr<QVShipPassagerModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVShipPassagerModel> initWithDic(const base::Dictionary& dic);
 };
 
 struct QVPassagerModel {
     std::string nameStr;
     std::string idNumStr;
 
-    static std::shared_ptr<QVPassagerModel> initWithDic(const base::Value&) { return std::make_shared<QVPassagerModel>(); }
+    static std::shared_ptr<QVPassagerModel> initWithDic(const base::Dictionary&) {
+        return std::make_shared<QVPassagerModel>();
+    }
 };

@@ -22,9 +22,9 @@ const ship_records::Field<Car> kCarFields[] = {
 
 }  // namespace
 
-std::shared_ptr<QVShipCustomerModel> QVShipCustomerModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVShipCustomerModel> QVShipCustomerModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVShipCustomerModel>();
-    ship_records::readFields(*record, element, kGradeFields);
+    ship_records::readFields(*record, dic, kGradeFields);
     return record;
 }
 
@@ -33,9 +33,9 @@ std::vector<std::shared_ptr<QVShipCustomerModel>> QVShipCustomerModel::listFrom(
     return ship_records::listFrom<QVShipCustomerModel>(array);
 }
 
-std::shared_ptr<QVShipCarModel> QVShipCarModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVShipCarModel> QVShipCarModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVShipCarModel>();
-    ship_records::readFields(*record, element, kCarFields);
+    ship_records::readFields(*record, dic, kCarFields);
     return record;
 }
 

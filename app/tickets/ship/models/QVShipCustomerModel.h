@@ -22,7 +22,7 @@ struct QVShipCustomerModel {
     std::string HALF_PRICE;
     std::string CHILD_PRICE;
 
-    static std::shared_ptr<QVShipCustomerModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVShipCustomerModel> initWithDic(const base::Dictionary& dic);
     static std::vector<std::shared_ptr<QVShipCustomerModel>> listFrom(const base::Value* array);
 };
 
@@ -34,5 +34,5 @@ struct QVShipCarModel {
     std::string PLAN_CAR_PRICE_ID;
     std::string ORI_PRICE;
 
-    static std::shared_ptr<QVShipCarModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVShipCarModel> initWithDic(const base::Dictionary& dic);
 };

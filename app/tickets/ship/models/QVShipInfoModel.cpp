@@ -12,9 +12,9 @@ const ship_records::Field<QVShipInfoModel> kSailingFields[] = {
 
 }  // namespace
 
-std::shared_ptr<QVShipInfoModel> QVShipInfoModel::initWithDic(const base::Value& element) {
+std::shared_ptr<QVShipInfoModel> QVShipInfoModel::initWithDic(const base::Dictionary& dic) {
     auto record = std::make_shared<QVShipInfoModel>();
-    ship_records::readFields(*record, element, kSailingFields);
+    ship_records::readFields(*record, dic, kSailingFields);
     return record;
 }
 

@@ -18,7 +18,7 @@ struct QVShipInfoModel {
     std::string BERTH_NAME;
     std::string PLAN_ID;
 
-    static std::shared_ptr<QVShipInfoModel> initWithDic(const base::Value& element);
+    static std::shared_ptr<QVShipInfoModel> initWithDic(const base::Dictionary& dic);
     // One record per element of the array, in order (none when it is not one).
     static std::vector<std::shared_ptr<QVShipInfoModel>> listFrom(const base::Value* array);
 };

@@ -31,11 +31,10 @@ const BillStateField kBillStateFields[] = {
 
 }  // namespace
 
-std::shared_ptr<QVShipOrderModel> QVShipOrderModel::initWithDic(const base::Value& order) {
+std::shared_ptr<QVShipOrderModel> QVShipOrderModel::initWithDic(const base::Dictionary& order) {
     auto record = std::make_shared<QVShipOrderModel>();
     ship_records::readFields(*record, order, kOrderFields);
-    const base::Value* billState = order.find("BILLSTATE");
-    if (billState && billState->asDictionary()) {
+    if (const base::Dictionary* billState = order.findDictionary("BILLSTATE")) {
         for (const auto& field : kBillStateFields) {
             (*record).*field.member = stringObjectForKey(*billState, field.key);
         }

@@ -54,7 +54,7 @@ struct QVShipOrderModel {
 
     std::vector<std::shared_ptr<QVShipPassagerModel>> passagerListArry;
 
-    static std::shared_ptr<QVShipOrderModel> initWithDic(const base::Value& order);
+    static std::shared_ptr<QVShipOrderModel> initWithDic(const base::Dictionary& order);
     // The order's ticket collector as a collector record.
     std::shared_ptr<QVGetTicketPeopleModel> collector() const;
     // One record per element of the array, in order (none when it is not one).

@@ -20,23 +20,19 @@ struct Field {
 };
 
 template <class Record, std::size_t N>
-void readFields(Record& record, const base::Value& element, const Field<Record> (&fields)[N]) {
-    for (const auto& field : fields) record.*field.member = stringObjectForKey(element, field.key);
-}
-
-template <class Record, std::size_t N>
 void readFields(Record& record, const base::Dictionary& dictionary, const Field<Record> (&fields)[N]) {
     for (const auto& field : fields) record.*field.member = stringObjectForKey(dictionary, field.key);
 }
 
-// One record per element of the array, in order; none when it is missing
-// or not an array.
+// One record per element of the array, in order (an element that is no
+// dictionary reads as an empty one); none when it is missing or not an
+// array.
 template <class Record>
 std::vector<std::shared_ptr<Record>> listFrom(const base::Value* array) {
     std::vector<std::shared_ptr<Record>> records;
     const base::Array* elements = array ? array->asArray() : nullptr;
     if (!elements) return records;
-    for (const auto& element : *elements) records.push_back(Record::initWithDic(element));
+    for (const auto& element : *elements) records.push_back(Record::initWithDic(dictionaryOrEmpty(element)));
     return records;
 }
 

@@ -16,13 +16,13 @@ class ShipCabinsTest : public ShipTest {
 protected:
     std::shared_ptr<QVShipSpaceDetailViewController> openCabins() {
         auto cabins = QVShipSpaceDetailViewController::create();
-        cabins->setModel(QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
+        cabins->setModel(QVShipInfoModel::initWithDic(base::Dictionary{
             {"SHIP_NAME", "海鸥号"},
             {"DEPARTURE_TIME", "2027-03-02 10:30"},
             {"SEAROUTE_ALISE", "宁波"},
             {"BERTH_NAME", "梅山岛"},
             {"PLAN_ID", "SP2027030202"},
-        })));
+        }));
         cabins->setStartCityStr("宁波");
         cabins->setEndCityStr("梅山岛");
         showInShipStack(ui::ViewController::create());

@@ -57,15 +57,15 @@ protected:
         EXPECT_TRUE(loop.runUntil([this] { return !requestsFor(kSailingsPath).empty(); }));
         EXPECT_TRUE(loop.settle());
         auto form = QVShipSpaceOrderViewController::create();
-        form->setModel(QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
+        form->setModel(QVShipInfoModel::initWithDic(base::Dictionary{
             {"SHIP_NAME", "海鸥号"},
             {"DEPARTURE_TIME", "2027-03-02 10:30"},
             {"SEAROUTE_ALISE", "宁波"},
             {"BERTH_NAME", "梅山岛"},
             {"PLAN_ID", kPlanId},
-        })));
-        form->setCustomeModel(QVShipCustomerModel::initWithDic(base::Value(base::Dictionary{
-            {"BUNK_GRADE_NAME", "贵宾舱"}, {"PRICE", fare}, {"BUNK_GRADE_ID", "G1"}, {"ORI_PRICE", "280"}})));
+        }));
+        form->setCustomeModel(QVShipCustomerModel::initWithDic(base::Dictionary{
+            {"BUNK_GRADE_NAME", "贵宾舱"}, {"PRICE", fare}, {"BUNK_GRADE_ID", "G1"}, {"ORI_PRICE", "280"}}));
         form->setStartCityStr("宁波");
         form->setEndCityStr("梅山岛");
         if (!module) showInShipStack(ui::ViewController::create());

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "app/network/NullSafe.h"
 #include "app/tickets/ship/ShipOrderLook.h"
 #include "app/tickets/ship/models/QVShipOrderModel.h"
 #include "platform/base/Json.h"
 
 namespace {
 
-base::Value orderJson(const char* text) { return base::json::parse(text).value_or(base::Value()); }
+base::Dictionary orderJson(const char* text) {
+    return dictionaryOrEmpty(base::json::parse(text).value_or(base::Value()));
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/network/NullSafe.h"
 #include "app/tickets/ship/QVCarInfoTableViewCell.h"
 #include "app/tickets/ship/QVCarOderPayTableViewCell.h"
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
@@ -27,7 +28,8 @@ class ShipOrderSummaryTest : public ShipOrderTest {
 protected:
     std::shared_ptr<QVOrderPayPassagerViewController> openSummary(const std::string& order) {
         auto summary = QVOrderPayPassagerViewController::create();
-        summary->setModel(QVShipOrderModel::initWithDic(base::json::parse(order).value_or(base::Value())));
+        summary->setModel(
+            QVShipOrderModel::initWithDic(dictionaryOrEmpty(base::json::parse(order).value_or(base::Value()))));
         showInShipStack(ui::ViewController::create());
         push(summary);
         return summary;

@@ -200,7 +200,7 @@ TEST_F(ShipVehiclesTest, AHandedOverFareAndATypedPhoneLeaveTheSampleAndEachSubmi
     auto form = openVehicleForm();
     ASSERT_TRUE(form);
     auto fare = QVShipCarModel::initWithDic(
-        base::Value(base::Dictionary{{"STATIST_NAME", "大客车"}, {"PRICE", "1500"}, {"PLAN_CAR_PRICE_ID", "C9"}}));
+        base::Dictionary{{"STATIST_NAME", "大客车"}, {"PRICE", "1500"}, {"PLAN_CAR_PRICE_ID", "C9"}});
     form->setCarModel(fare);
     EXPECT_EQ(form->carModel(), fare);
     form->phoneT()->setText("13800000000");
