@@ -491,14 +491,91 @@ public:
     // An item without a summary.
     std::optional<std::size_t> untitled;
     std::vector<std::size_t> clicked;
+    // The items asked for, and the pages reported, in order.
+    std::vector<std::size_t> asked, willScroll, didScroll;
     std::size_t numberOfCoversInCoverFlowView(CoverFlowView&) override { return count; }
     FlowCover coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        asked.push_back(index);
         FlowCover cover;
         if (index != untitled) cover.flowCoverSummary = "封面" + std::to_string(index);
         return cover;
     }
     void coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) override { clicked.push_back(index); }
+    void coverFlowViewWillScrollToCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        willScroll.push_back(index);
+    }
+    void coverFlowViewDidScrollToCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        didScroll.push_back(index);
+    }
 };
+
+TEST_F(VideoNewsTest, AOnePageMoveRefillsOnlyTheSlotLeavingTheWindowAndReportsTheNewPage) {
+    auto covers = std::make_shared<Covers>();
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    EXPECT_TRUE(carousel->indicatorView()->isAnimating()) << "the spinner turns until a data source is set";
+    carousel->setDataSource(covers);
+    carousel->setDelegate(covers);
+    EXPECT_EQ(carousel->scrollView()->contentSize(), ui::Size(320 * 7, 164));
+    EXPECT_EQ(covers->asked, (std::vector<std::size_t>{0, 1})) << "items -1 to 1 around the first page";
+    const auto slots = carousel->visibleImageViews();
+    ASSERT_EQ(slots.size(), 3u);
+
+    struct Step {
+        std::size_t page;
+        std::size_t entering;  // the one item asked for
+        std::size_t slot;      // where it goes: item modulo 3
+    };
+    const Step steps[] = {{1, 2, 2}, {2, 3, 0}, {3, 4, 1}, {2, 1, 1}, {1, 0, 0}};
+    for (const Step& s : steps) {
+        covers->asked.clear();
+        covers->didScroll.clear();
+        const auto before = carousel->visibleImageViews();
+        carousel->scrollToRowAtIndex(s.page, ui::Animated::No);
+        EXPECT_EQ(covers->asked, std::vector<std::size_t>{s.entering}) << "page " << s.page;
+        EXPECT_EQ(covers->didScroll, std::vector<std::size_t>{s.page}) << "page " << s.page;
+        EXPECT_EQ(carousel->pageControl()->currentPage(), static_cast<long>(s.page));
+        const auto& after = carousel->visibleImageViews();
+        ASSERT_TRUE(after[s.slot]);
+        EXPECT_EQ(itemOf(*after[s.slot]), static_cast<long>(s.entering)) << "page " << s.page;
+        EXPECT_EQ(after[s.slot]->title()->text(), "封面" + std::to_string(s.entering));
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (i != s.slot && before[i]) {
+                EXPECT_EQ(after[i], before[i]) << "slot " << i << " is left alone";
+            }
+        }
+    }
+    // Once made, a slot's page view is reused, never made again.
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (slots[i]) {
+            EXPECT_EQ(carousel->visibleImageViews()[i], slots[i]);
+        }
+    }
+
+    carousel->scrollViewWillBeginDecelerating(*carousel->scrollView());
+    EXPECT_EQ(covers->willScroll, std::vector<std::size_t>{1}) << "the page shown as the drag lets go";
+}
+
+TEST_F(VideoNewsTest, ThePageRisesOnlyAtTheNextPagesStartAndFallsJustBelowItsOwn) {
+    auto covers = std::make_shared<Covers>();
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    carousel->setDataSource(covers);
+    carousel->setDelegate(covers);
+    struct Case {
+        double offset;
+        std::size_t page;
+    };
+    // In single precision 639.99999 is 640 already, the start of page 2.
+    const Case cases[] = {{160, 0},  {319.5, 0}, {320, 1},   {639.5, 1}, {639.99999, 2},
+                          {640, 2},  {639.5, 1}, {320.5, 1}, {319.9, 0}};
+    for (const Case& c : cases) {
+        carousel->scrollView()->setContentOffset(ui::Point(c.offset, 0), ui::Animated::No);
+        EXPECT_EQ(carousel->currIndex(), c.page) << "offset " << c.offset;
+        EXPECT_EQ(carousel->pageControl()->currentPage(), static_cast<long>(c.page)) << "offset " << c.offset;
+    }
+    EXPECT_EQ(covers->didScroll, (std::vector<std::size_t>{1, 2, 1, 0})) << "one report per change of page";
+}
 
 TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps) {
     auto covers = std::make_shared<Covers>();

@@ -125,7 +125,7 @@ void CoverFlowView::didCreate() {
 void CoverFlowView::doInitialize() {
     scrollView_->addGestureRecognizer(
         ui::TapGestureRecognizer::create(sharedFromThis<CoverFlowView>(), &CoverFlowView::imageTaped));
-    setBackgroundColor(ui::Color::grey255(128));
+    setBackgroundColor(ui::Color::grayColor());
 }
 
 void CoverFlowView::layoutSubviews() {
