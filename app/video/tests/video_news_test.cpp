@@ -485,6 +485,19 @@ TEST_F(VideoNewsTest, AnItemOpensItsDetailPlaysItsAddressOrIsReportedDeleted) {
 // The item a page view shows, from where it lies in the scroll view.
 long itemOf(const ImageFrameView& view) { return std::lround(view.frame().origin.x / 320); }
 
+// An item of the carousel as a test gives it.
+class Cover : public FlowCover {
+public:
+    std::optional<std::string> summary;
+    bool video = false;
+    ui::ImagePtr image;  // answered when set
+    std::optional<std::string> flowCoverSummary() const override { return summary; }
+    bool flowCoverIsVideo() const override { return video; }
+    std::optional<std::string> flowCoverVideoURL() const override { return std::nullopt; }
+    bool respondsToFlowCoverCoverImage() const override { return image != nullptr; }
+    ui::ImagePtr flowCoverCoverImage() const override { return image; }
+};
+
 class Covers : public CoverFlowViewDataSource, public CoverFlowViewDelegate {
 public:
     std::size_t count = 7;
@@ -494,10 +507,10 @@ public:
     // The items asked for, and the pages reported, in order.
     std::vector<std::size_t> asked, willScroll, didScroll;
     std::size_t numberOfCoversInCoverFlowView(CoverFlowView&) override { return count; }
-    FlowCover coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
+    std::shared_ptr<const FlowCover> coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
         asked.push_back(index);
-        FlowCover cover;
-        if (index != untitled) cover.flowCoverSummary = "封面" + std::to_string(index);
+        auto cover = std::make_shared<Cover>();
+        if (index != untitled) cover->summary = "封面" + std::to_string(index);
         return cover;
     }
     void coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) override { clicked.push_back(index); }
@@ -722,9 +735,9 @@ TEST_F(VideoNewsTest, APageShowsItsCoversPictureOrThePlaceholderAndTheBadgeOnlyF
     const auto placeholder = ui::Image::imageNamed(ImageFrameView::kPlaceholder);
     const auto ready = ui::Image::imageNamed(ImageFrameView::kPlayBadge);
 
-    FlowCover video;
-    video.flowCoverCoverImage = ready;
-    video.flowCoverIsVideo = true;
+    auto video = std::make_shared<Cover>();
+    video->image = ready;
+    video->video = true;
     page->setContentWithObject(video);
     EXPECT_EQ(page->image(), ready) << "a ready picture is shown as it is";
     ASSERT_TRUE(page->playImage());
@@ -732,12 +745,18 @@ TEST_F(VideoNewsTest, APageShowsItsCoversPictureOrThePlaceholderAndTheBadgeOnlyF
     EXPECT_EQ(page->playImage()->center(), ui::Point(160, 82));
 
     // A record without a picture address, placed in the recycled page.
-    VideoNews news;
-    news.title = "无图";
-    page->setContentWithObject(FlowCover::of(news));
+    auto news = VideoNews::create();
+    news->title = "无图";
+    page->setContentWithObject(news);
     EXPECT_EQ(page->image(), placeholder) << "the page no longer shows the item before's picture";
     EXPECT_EQ(page->title()->text(), "无图");
     EXPECT_TRUE(page->playImage()->isHidden()) << "a record is never shown as a video";
+
+    // An item that gives neither a picture nor its address leaves the picture.
+    page->setImage(ready);
+    page->setContentWithObject(std::make_shared<Cover>());
+    EXPECT_EQ(page->image(), ready);
+    EXPECT_EQ(page->title()->text(), "");
 }
 
 // ---- the detail ----
