@@ -204,6 +204,52 @@ TEST_F(FollowKeyboardTest, other_modes_do_not_move) {
     EXPECT_TRUE(blockDurations().empty());
 }
 
+// The adjustment's arithmetic, from a view already lifted (deltaY) or taller
+// than the screen: p = field y in the window + origin y + deltaY, overlap =
+// 30 + p + 20 − 352, and a target whose screen-high span would end above the
+// keyboard's top (target + 568 < 352) comes down by the difference u.
+TEST_F(WidgetsTest, the_keyboard_adjustment_follows_the_overlap_and_brings_a_view_ending_above_it_down) {
+    struct Case {
+        const char* what;
+        long mode;
+        ui::Rect form;
+        double fieldY;
+        float deltaBefore;
+        double yAfter;
+        float deltaAfter;
+    };
+    const Case cases[] = {
+        // p 400, overlap 98.
+        {"covered, no room to spare", 0, {0, 0, 320, 568}, 400, 0, -98, 98},
+        // p 100, overlap −202: stays.
+        {"above the keyboard", 0, {0, 0, 320, 568}, 100, 0, 0, 0},
+        // p 320, overlap 18, target −318 → u 102: −216, deltaY 300 + 18 − 102.
+        {"covered while lifted", 0, {0, -300, 320, 700}, 620, 300, -216, 216},
+        // p 250, overlap −52, target −248 → u 32: −216, deltaY 300 − 52 − 32.
+        {"uncovered while lifted too far", 0, {0, -300, 320, 600}, 550, 300, -216, 216},
+        // p 612 + 568, overlap 878, target 352 − 120.
+        {"a panel below the screen", 1, {0, 568, 320, 120}, 44, 0, 232, 878},
+        // p 600, overlap 298, target −348 → u 132: −216, deltaY 298 − 132.
+        {"a panel taller than the screen", 1, {0, 0, 320, 700}, 600, 0, -216, 166},
+    };
+    for (const Case& c : cases) {
+        auto form = ui::View::create(c.form);
+        window->addSubview(form);
+        auto field = ui::TextField::create({20, c.fieldY, 280, 30});
+        form->addSubview(field);
+        form->setAttachedValue(JHFollowKeyboard::kDeltaYKey, c.deltaBefore);
+        JHFollowKeyboard::openFollowKeyboard(form, c.mode);
+        // Focused in code: a field below the screen is out of a finger's reach.
+        ASSERT_TRUE(field->becomeFirstResponder()) << c.what;
+        EXPECT_EQ(form->frame(), ui::Rect(0, c.yAfter, c.form.size.width, c.form.size.height)) << c.what;
+        EXPECT_EQ(JHFollowKeyboard::deltaY(*form), c.deltaAfter) << c.what;
+        EXPECT_EQ(JHFollowKeyboard::endKeyboardRect(*form), ui::Rect(0, kKeyboardTop, 320, 216)) << c.what;
+        ui::TextInputDriver::resign();
+        JHFollowKeyboard::closeFollowKeyboard(*form);
+        form->removeFromSuperview();
+    }
+}
+
 TEST_F(WidgetsTest, the_first_responder_is_found_depth_first) {
     auto root = ui::View::create({0, 0, 320, 400});
     window->addSubview(root);

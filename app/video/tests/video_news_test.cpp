@@ -485,20 +485,110 @@ TEST_F(VideoNewsTest, AnItemOpensItsDetailPlaysItsAddressOrIsReportedDeleted) {
 // The item a page view shows, from where it lies in the scroll view.
 long itemOf(const ImageFrameView& view) { return std::lround(view.frame().origin.x / 320); }
 
+// An item of the carousel as a test gives it.
+class Cover : public FlowCover {
+public:
+    std::optional<std::string> summary;
+    bool video = false;
+    ui::ImagePtr image;  // answered when set
+    std::optional<std::string> flowCoverSummary() const override { return summary; }
+    bool flowCoverIsVideo() const override { return video; }
+    std::optional<std::string> flowCoverVideoURL() const override { return std::nullopt; }
+    bool respondsToFlowCoverCoverImage() const override { return image != nullptr; }
+    ui::ImagePtr flowCoverCoverImage() const override { return image; }
+};
+
 class Covers : public CoverFlowViewDataSource, public CoverFlowViewDelegate {
 public:
     std::size_t count = 7;
     // An item without a summary.
     std::optional<std::size_t> untitled;
     std::vector<std::size_t> clicked;
+    // The items asked for, and the pages reported, in order.
+    std::vector<std::size_t> asked, willScroll, didScroll;
     std::size_t numberOfCoversInCoverFlowView(CoverFlowView&) override { return count; }
-    FlowCover coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
-        FlowCover cover;
-        if (index != untitled) cover.flowCoverSummary = "封面" + std::to_string(index);
+    std::shared_ptr<const FlowCover> coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        asked.push_back(index);
+        auto cover = std::make_shared<Cover>();
+        if (index != untitled) cover->summary = "封面" + std::to_string(index);
         return cover;
     }
     void coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) override { clicked.push_back(index); }
+    void coverFlowViewWillScrollToCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        willScroll.push_back(index);
+    }
+    void coverFlowViewDidScrollToCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        didScroll.push_back(index);
+    }
 };
+
+TEST_F(VideoNewsTest, AOnePageMoveRefillsOnlyTheSlotLeavingTheWindowAndReportsTheNewPage) {
+    auto covers = std::make_shared<Covers>();
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    EXPECT_TRUE(carousel->indicatorView()->isAnimating()) << "the spinner turns until a data source is set";
+    carousel->setDataSource(covers);
+    carousel->setDelegate(covers);
+    EXPECT_EQ(carousel->scrollView()->contentSize(), ui::Size(320 * 7, 164));
+    EXPECT_EQ(covers->asked, (std::vector<std::size_t>{0, 1})) << "items -1 to 1 around the first page";
+    const auto slots = carousel->visibleImageViews();
+    ASSERT_EQ(slots.size(), 3u);
+
+    struct Step {
+        std::size_t page;
+        std::size_t entering;  // the one item asked for
+        std::size_t slot;      // where it goes: item modulo 3
+    };
+    const Step steps[] = {{1, 2, 2}, {2, 3, 0}, {3, 4, 1}, {2, 1, 1}, {1, 0, 0}};
+    for (const Step& s : steps) {
+        covers->asked.clear();
+        covers->didScroll.clear();
+        const auto before = carousel->visibleImageViews();
+        carousel->scrollToRowAtIndex(s.page, ui::Animated::No);
+        EXPECT_EQ(covers->asked, std::vector<std::size_t>{s.entering}) << "page " << s.page;
+        EXPECT_EQ(covers->didScroll, std::vector<std::size_t>{s.page}) << "page " << s.page;
+        EXPECT_EQ(carousel->pageControl()->currentPage(), static_cast<long>(s.page));
+        const auto& after = carousel->visibleImageViews();
+        ASSERT_TRUE(after[s.slot]);
+        EXPECT_EQ(itemOf(*after[s.slot]), static_cast<long>(s.entering)) << "page " << s.page;
+        EXPECT_EQ(after[s.slot]->title()->text(), "封面" + std::to_string(s.entering));
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (i != s.slot && before[i]) {
+                EXPECT_EQ(after[i], before[i]) << "slot " << i << " is left alone";
+            }
+        }
+    }
+    // Once made, a slot's page view is reused, never made again.
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (slots[i]) {
+            EXPECT_EQ(carousel->visibleImageViews()[i], slots[i]);
+        }
+    }
+
+    carousel->scrollViewWillBeginDecelerating(*carousel->scrollView());
+    EXPECT_EQ(covers->willScroll, std::vector<std::size_t>{1}) << "the page shown as the drag lets go";
+}
+
+TEST_F(VideoNewsTest, ThePageRisesOnlyAtTheNextPagesStartAndFallsJustBelowItsOwn) {
+    auto covers = std::make_shared<Covers>();
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    carousel->setDataSource(covers);
+    carousel->setDelegate(covers);
+    struct Case {
+        double offset;
+        std::size_t page;
+    };
+    // In single precision 639.99999 is 640 already, the start of page 2.
+    const Case cases[] = {{160, 0},  {319.5, 0}, {320, 1},   {639.5, 1}, {639.99999, 2},
+                          {640, 2},  {639.5, 1}, {320.5, 1}, {319.9, 0}};
+    for (const Case& c : cases) {
+        carousel->scrollView()->setContentOffset(ui::Point(c.offset, 0), ui::Animated::No);
+        EXPECT_EQ(carousel->currIndex(), c.page) << "offset " << c.offset;
+        EXPECT_EQ(carousel->pageControl()->currentPage(), static_cast<long>(c.page)) << "offset " << c.offset;
+    }
+    EXPECT_EQ(covers->didScroll, (std::vector<std::size_t>{1, 2, 1, 0})) << "one report per change of page";
+}
 
 TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps) {
     auto covers = std::make_shared<Covers>();
@@ -645,9 +735,9 @@ TEST_F(VideoNewsTest, APageShowsItsCoversPictureOrThePlaceholderAndTheBadgeOnlyF
     const auto placeholder = ui::Image::imageNamed(ImageFrameView::kPlaceholder);
     const auto ready = ui::Image::imageNamed(ImageFrameView::kPlayBadge);
 
-    FlowCover video;
-    video.flowCoverCoverImage = ready;
-    video.flowCoverIsVideo = true;
+    auto video = std::make_shared<Cover>();
+    video->image = ready;
+    video->video = true;
     page->setContentWithObject(video);
     EXPECT_EQ(page->image(), ready) << "a ready picture is shown as it is";
     ASSERT_TRUE(page->playImage());
@@ -655,12 +745,18 @@ TEST_F(VideoNewsTest, APageShowsItsCoversPictureOrThePlaceholderAndTheBadgeOnlyF
     EXPECT_EQ(page->playImage()->center(), ui::Point(160, 82));
 
     // A record without a picture address, placed in the recycled page.
-    VideoNews news;
-    news.title = "无图";
-    page->setContentWithObject(FlowCover::of(news));
+    auto news = VideoNews::create();
+    news->title = "无图";
+    page->setContentWithObject(news);
     EXPECT_EQ(page->image(), placeholder) << "the page no longer shows the item before's picture";
     EXPECT_EQ(page->title()->text(), "无图");
     EXPECT_TRUE(page->playImage()->isHidden()) << "a record is never shown as a video";
+
+    // An item that gives neither a picture nor its address leaves the picture.
+    page->setImage(ready);
+    page->setContentWithObject(std::make_shared<Cover>());
+    EXPECT_EQ(page->image(), ready);
+    EXPECT_EQ(page->title()->text(), "");
 }
 
 // ---- the detail ----

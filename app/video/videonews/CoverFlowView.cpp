@@ -2,23 +2,10 @@
 
 #include <cmath>
 
-#include "app/video/VideoNews.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/views/Label.h"
-
-FlowCover FlowCover::of(const VideoNews& news) {
-    FlowCover cover;
-    cover.flowCoverSummary = news.flowCoverSummary();
-    cover.flowCoverIsVideo = news.flowCoverIsVideo();
-    cover.flowCoverVideoURL = news.flowCoverVideoURL();
-    // A record always answers with its picture address, none included: the
-    // page then shows the placeholder rather than the picture it showed
-    // for the item before.
-    cover.flowCoverCoverImageURLString = news.flowCoverCoverImageURLString().value_or("");
-    return cover;
-}
 
 // ---- ImageFrameView ----
 
@@ -42,15 +29,15 @@ void ImageFrameView::didCreate() {
     placeTitleBar();
 }
 
-void ImageFrameView::setContentWithObject(const FlowCover& cover) {
-    if (cover.flowCoverCoverImage) {
-        setImage(cover.flowCoverCoverImage);
-    } else if (cover.flowCoverCoverImageURLString) {
-        sdk::setImageWithURL(sharedFromThis<ImageFrameView>(), *cover.flowCoverCoverImageURLString,
+void ImageFrameView::setContentWithObject(const std::shared_ptr<const FlowCover>& cover) {
+    if (cover && cover->respondsToFlowCoverCoverImage()) {
+        setImage(cover->flowCoverCoverImage());
+    } else if (cover && cover->respondsToFlowCoverCoverImageURLString()) {
+        sdk::setImageWithURL(sharedFromThis<ImageFrameView>(), cover->flowCoverCoverImageURLString().value_or(""),
                              ui::Image::imageNamed(kPlaceholder));
     }
-    title_->setText(cover.flowCoverSummary.value_or(""));
-    if (cover.flowCoverIsVideo) {
+    title_->setText(cover ? cover->flowCoverSummary().value_or("") : std::string());
+    if (cover && cover->flowCoverIsVideo()) {
         if (!playImage_) {
             playImage_ = ui::ImageView::createWithImage(ui::Image::imageNamed(kPlayBadge));
             playImage_->setName("playImage");
@@ -125,7 +112,7 @@ void CoverFlowView::didCreate() {
 void CoverFlowView::doInitialize() {
     scrollView_->addGestureRecognizer(
         ui::TapGestureRecognizer::create(sharedFromThis<CoverFlowView>(), &CoverFlowView::imageTaped));
-    setBackgroundColor(ui::Color::grey255(128));
+    setBackgroundColor(ui::Color::grayColor());
 }
 
 void CoverFlowView::layoutSubviews() {

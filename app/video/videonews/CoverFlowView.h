@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "app/video/videonews/FlowCover.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/View.h"
 
 class CoverFlowView;
-class VideoNews;
 namespace ui {
 class ActivityIndicatorView;
 class GestureRecognizer;
@@ -32,23 +32,12 @@ class Label;
 class PageControl;
 }  // namespace ui
 
-// One cover as the carousel shows it.
-struct FlowCover {
-    std::optional<std::string> flowCoverSummary;
-    bool flowCoverIsVideo = false;
-    std::optional<std::string> flowCoverVideoURL;
-    // A ready picture wins over the address.
-    ui::ImagePtr flowCoverCoverImage;
-    std::optional<std::string> flowCoverCoverImageURLString;
-
-    static FlowCover of(const VideoNews& news);
-};
-
 class CoverFlowViewDataSource {
 public:
     virtual ~CoverFlowViewDataSource() = default;
     virtual std::size_t numberOfCoversInCoverFlowView(CoverFlowView& view) = 0;
-    virtual FlowCover coverFlowViewCoverAtIndex(CoverFlowView& view, std::size_t index) = 0;
+    // The item at the index.
+    virtual std::shared_ptr<const FlowCover> coverFlowViewCoverAtIndex(CoverFlowView& view, std::size_t index) = 0;
 };
 
 class CoverFlowViewDelegate {
@@ -71,7 +60,8 @@ public:
     static std::shared_ptr<ImageFrameView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ImageFrameView"; }
 
-    void setContentWithObject(const FlowCover& cover);
+    // Shows the item; no item answers nothing (an empty title, no badge).
+    void setContentWithObject(const std::shared_ptr<const FlowCover>& cover);
     // YES when the carousel's page dots sit over the picture: the title is
     // centred in a taller bar.
     void setShowPageControl(bool show);

@@ -229,8 +229,8 @@ void VideoNewsListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, boo
 
 std::size_t VideoNewsListView::numberOfCoversInCoverFlowView(CoverFlowView&) { return commendNewsList_.size(); }
 
-FlowCover VideoNewsListView::coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) {
-    return FlowCover::of(*commendNewsList_[index]);
+std::shared_ptr<const FlowCover> VideoNewsListView::coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) {
+    return commendNewsList_[index];
 }
 
 void VideoNewsListView::coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) {

@@ -100,7 +100,7 @@ public:
 
     // Carousel.
     std::size_t numberOfCoversInCoverFlowView(CoverFlowView& view) override;
-    FlowCover coverFlowViewCoverAtIndex(CoverFlowView& view, std::size_t index) override;
+    std::shared_ptr<const FlowCover> coverFlowViewCoverAtIndex(CoverFlowView& view, std::size_t index) override;
     void coverFlowViewCoverClickedAtIndex(CoverFlowView& view, std::size_t index) override;
 
     // Refresh header.
