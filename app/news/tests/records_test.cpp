@@ -5,6 +5,7 @@
 #include "app/news/News.h"
 #include "app/news/Subject.h"
 #include "app/storage/tests/StorageFixture.h"
+#include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 
 namespace {
@@ -58,6 +59,17 @@ TEST_F(RecordsTest, ChannelPicturesComeAsBase64) {
         parsed(R"({"channelId":"c","iconImage":"not base64!"})")));
     EXPECT_EQ(channel->channelId, "c");
     EXPECT_FALSE(channel->iconImage);
+
+    const std::string png = *ui::Image::filled(4, 3, ui::Color(0, 0, 1, 1))->pngRepresentation();
+    base::Dictionary reply{{"channelId", 5}, {"isFavorite", true}, {"headerImage", base::base64::encode(png)}};
+    const base::Value replyValue(std::move(reply));
+    auto decoded = DicElement::elementWithDic<Channel>(&replyValue);
+    EXPECT_EQ(decoded->channelId, "5");
+    EXPECT_TRUE(decoded->isFavorite);
+    ASSERT_TRUE(decoded->headerImage);
+    EXPECT_EQ(decoded->headerImage->size().width, 4);
+    EXPECT_FALSE(decoded->iconImage);
+    EXPECT_TRUE(decoded->newsWithAdList.empty());
 }
 
 TEST_F(RecordsTest, SubjectsAndAdvertsTakeAPictureOnlyFromADictionaryUnderImage) {
