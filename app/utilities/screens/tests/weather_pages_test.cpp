@@ -1,5 +1,5 @@
 // A weather page's parts: the air-quality block by index, the trend chart's
-// points, the page dots hidden by scrolling, and what a page shows of a
+// points, labels and strokes, the page dots hidden by scrolling, and what a page shows of a
 // city without days or current conditions.
 
 #include <gtest/gtest.h>
