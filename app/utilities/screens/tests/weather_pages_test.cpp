@@ -1,9 +1,12 @@
 // A weather page's parts: the air-quality block by index, the trend chart's
-// points, the page dots hidden by scrolling, and what a page shows of a
+// points, labels and strokes, the page dots hidden by scrolling, and what a page shows of a
 // city without days or current conditions.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/screens/weather/DrawWeatherLineView.h"
@@ -13,6 +16,8 @@
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/canvas/ImageContext.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -97,16 +102,55 @@ TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree)
         {{"-2", "多云", "4"}, true, {{20, 100}, {72, 98}, {124, 94}}},  // not a number: 0
         {{}, true, {}},
     };
+    ASSERT_EQ(kit::screenWidth(), 320.0);
+    auto chart = DrawWeatherLineView::initWithFrame({10, 504, 300, 180}, {});
     for (const auto& c : cases) {
-        EXPECT_EQ(DrawWeatherLineView::getPointMake(c.values, c.low, 320), c.points);
+        EXPECT_EQ(chart->getPointMake(c.values, c.low), c.points);
     }
-    const auto week = DrawWeatherLineView::getPointMake({"1", "1", "1", "1", "1", "1", "1"}, true, 320);
+    // Six days fit between x 20 and x 280; a seventh runs past the 300-point
+    // card's right edge.
+    const auto week = chart->getPointMake({"1", "1", "1", "1", "1", "1", "1"}, true);
     ASSERT_EQ(week.size(), 7u);
-    // Seven days share the six days' width: the seventh stays 20 points
-    // inside the 300-point card, as the first does.
-    EXPECT_EQ(week[0].x, 20);
-    EXPECT_DOUBLE_EQ(week[6].x, 280);
-    EXPECT_DOUBLE_EQ(week[1].x - week[0].x, 260.0 / 6);
+    EXPECT_EQ(week[5].x, 280);
+    EXPECT_EQ(week[6].x, 332);
+}
+
+// Drawing strokes the lows, then the highs, each in its colour through its
+// points, in the context the renderer pushes; a single day draws no line,
+// and redrawing adds no second set of labels.
+TEST_F(WeatherPagesTest, TheTrendStrokesTheLowsThenTheHighsInTheirColours) {
+    auto page = pageOf(R"({"future": [{"low": "5", "high": "15"}, {"low": "5", "high": "15"}]})");
+    auto chart = DrawWeatherLineView::initWithFrame({10, 504, 300, 180}, page->futureArray);
+    const std::size_t placed = chart->subviews().size();
+    auto canvas = ui::Canvas::createBitmap(300, 180);
+    {
+        ui::ScopedContext context(*canvas);
+        chart->drawRect(*canvas, chart->bounds());
+        chart->drawRect(*canvas, chart->bounds());
+    }
+    EXPECT_EQ(chart->subviews().size(), placed);
+    EXPECT_FALSE(chart->lowBool());
+    EXPECT_EQ(chart->lines(), (std::vector<ui::Point>{{20, 70}, {72, 70}}));
+    // The 1-point lines at y 100 (lows) and y 70 (highs) cover half of the
+    // pixel rows above them.
+    const auto near = [](ui::Rgba p, int r, int g, int b) {
+        return p.a > 0 && std::abs(p.r - r) <= 3 && std::abs(p.g - g) <= 3 && std::abs(p.b - b) <= 3;
+    };
+    EXPECT_TRUE(near(canvas->pixelAt(46, 99), 249, 242, 203));
+    EXPECT_TRUE(near(canvas->pixelAt(46, 69), 253, 243, 75));
+    EXPECT_EQ(canvas->pixelAt(100, 99).a, 0);  // past the last day
+
+    auto oneDay = DrawWeatherLineView::initWithFrame({10, 504, 300, 180}, {page->futureArray.front()});
+    auto blank = ui::Canvas::createBitmap(300, 180);
+    {
+        ui::ScopedContext context(*blank);
+        oneDay->drawRect(*blank, oneDay->bounds());
+    }
+    for (int x = 0; x < 300; ++x) {
+        ASSERT_EQ(blank->pixelAt(x, 99).a, 0) << x;
+        ASSERT_EQ(blank->pixelAt(x, 69).a, 0) << x;
+    }
+    EXPECT_EQ(oneDay->lines(), (std::vector<ui::Point>{{20, 70}}));
 }
 
 // What the chart puts at each day: the lows' dot, weekday, date, value and

@@ -1,11 +1,10 @@
 #include "app/utilities/screens/weather/DrawWeatherLineView.h"
 
-#include <algorithm>
-
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/screens/weather/WeatherLook.h"
 #include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/canvas/ImageContext.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -29,17 +28,15 @@ std::shared_ptr<DrawWeatherLineView> DrawWeatherLineView::initWithFrame(
     return adopt(new DrawWeatherLineView(frame, std::move(days)));
 }
 
-std::vector<ui::Point> DrawWeatherLineView::getPointMake(const std::vector<std::string>& values, bool isLow,
-                                                         double screenWidth) {
+std::vector<ui::Point> DrawWeatherLineView::getPointMake(const std::vector<std::string>& values,
+                                                         bool isLow) const {
     std::vector<ui::Point> points;
     if (values.empty()) return points;
+    const double screenWidth = kit::screenWidth();
     const double baseline = isLow ? kLowBaseline : kHighBaseline;
     const int first = weather_look::leadingInt(values.front());
-    // Six days take the card's width from 20 to 40 short of the screen's;
-    // more days share that width, so the last point stays on the card.
-    const double gaps = std::max<double>(5, static_cast<double>(values.size()) - 1);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const double x = 20 + static_cast<double>(i) * (screenWidth - 60) / gaps;
+        const double x = 20 + static_cast<double>(i) * (screenWidth - 60) / 5;
         const double y = baseline + first - weather_look::leadingInt(values[i]);
         points.push_back({x, y});
     }
@@ -57,9 +54,8 @@ void DrawWeatherLineView::didCreate() {
     heading->setText("趋势");
     addSubview(heading);
 
-    const double width = kit::screenWidth();
-    placeSeriesLabels(getPointMake(lowArray_, true, width), true);
-    placeSeriesLabels(getPointMake(upArray_, false, width), false);
+    placeSeriesLabels(getPointMake(lowArray_, true), true);
+    placeSeriesLabels(getPointMake(upArray_, false), false);
 }
 
 void DrawWeatherLineView::checkUserInfor() {
@@ -100,21 +96,23 @@ void DrawWeatherLineView::placeSeriesLabels(const std::vector<ui::Point>& points
 }
 
 void DrawWeatherLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
-    const double width = kit::screenWidth();
     lowBool_ = true;
-    lines_ = getPointMake(lowArray_, true, width);
-    drawLines(canvas, ui::Color::rgb255(249, 242, 203));
+    canvas.setStrokeColor(ui::Color::rgb255(249, 242, 203));
+    drawLines(getPointMake(lowArray_, true));
     lowBool_ = false;
-    lines_ = getPointMake(upArray_, false, width);
-    drawLines(canvas, ui::Color::rgb255(253, 243, 75));
+    canvas.setStrokeColor(ui::Color::rgb255(253, 243, 75));
+    drawLines(getPointMake(upArray_, false));
 }
 
-void DrawWeatherLineView::drawLines(ui::Canvas& canvas, const ui::Color& colour) const {
-    if (lines_.size() < 2) return;
-    canvas.setStrokeColor(colour);
-    canvas.setLineWidth(1);
-    canvas.beginPath();
-    canvas.moveToPoint(lines_[0].x, lines_[0].y);
-    for (std::size_t i = 1; i < lines_.size(); ++i) canvas.addLineToPoint(lines_[i].x, lines_[i].y);
-    canvas.strokePath();
+void DrawWeatherLineView::drawLines(const std::vector<ui::Point>& points) {
+    lines_ = points;
+    ui::Canvas* context = ui::currentContext();
+    if (lines_.empty() || !context) return;
+    context->beginPath();
+    context->moveToPoint(lines_[0].x, lines_[0].y);
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
+        context->setLineWidth(1);
+        context->addLineToPoint(lines_[i].x, lines_[i].y);
+    }
+    context->strokePath();
 }

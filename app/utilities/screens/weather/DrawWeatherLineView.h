@@ -11,8 +11,8 @@ class WeatherFutureModel;
 // The "趋势" block of a weather page: the daily lows and highs as two
 // polylines over the forecast days, with a dot, the value and a degree sign
 // at each day, the weekday and date under each day and the condition icon
-// over each high. Six days are (W - 60) / 5 apart; more days share that
-// width, so the last one stays on the card. Each series starts at its own
+// over each high. Days are (W - 60) / 5 apart, so six fit the card and
+// further days run past its right edge. Each series starts at its own
 // baseline (lows at y 100, highs at y 70) and rises a point per degree
 // above its first day.
 class DrawWeatherLineView : public ui::View {
@@ -25,10 +25,9 @@ public:
                                                               std::vector<std::shared_ptr<WeatherFutureModel>> days);
     std::string className() const override { return "DrawWeatherLineView"; }
 
-    // The points of one series on a screen `screenWidth` wide: none for no
-    // values; a value that is not a number counts as 0.
-    static std::vector<ui::Point> getPointMake(const std::vector<std::string>& values, bool isLow,
-                                               double screenWidth);
+    // getPointMake:andDiff: the points of one series on the screen's width:
+    // none for no values; a value that is not a number counts as 0.
+    std::vector<ui::Point> getPointMake(const std::vector<std::string>& values, bool isLow) const;
 
     const std::vector<std::shared_ptr<WeatherFutureModel>>& futureArray() const { return futureArray_; }
     const std::vector<std::string>& lowArray() const { return lowArray_; }
@@ -38,7 +37,12 @@ public:
     bool lowBool() const { return lowBool_; }
 
     bool drawsContent() const override { return true; }
+    // Strokes the lows, then the highs, each in its colour.
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
+    // Strokes one series through `points` in the current context's stroke
+    // colour (nothing without points or a context); the series' labels are
+    // placed when the chart is built.
+    void drawLines(const std::vector<ui::Point>& points);
 
 protected:
     DrawWeatherLineView(const ui::Rect& frame, std::vector<std::shared_ptr<WeatherFutureModel>> days)
@@ -49,8 +53,6 @@ private:
     void checkUserInfor();
     // The dots, values, degree signs and day labels of one series.
     void placeSeriesLabels(const std::vector<ui::Point>& points, bool isLow);
-    // Strokes `lines`, the series being drawn, in `colour`.
-    void drawLines(ui::Canvas& canvas, const ui::Color& colour) const;
 
     std::vector<std::shared_ptr<WeatherFutureModel>> futureArray_;
     std::vector<std::string> lowArray_;

@@ -24,9 +24,9 @@ constexpr double kDegreeTopUnderStatusBar = 80;
 
 }  // namespace
 
-std::shared_ptr<WeatherContentView> WeatherContentView::initWithFrame(const ui::Rect& frame,
-                                                                      std::shared_ptr<WeatherMainModel> mainModel) {
-    return adopt(new WeatherContentView(frame, std::move(mainModel)));
+std::shared_ptr<WeatherContentView> WeatherContentView::initWithFrame(
+    const ui::Rect& frame, const std::shared_ptr<WeatherMainModel>& mainModel) {
+    return adopt(new WeatherContentView(frame, mainModel));
 }
 
 void WeatherContentView::didCreate() {
@@ -44,7 +44,9 @@ void WeatherContentView::loadingDetailScrollView() {
     const double w = contentFrame_.size.width;
     const double h = contentFrame_.size.height;
     const double screenWidth = kit::screenWidth();
-    const auto& model = *mainModel_;
+    const auto held = mainModel_.lock();
+    const WeatherMainModel empty;
+    const WeatherMainModel& model = held ? *held : empty;
 
     temperatureLabel_ = weather_look::whiteLabel({0, 0, w, h - kConditionsPanelRise}, 200, ui::TextAlignment::Center);
     temperatureLabel_->setText(model.nowWeather ? model.nowWeather->temperature.value_or("") : std::string());

@@ -30,9 +30,10 @@ public:
     static constexpr double kHideDotsOffset = 100;
 
     // initWithFrame:andMainModel: the page's column filled from the model.
-    // The model is the screen's; the page keeps it alive with it.
+    // The model is the screen's: the page holds it weakly and reads it only
+    // while it builds the column.
     static std::shared_ptr<WeatherContentView> initWithFrame(const ui::Rect& frame,
-                                                             std::shared_ptr<WeatherMainModel> mainModel);
+                                                             const std::shared_ptr<WeatherMainModel>& mainModel);
     std::string className() const override { return "WeatherContentView"; }
 
     std::shared_ptr<OperationWeatherMainViewDelegate> delegate() const { return delegate_.lock(); }
@@ -42,15 +43,15 @@ public:
     const std::shared_ptr<ui::ScrollView>& detailScrollView() const { return detailScrollView_; }
     // The frame given at creation.
     const ui::Rect& contentFrame() const { return contentFrame_; }
-    const std::shared_ptr<WeatherMainModel>& mainModel() const { return mainModel_; }
+    std::shared_ptr<WeatherMainModel> mainModel() const { return mainModel_.lock(); }
     const std::shared_ptr<ui::Label>& temperatureLabel() const { return temperatureLabel_; }
     const std::shared_ptr<WeatherBaseInforView>& baseInforView() const { return baseInforView_; }
     const std::shared_ptr<DrawWeatherLineView>& lineView() const { return lineView_; }
     const std::shared_ptr<WeatherAQIView>& aqiView() const { return aqiView_; }
 
 protected:
-    WeatherContentView(const ui::Rect& frame, std::shared_ptr<WeatherMainModel> model)
-        : ui::View(frame), contentFrame_(frame), mainModel_(std::move(model)) {}
+    WeatherContentView(const ui::Rect& frame, const std::shared_ptr<WeatherMainModel>& model)
+        : ui::View(frame), contentFrame_(frame), mainModel_(model) {}
     void didCreate() override;
 
 private:
@@ -58,7 +59,7 @@ private:
 
     std::shared_ptr<ui::ScrollView> detailScrollView_;
     ui::Rect contentFrame_;
-    std::shared_ptr<WeatherMainModel> mainModel_;
+    std::weak_ptr<WeatherMainModel> mainModel_;
     std::weak_ptr<OperationWeatherMainViewDelegate> delegate_;
     std::shared_ptr<ui::Label> temperatureLabel_;
     std::shared_ptr<WeatherBaseInforView> baseInforView_;
