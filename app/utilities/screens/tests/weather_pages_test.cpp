@@ -107,12 +107,13 @@ TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree)
     for (const auto& c : cases) {
         EXPECT_EQ(chart->getPointMake(c.values, c.low), c.points);
     }
-    // Six days fit between x 20 and x 280; a seventh runs past the 300-point
-    // card's right edge.
+    // Seven days share the six days' width: the seventh stays 20 points
+    // inside the 300-point card, as the first does.
     const auto week = chart->getPointMake({"1", "1", "1", "1", "1", "1", "1"}, true);
     ASSERT_EQ(week.size(), 7u);
-    EXPECT_EQ(week[5].x, 280);
-    EXPECT_EQ(week[6].x, 332);
+    EXPECT_EQ(week[0].x, 20);
+    EXPECT_DOUBLE_EQ(week[6].x, 280);
+    EXPECT_DOUBLE_EQ(week[1].x - week[0].x, 260.0 / 6);
 }
 
 // Drawing strokes the lows, then the highs, each in its colour through its

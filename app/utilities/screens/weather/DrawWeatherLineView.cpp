@@ -1,5 +1,7 @@
 #include "app/utilities/screens/weather/DrawWeatherLineView.h"
 
+#include <algorithm>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/screens/weather/WeatherLook.h"
@@ -35,8 +37,11 @@ std::vector<ui::Point> DrawWeatherLineView::getPointMake(const std::vector<std::
     const double screenWidth = kit::screenWidth();
     const double baseline = isLow ? kLowBaseline : kHighBaseline;
     const int first = weather_look::leadingInt(values.front());
+    // Six days take the card's width from 20 to 40 short of the screen's;
+    // more days share that width, so the last point stays on the card.
+    const double gaps = std::max<double>(5, static_cast<double>(values.size()) - 1);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const double x = 20 + static_cast<double>(i) * (screenWidth - 60) / 5;
+        const double x = 20 + static_cast<double>(i) * (screenWidth - 60) / gaps;
         const double y = baseline + first - weather_look::leadingInt(values[i]);
         points.push_back({x, y});
     }
