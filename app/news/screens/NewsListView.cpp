@@ -550,8 +550,8 @@ double NewsListView::cellHeight(long row) const {
     return cellType(row) == kOtherRow ? kOtherRowHeight : kRowHeight;
 }
 
-std::string NewsListView::cellIdf(long kind) {
-    switch (kind) {
+std::string NewsListView::cellIdf(long row) const {
+    switch (cellType(row)) {
     case kAdvertRow: return "idf-vad";
     case kSubjectKind: return "idf-vsubject";
     case kSubjectRow: return "idf-vchannel";
@@ -636,7 +636,7 @@ ui::TableViewCellPtr NewsListView::cellForRowAtIndexPath(ui::TableView& table, c
         cell->setCellContent(*news);
         return cell;
     }
-    const std::string identifier = cellIdf(cellType(row));
+    const std::string identifier = cellIdf(row);
     auto cell = table.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, identifier);
@@ -674,15 +674,17 @@ void NewsListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
         return;
     }
     if (&scrollView != tableView_.get()) return;
-    followScrollForBar(offset);
-    currentFloat_ = offset;
+    // The offset is kept as a float: the move is judged in that precision.
+    const auto y = static_cast<float>(offset);
+    followScrollForBar(y);
+    currentFloat_ = y;
     loadMoreAtMark(scrollView);
 }
 
 // Reading down hides the host's bar; scrolling back up shows it, except
 // near the end of the list, where the list bounces back.
-void NewsListView::followScrollForBar(double offset) {
-    const double previous = currentFloat_;
+void NewsListView::followScrollForBar(float offset) {
+    const float previous = currentFloat_;
     const double end = tableView_->contentSize().height - tableView_->frame().size.height;
     if (diffMovBool_) {
         if (offset < previous && offset <= end - kBarEndMargin) {
@@ -717,7 +719,7 @@ void NewsListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
 }
 
 void NewsListView::scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) {
-    currentFloat_ = scrollView.contentOffset().y;
+    currentFloat_ = static_cast<float>(scrollView.contentOffset().y);
 }
 
 void NewsListView::clickedButtonAtIndex(ui::AlertView&, long) {}

@@ -158,7 +158,8 @@ public:
     // ---- rows ----
     long cellType(long row) const;
     double cellHeight(long row) const;
-    static std::string cellIdf(long kind);
+    // The reuse identifier of the row's kind.
+    std::string cellIdf(long row) const;
     void setupCell(ui::TableViewCell& cell, long row);
     void assignNews(ui::TableViewCell& cell, long row);
 
@@ -218,7 +219,7 @@ public:
     bool subjectList() const { return subjectList_; }
     void setSubjectList(bool subjects) { subjectList_ = subjects; }
     bool isPageLoading() const { return pageLoading_; }
-    double currentFloat() const { return currentFloat_; }
+    float currentFloat() const { return currentFloat_; }
     // The gallery screen the list made on its first gallery tap, or none yet.
     const std::shared_ptr<ui::ViewController>& imageGelleryController() const { return imageGelleryController_; }
 
@@ -263,7 +264,7 @@ private:
     void buildBanner(const base::Dictionary& record);
     void bannerTapped(ui::GestureRecognizer& recognizer);
     void loadMoreAtMark(ui::ScrollView& scrollView);
-    void followScrollForBar(double offset);
+    void followScrollForBar(float offset);
     void openNewsDetail(const News& news);
     void openGallery(const News& news);
     // Shows the item in the kept gallery, made on first use.
@@ -284,7 +285,7 @@ private:
     std::shared_ptr<GlimRefreshTableHeaderView> refreshHeaderView_;
     std::weak_ptr<ui::ViewController> viewController_;
     std::optional<ui::IndexPath> currentIndexPath_;
-    double currentFloat_ = 0;
+    float currentFloat_ = 0;
     std::shared_ptr<ui::ImageView> adImageView_;
     std::optional<base::Dictionary> adDic_;
     std::shared_ptr<ui::ViewController> imageGelleryController_;

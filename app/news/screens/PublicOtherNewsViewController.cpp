@@ -13,7 +13,7 @@ std::shared_ptr<PublicOtherNewsViewController> PublicOtherNewsViewController::cr
 
 void PublicOtherNewsViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     initNavigationView();
     const double height = view()->frame().size.height;
     newsListView_ = NewsListView::create(ui::Rect(0, kBarHeight + ios7Hight_, 320, height - ios7Hight_ - kBarHeight),

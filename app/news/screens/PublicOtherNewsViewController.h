@@ -36,7 +36,7 @@ public:
     const std::string& modelTitle() const { return modelTitle_; }
     void setModelTitle(std::string title) { modelTitle_ = std::move(title); }
 
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     const std::shared_ptr<NewsListView>& newsListView() const { return newsListView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
@@ -45,7 +45,7 @@ protected:
     PublicOtherNewsViewController() = default;
 
 private:
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     std::shared_ptr<NewsListView> newsListView_;
     std::string channelId_;
     std::string modelTitle_;

@@ -150,6 +150,21 @@ TEST_F(NewsListViewTest, the_first_page_shows_items_by_kind_with_the_adverts_pla
 
     EXPECT_EQ(storedIds("101"), (std::vector<std::string>{"10101", "10102", "10103", "10104", "10106", "10107"}));
     EXPECT_TRUE(visibleAlertMessages().empty());
+
+    // Each row's cell comes by the identifier of its kind; the last is "More".
+    const std::vector<std::pair<long, std::string>> identifiers = {
+        {0, "idf-vad"}, {1, "idf-vsingle"}, {6, "morePrice"}, {9, "More"}};
+    for (const auto& [row, identifier] : identifiers) {
+        table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableScrollPosition::Bottom, ui::Animated::No);
+        auto cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->reuseIdentifier(), identifier) << row;
+    }
+    EXPECT_EQ(list->cellIdf(0), "idf-vad");
+    EXPECT_EQ(list->cellIdf(1), "idf-vsingle");
+    auto more = table.cellForRowAtIndexPath(ui::IndexPath::forRow(9, 0));
+    EXPECT_EQ(more->textLabel()->text(), NewsListView::kMoreText);
+    EXPECT_EQ(list->currentIndexPath(), ui::IndexPath::forRow(9, 0));
 }
 
 TEST_F(NewsListViewTest, the_row_of_three_pictures_is_a_hundred_points_high_and_a_single_picture_is_an_ordinary_row) {
@@ -563,6 +578,8 @@ TEST_F(NewsListViewTest, subject_mode_pages_ten_at_a_time_and_a_short_page_ends_
     EXPECT_TRUE(list->subjectList());
     EXPECT_EQ(list->dataList().size(), 10u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 11);
+    EXPECT_EQ(list->cellIdf(0), "idf-vchannel");
+    EXPECT_EQ(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))->reuseIdentifier(), "idf-vchannel");
 
     pullPastEnd(list, 20);
     settle();
@@ -579,9 +596,10 @@ TEST_F(NewsListViewTest, subject_mode_pages_ten_at_a_time_and_a_short_page_ends_
     // The stored subjects are the last page.
     EXPECT_EQ(Resource::sharedResource()->db()->subjectList().size(), 9u);
 
-    // A host's refresh of the channel's news finds no channel here: the
-    // subjects stay and no refresh is left running.
+    // A host's refresh or page of the channel's news finds no channel here:
+    // the subjects stay and no refresh is left running.
     list->refreshTable();
+    list->getMoreNewsList();
     settle();
     EXPECT_TRUE(requestsFor(kListPath).empty());
     EXPECT_FALSE(list->reloading());
