@@ -114,6 +114,14 @@ TEST_F(PostingTest, AQuickTagIsAppendedInBracketsAndTheReturnKeyOnlyClosesTheKey
     ui::TextInputDriver::pressReturn();
     EXPECT_EQ(screen->textView()->text(), "路口【拥堵】");
     EXPECT_FALSE(screen->textView()->isFirstResponder());
+
+    // A text made of one tag alone is a text: the tip-off goes out with it.
+    type(*screen, "");
+    tag->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    send(*screen);
+    ASSERT_EQ(bodiesFor(kCreatePath).size(), 1u);
+    EXPECT_EQ(bodiesFor(kCreatePath)[0].get("content").description(), "【拥堵】");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"上传爆料成功！"});
 }
 
 TEST_F(PostingTest, APictureTappedInTheAlbumsGridBecomesThePostsPhoto) {
