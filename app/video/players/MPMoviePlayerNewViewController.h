@@ -145,8 +145,8 @@ protected:
     explicit MPMoviePlayerNewViewController(std::optional<net::URL> url);
 
 private:
-    void initUpView(double width);
-    void initBarView(double width, double height);
+    void initUpView();
+    void initBarView();
     void observeNotifications();
 
     void startTimeroOnMainThread();
