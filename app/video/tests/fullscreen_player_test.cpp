@@ -167,6 +167,26 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_EQ(fresh->valueStringFormat(), "%.0f") << "the format, not the value";
     fresh->setDecimalPlaces(2);
     EXPECT_EQ(fresh->valueStringFormat(), "%.2f");
+    // A stepped slider snaps to the nearest fifth of its width, halves up,
+    // never past either end.
+    const struct {
+        float x, snapped;
+    } steps[] = {{-5, 0}, {9, 0}, {10, 20}, {31, 40}, {90, 100}, {130, 100}};
+    for (const auto& step : steps) EXPECT_FLOAT_EQ(fresh->stepMarkerXCloseToX(step.x), step.snapped) << step.x;
+}
+
+TEST_F(FullScreenPlayerTest, WhileLoadingThePanelSpansThePictureBelowTheTopBarAndTheWayBackStaysOpen) {
+    present("/long/list.m3u8");
+    ASSERT_FALSE(screen->progress()->isHidden());
+    EXPECT_EQ(screen->progress()->frame(), ui::Rect(0, 44, 568, 276)) << "the turned screen, not the upright one";
+    // Before the first picture: a tap in the band above the panel shows
+    // the back button, which the panel does not cover.
+    ASSERT_TRUE(ui::TouchDriver::tap(at(300, 20)));
+    EXPECT_FALSE(screen->navView()->isHidden());
+    EXPECT_FALSE(screen->progress()->isHidden()) << "still loading";
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
+    loop.advance(1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
 TEST_F(FullScreenPlayerTest, TapsShowAndHideTheBarsAndTheVolumeSliderGoesWithThem) {
