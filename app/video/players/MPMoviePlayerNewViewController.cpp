@@ -426,6 +426,8 @@ void MPMoviePlayerNewViewController::resumeWhenPlaying() {
 // --- the movie player's notifications ---------------------------------------------
 
 void MPMoviePlayerNewViewController::onpreparedListener(const fnd::Notification&) {
+    // The item loads: a later error may restart it again.
+    errorsOfItem_ = 0;
     awaitingResume_ = false;
     progress_->hide(ui::Animated::Yes);
     startTimer();
@@ -487,7 +489,8 @@ void MPMoviePlayerNewViewController::exitFullScreen(const fnd::Notification& not
     switch (media::finishReasonFromUserInfo(notification.userInfo).value_or(media::MovieFinishReason::UserExited)) {
         case media::MovieFinishReason::PlaybackError:
             if (errorsOfItem_++ == 0) {
-                // Once: the same address again.
+                // The same address again, unless the last restart never
+                // became ready to play.
                 auto player = moviePlayer();
                 player->setContentURL(player->contentURL());
                 player->play();

@@ -507,6 +507,28 @@ TEST_F(FullScreenPlayerTest, APlaybackErrorRestartsOnceThenStopsWithAnAlert) {
     EXPECT_EQ(player().playbackState(), MoviePlaybackState::Stopped);
 }
 
+TEST_F(FullScreenPlayerTest, AnErrorAfterTheRestartedItemPlaysAgainRestartsItAgain) {
+    present("/long/list.m3u8");
+    ASSERT_TRUE(playing());
+    // The player reports an error in the middle of the stream, twice, each
+    // after the restart has become ready to play.
+    auto failMidStream = [&] {
+        base::Dictionary info;
+        info.set(std::string(media::kMoviePlayerPlaybackDidFinishReasonUserInfoKey),
+                 static_cast<int>(media::MovieFinishReason::PlaybackError));
+        fnd::NotificationCenter::defaultCenter().postNotificationName(
+            media::kMoviePlayerPlaybackDidFinishNotification,
+            base::Value(std::static_pointer_cast<base::Object>(screen->moviePlayer())), base::Value(std::move(info)));
+    };
+    for (int error = 1; error <= 2; ++error) {
+        loop.advance(3);
+        failMidStream();
+        EXPECT_EQ(player().contentURL()->absoluteString(), stream("/long/list.m3u8"));
+        ASSERT_TRUE(playing()) << "restarted after error " << error;
+    }
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+}
+
 // The landscape player whose stream cannot be loaded: its alert, and the
 // status bar that comes back with it, stand the way the player does, so a
 // person holding the phone sideways reads them upright (in this portrait
