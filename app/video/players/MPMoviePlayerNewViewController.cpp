@@ -99,7 +99,9 @@ void MPMoviePlayerNewViewController::viewDidLoad() {
     picture->addSubview(scheduleLabel_);
 
     progress_ = ProgressPanel::initWithDiscloseView(root);
-    // Below the top bar, so that the way back stays open while it loads.
+    // The panel comes sized for the upright screen (its short side wide,
+    // 416 high); here it spans the turned screen below the top bar, so its
+    // label sits mid-picture, clear of the bottom bar and of the way back.
     progress_->setFrame(ui::Rect(0, kTopBarHeight, w, h - kTopBarHeight));
     progress_->setLabelText(kLoadingText);
     root->addSubview(progress_);
@@ -118,8 +120,8 @@ void MPMoviePlayerNewViewController::viewDidLoad() {
     soundView_->setHidden(true);
     picture->addSubview(soundView_);
 
-    initUpView(w);
-    initBarView(w, h);
+    initUpView();
+    initBarView();
 
     if (systemAtLeast(5.0)) {
         root->setTransform(ui::AffineTransform::makeRotation(M_PI / 2));
@@ -140,8 +142,9 @@ void MPMoviePlayerNewViewController::viewWillDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(className());
 }
 
-void MPMoviePlayerNewViewController::initUpView(double width) {
+void MPMoviePlayerNewViewController::initUpView() {
     auto self = sharedFromThis<MPMoviePlayerNewViewController>();
+    const double width = player_support::landscapeScreenSize().width;
     navView_ = ui::View::create(ui::Rect(0, 0, width, kTopBarHeight));
     navView_->setName("player.topBar");
     navView_->setBackgroundColor(ui::Color::clearColor());
@@ -155,8 +158,10 @@ void MPMoviePlayerNewViewController::initUpView(double width) {
     moviePlayer()->view()->addSubview(navView_);
 }
 
-void MPMoviePlayerNewViewController::initBarView(double width, double height) {
+void MPMoviePlayerNewViewController::initBarView() {
     auto self = sharedFromThis<MPMoviePlayerNewViewController>();
+    const ui::Size size = player_support::landscapeScreenSize();
+    const double width = size.width, height = size.height;
     auto picture = moviePlayer()->view();
     coverImageV_ = KTGeneralControl::createImageView(ui::Rect(0, 0, width, height), "");
     coverImageV_->setName("player.cover");
@@ -421,6 +426,8 @@ void MPMoviePlayerNewViewController::resumeWhenPlaying() {
 // --- the movie player's notifications ---------------------------------------------
 
 void MPMoviePlayerNewViewController::onpreparedListener(const fnd::Notification&) {
+    // The item loads: a later error may restart it again.
+    errorsOfItem_ = 0;
     awaitingResume_ = false;
     progress_->hide(ui::Animated::Yes);
     startTimer();
@@ -482,7 +489,8 @@ void MPMoviePlayerNewViewController::exitFullScreen(const fnd::Notification& not
     switch (media::finishReasonFromUserInfo(notification.userInfo).value_or(media::MovieFinishReason::UserExited)) {
         case media::MovieFinishReason::PlaybackError:
             if (errorsOfItem_++ == 0) {
-                // Once: the same address again.
+                // The same address again, unless the last restart never
+                // became ready to play.
                 auto player = moviePlayer();
                 player->setContentURL(player->contentURL());
                 player->play();

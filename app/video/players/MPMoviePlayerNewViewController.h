@@ -48,8 +48,8 @@ class View;
 // and the traffic voice player make it with create() and never show it:
 // they use only its movie player.
 //
-// A playback error restarts the item once; a second one stops it with the
-// alert "错误". An end of playback with no model to go on with stops with the
+// A playback error restarts the item; a second one before the restarted
+// item is ready to play stops it with the alert "错误". An end of playback with no model to go on with stops with the
 // bars shown, so the way back is in sight. After a seek slide the loading
 // panel hides and the progress timer resumes as soon as playback goes on,
 // whether or not the player becomes prepared again. Going to the background
@@ -145,8 +145,8 @@ protected:
     explicit MPMoviePlayerNewViewController(std::optional<net::URL> url);
 
 private:
-    void initUpView(double width);
-    void initBarView(double width, double height);
+    void initUpView();
+    void initBarView();
     void observeNotifications();
 
     void startTimeroOnMainThread();
@@ -198,7 +198,8 @@ private:
 
     bool selectBool_ = false;
     bool statusBarHidden_ = false;
-    // Playback errors of the current item: the first restarts it.
+    // Playback errors since the item last became ready to play: the first
+    // restarts it.
     int errorsOfItem_ = 0;
     // What the background took away.
     bool resumeInForeground_ = false;

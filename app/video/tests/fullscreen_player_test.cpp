@@ -167,6 +167,26 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_EQ(fresh->valueStringFormat(), "%.0f") << "the format, not the value";
     fresh->setDecimalPlaces(2);
     EXPECT_EQ(fresh->valueStringFormat(), "%.2f");
+    // A stepped slider snaps to the nearest fifth of its width, halves up,
+    // never past either end.
+    const struct {
+        float x, snapped;
+    } steps[] = {{-5, 0}, {9, 0}, {10, 20}, {31, 40}, {90, 100}, {130, 100}};
+    for (const auto& step : steps) EXPECT_FLOAT_EQ(fresh->stepMarkerXCloseToX(step.x), step.snapped) << step.x;
+}
+
+TEST_F(FullScreenPlayerTest, WhileLoadingThePanelSpansThePictureBelowTheTopBarAndTheWayBackStaysOpen) {
+    present("/long/list.m3u8");
+    ASSERT_FALSE(screen->progress()->isHidden());
+    EXPECT_EQ(screen->progress()->frame(), ui::Rect(0, 44, 568, 276)) << "the turned screen, not the upright one";
+    // Before the first picture: a tap in the band above the panel shows
+    // the back button, which the panel does not cover.
+    ASSERT_TRUE(ui::TouchDriver::tap(at(300, 20)));
+    EXPECT_FALSE(screen->navView()->isHidden());
+    EXPECT_FALSE(screen->progress()->isHidden()) << "still loading";
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
+    loop.advance(1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
 TEST_F(FullScreenPlayerTest, TapsShowAndHideTheBarsAndTheVolumeSliderGoesWithThem) {
@@ -485,6 +505,28 @@ TEST_F(FullScreenPlayerTest, APlaybackErrorRestartsOnceThenStopsWithAnAlert) {
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
     loop.settle();
     EXPECT_EQ(player().playbackState(), MoviePlaybackState::Stopped);
+}
+
+TEST_F(FullScreenPlayerTest, AnErrorAfterTheRestartedItemPlaysAgainRestartsItAgain) {
+    present("/long/list.m3u8");
+    ASSERT_TRUE(playing());
+    // The player reports an error in the middle of the stream, twice, each
+    // after the restart has become ready to play.
+    auto failMidStream = [&] {
+        base::Dictionary info;
+        info.set(std::string(media::kMoviePlayerPlaybackDidFinishReasonUserInfoKey),
+                 static_cast<int>(media::MovieFinishReason::PlaybackError));
+        fnd::NotificationCenter::defaultCenter().postNotificationName(
+            media::kMoviePlayerPlaybackDidFinishNotification,
+            base::Value(std::static_pointer_cast<base::Object>(screen->moviePlayer())), base::Value(std::move(info)));
+    };
+    for (int error = 1; error <= 2; ++error) {
+        loop.advance(3);
+        failMidStream();
+        EXPECT_EQ(player().contentURL()->absoluteString(), stream("/long/list.m3u8"));
+        ASSERT_TRUE(playing()) << "restarted after error " << error;
+    }
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
 }
 
 // The landscape player whose stream cannot be loaded: its alert, and the
