@@ -11,8 +11,8 @@
 // observe it through addTitleObserver.
 //
 // Sharing is a seam: the gallery hands the request to a share handler (its
-// own, else the process-wide one the sharing subsystem installs), so the
-// kit does not depend on that subsystem.
+// own, else the process-wide one the application installs at start-up),
+// so the kit does not depend on the sharing subsystem.
 //
 // Main thread only.
 
@@ -68,7 +68,7 @@ public:
     ~VekTaGalleryViewController() override;
     std::string className() const override { return "VekTaGalleryViewController"; }
 
-    // The process-wide share handler (installed by the sharing subsystem).
+    // The process-wide share handler (installed at start-up).
     static void setDefaultShareHandler(GalleryShareHandler handler);
     // This gallery's own handler, used before the process-wide one.
     void setShareHandler(GalleryShareHandler handler) { shareHandler_ = std::move(handler); }

@@ -269,6 +269,47 @@ TEST_F(GalleryScreenTest, AMemoryWarningKeepsOnlyTheCurrentPicture) {
     EXPECT_NE(gallery->currentPhoto()->fullsize(), nullptr);
 }
 
+TEST_F(GalleryScreenTest, RemovingAPictureMovesTheLaterPagesDownAndKeepsTheIndexOnAPicture) {
+    open(4);
+    gallery->loadAllThumbnails();
+    loop.settle();
+
+    // The photos after the removed one follow their pages: a later report
+    // of the old third picture reaches the new second page and tile.
+    auto third = gallery->photoAtIndex(2);
+    source->count = 3;
+    gallery->removeImageAtIndex(1);
+    ASSERT_EQ(gallery->photoViews().size(), 3u);
+    ASSERT_EQ(gallery->photoThumbnailViews().size(), 3u);
+    EXPECT_EQ(gallery->photoAtIndex(1), third);
+    EXPECT_EQ(third->tag(), 1u);
+    EXPECT_EQ(gallery->photoThumbnailViews()[2]->tag(), 2);
+    EXPECT_EQ(gallery->photoViews()[2]->frame(), ui::Rect(640, 0, 320, 568));
+    EXPECT_EQ(gallery->title(), "1/3");
+    third->unloadThumbnail();
+    third->loadThumbnail();
+    loop.settle();
+    auto tileImage = gallery->photoThumbnailViews()[1]->imageView()->image();
+    ASSERT_NE(tileImage, nullptr);
+    EXPECT_EQ(middleOf(tileImage), rgbaOf(pictureColor(2)));
+
+    // An index outside the pictures removes nothing.
+    for (std::int64_t outside : {-1, 3, 9}) {
+        gallery->removeImageAtIndex(outside);
+        EXPECT_EQ(gallery->photoViews().size(), 3u) << outside;
+    }
+
+    // Removing the last picture while it shows moves to the new last one.
+    gallery->gotoImageByIndex(2, false);
+    source->count = 2;
+    gallery->removeImageAtIndex(2);
+    EXPECT_EQ(gallery->currentIndex(), 1);
+    EXPECT_EQ(gallery->title(), "2/2");
+    EXPECT_TRUE(gallery->previousItem()->isEnabled());
+    EXPECT_FALSE(gallery->nextItem()->isEnabled());
+    EXPECT_EQ(gallery->scroller()->contentSize(), ui::Size(640, 568));
+}
+
 TEST_F(GalleryScreenTest, AnUnloadedGalleryLetsItsPicturesAndViewsGoAndBuildsThemAgainWhenShown) {
     auto extra = ui::BarButtonItem::createWithTitle("extra", ui::BarButtonItemStyle::Plain);
     open(3, 1, true, {extra});

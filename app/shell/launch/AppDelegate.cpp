@@ -19,10 +19,12 @@
 #include "app/storage/cache/VekTaCache.h"
 #include "app/kit/frame/WebViewAlertPanels.h"
 #include "app/kit/gallery/FilmRotation.h"
+#include "app/kit/gallery/VekTaGalleryViewController.h"
 #include "app/kit/nav/NavigationBarBackground.h"
 #include "app/location/LocationManager.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/requests/NewPublicNetWorkClass.h"
+#include "app/share/QVShareCenter.h"
 #include "app/share/social/VekSMController.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
@@ -132,6 +134,12 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
     film_rotation::install();
     // Every web view answers a page's alert(), confirm() and prompt().
     WebViewAlertPanels::install();
+    // A picture gallery asked to share its picture ("showShareView") opens
+    // the share centre's sheet over itself, whoever opened the gallery.
+    VekTaGalleryViewController::setDefaultShareHandler([](const GalleryShareRequest& request) {
+        QVShareCenter::getInstance()->presentSnsIconSheetView(request.presenter, request.shareType, request.title,
+                                                              request.image, request.link);
+    });
     window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
     window_->setBackgroundColor(ui::Color::whiteColor());
     auto& rate = IOSRate::sharedInstance();

@@ -8,6 +8,7 @@
 
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/SocialSignOut.h"
+#include "app/kit/gallery/VekTaGalleryViewController.h"
 #include "app/news/News.h"
 #include "app/share/social/VekSMClientData.h"
 #include "app/share/social/VekSMController.h"
@@ -129,6 +130,24 @@ TEST_F(LaunchTest, after_the_launch_a_web_view_whose_screen_does_not_answer_stil
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->message, "已保存");
     EXPECT_EQ(shown->buttons, std::vector<std::string>{"确定"});
+}
+
+TEST_F(LaunchTest, after_the_launch_a_gallery_asked_to_share_opens_the_share_sheet_over_itself) {
+    launch();
+    auto gallery = VekTaGalleryViewController::initWithNibName();
+    openPresenter();
+    navigation->pushViewController(gallery, ui::Animated::No);
+    settle();
+    base::Dictionary info;
+    info.set("key", base::Value("图集"));
+    info.set("imageURL", base::Value("http://a.test/1.png"));
+    info.set("sharelink", base::Value("http://m.quvimarsk.test/pic?id=3"));
+    info.set("title", base::Value("图集标题"));
+    fnd::NotificationCenter::defaultCenter().postNotificationName("showShareView", {}, base::Value(info));
+    const auto& sheet = sdk::ShareClient::shared().sheet();
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->controller.lock(), gallery);
+    EXPECT_EQ(sheet->shareText, "图集标题");
 }
 
 TEST_F(LaunchTest, the_clients_start_with_the_keys_of_the_settings) {

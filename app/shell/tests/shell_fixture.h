@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/account/record/InforResource.h"
+#include "app/kit/gallery/VekTaGalleryViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/location/LocationManager.h"
 #include "app/kit/tests/kit_test_support.h"
@@ -134,6 +135,8 @@ protected:
         media::AudioSession::resetForTesting();
         // A launch gives every web view the application's page panels.
         web::JavaScriptPanels::reset();
+        // ... and every picture gallery the share centre's sheet.
+        VekTaGalleryViewController::setDefaultShareHandler({});
         ReachabilityManager::sharedInstance()->setStatus(true);
         SystemConfiguration::getInstance().setDefaults();
         HomeAdJumpSingleton::getInstance().setCurrentJumpType(0);
