@@ -46,6 +46,8 @@ public:
     void bulidCellContentWsModel(const base::Value& entry, long row,
                                  const std::optional<std::string>& currentGameID = std::nullopt);
     void changePlayButtonSelect(bool selected);
+    // The observer of kRadioCompleteNotification: shows the row stopped.
+    void stopNotification();
 
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
@@ -64,7 +66,6 @@ protected:
     void didCreate() override;
 
 private:
-    void stopNotification();
     void showOnAirButton();
 
     std::shared_ptr<ui::Label> timeLabel_;

@@ -74,6 +74,18 @@ public:
     void shareButtonPressed(ui::Button& sender);
     void uploadcommentsNumberData(const std::string& text);
 
+    // The two steps of resolving the stream address: the token for the
+    // channel id, then the address (and tss value) for the token.
+    void getTokenQuest(const std::string& appId, const std::string& channelId);
+    void getTodayLiveUrlQuest(const std::string& token);
+    // Plays playURL: radio toggles the strip, television opens the
+    // full-screen player.
+    void play();
+    void setPlayStatus(bool status);
+    // Ends the tracked play with the stopped state.
+    void endPlay();
+    void loadCommentNum();
+
     // The setters below only store the value; the screen acts on it at its
     // next step that reads it.
     const std::string& playUStr() const { return playUStr_; }
@@ -130,12 +142,6 @@ private:
     void buildGuides();
     void bulidDetailBottomView();
     void placePlayer();
-    void getTokenQuest(const std::string& appId, const std::string& channelId);
-    void getTodayLiveUrlQuest(const std::string& token);
-    void play();
-    void setPlayStatus(bool status);
-    void endPlay();
-    void loadCommentNum();
     void commentSent(const base::Value* reply);
     // The tracked play's record of the channel now.
     PlayTracking::LiveChannel liveRecord() const;

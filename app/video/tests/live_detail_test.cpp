@@ -16,6 +16,7 @@
 #include "backend/ProgrammeGuide.h"
 #include "backend/TimeShift.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/toast/Toast.h"
@@ -143,6 +144,11 @@ TEST_F(LiveDetailTest, guide_rows_show_on_air_past_and_upcoming_and_read_black_o
         base::Dictionary{{"start_time", "2026-03-05 10:00:00"}, {"end_time", "2026-03-05 11:00:00"}}, 0);
     cell->changePlayButtonSelect(true);
     EXPECT_EQ(cell->timeLabel()->textColor(), blue);
+    // The radio's end notice shows the row stopped: grey while on air.
+    fnd::NotificationCenter::defaultCenter().postNotificationName(LiveDetailCustomCell::kRadioCompleteNotification);
+    EXPECT_FALSE(cell->playButton()->isSelected());
+    EXPECT_EQ(cell->titleLabel()->textColor(), grey);
+    cell->changePlayButtonSelect(true);
     loop.setNow(base::Date::fromTimeIntervalSince1970(guideTime("2026-03-05 11:00:01")));
     cell->changePlayButtonSelect(false);
     EXPECT_EQ(cell->timeLabel()->textColor(), ui::Color::blackColor());
