@@ -20,7 +20,7 @@ std::string CommonRequestParameters::systemVersionAsFloat() {
 
 std::string CommonRequestParameters::userIdOrEmpty() {
     auto user = InforResource::getPersonalInfo();
-    return user ? user->userId() : std::string();
+    return user ? user->userId : std::string();
 }
 
 base::Dictionary CommonRequestParameters::values() {

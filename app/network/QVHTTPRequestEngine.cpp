@@ -21,9 +21,9 @@ std::string contentHost(std::string_view path) {
 
 // The signed-in user's fields of a comment post.
 void addCommenter(base::Dictionary& parameters, const PersonalInfo& user) {
-    parameters.set("uid", user.userId());
-    parameters.set("uname", user.nickname().value_or(std::string()));
-    parameters.set("sign", Utility::settingSign(base::Value(user.userId())));
+    parameters.set("uid", user.userId);
+    parameters.set("uname", user.nickname.value_or(std::string()));
+    parameters.set("sign", Utility::settingSign(base::Value(user.userId)));
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void QVHTTPRequestEngine::baiduPushBind(const std::string& pushUserId, Success s
                                 {"platform", 1},
                                 {"os", device.systemVersion()},
                                 {"device", device.model()},
-                                {"uid", user ? user->userId() : std::string("0")}};
+                                {"uid", user ? user->userId : std::string("0")}};
     GET(newHost("/ucenter/push/bind"), parameters, std::move(success), std::move(failure));
 }
 
@@ -189,7 +189,7 @@ void QVHTTPRequestEngine::getNewsCommentsListWithID(const std::optional<std::str
     if (!newsId) return answerNotSent(kMissingIdentifier, failure);
     auto user = InforResource::getPersonalInfo();
     if (!user || !user->hasUsableUserId()) return answerNotSent(kNoSignedInUser, failure);
-    base::Dictionary parameters{{"newsid", *newsId}, {"page", page}, {"newstype", type}, {"uid", user->userId()}};
+    base::Dictionary parameters{{"newsid", *newsId}, {"page", page}, {"newstype", type}, {"uid", user->userId}};
     GET(newHost("/news/main/commentlist"), parameters, std::move(success), std::move(failure));
 }
 

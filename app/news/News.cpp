@@ -62,7 +62,7 @@ void News::fillFromReply(const base::Dictionary& reply) {
 
 std::string News::favouriteOwnerId() {
     auto user = InforResource::getPersonalInfo();
-    if (user && user->hasUsableUserId()) return user->userId();
+    if (user && user->hasUsableUserId()) return user->userId;
     return "0000";
 }
 

@@ -381,7 +381,7 @@ void SettingViewController::setPrivateInfoNum() {
     }
     if (unreadRequest_ != 0) DownloadOperation::cancelDownloadByDelegate(this, unreadRequest_);
     auto operation = WSOperation::operationWithType(kGetMyNoticeType, sharedFromThis<SettingViewController>());
-    operation->addPostData("userId", base::Value(user->userId()));
+    operation->addPostData("userId", base::Value(user->userId));
     operation->addPostData("isRetrunTotalCount", base::Value("1"));
     operation->addPostData("requiredPage", base::Value("1"));
     operation->addPostData("numPerPage", base::Value("10"));

@@ -191,11 +191,11 @@ void SocialBandSettingViewController::refreshForAppearance() {
 // accounts and the nickname for social ones; an unknown kind shows neither.
 void SocialBandSettingViewController::showUser() {
     const auto user = InforResource::getPersonalInfo();
-    const std::string type = user->userType().value_or("");
+    const std::string type = user->userType.value_or("");
     const std::string logo = logoOf(type);
     userImage_->setImage(logo.empty() ? nullptr : ui::Image::imageNamed(logo));
     std::string name;
-    if (!logo.empty()) name = (type == "0" ? user->username() : user->nickname()).value_or("");
+    if (!logo.empty()) name = (type == "0" ? user->username : user->nickname).value_or("");
     usernameLab_->setText(name);
     showUserArea(true);
 }

@@ -5,7 +5,7 @@
 std::string UtilitiesUser::key() {
     const auto info = InforResource::getPersonalInfo();
     if (!info) return std::string(kSignedOutKey);
-    const std::string& id = info->userId();
+    const std::string& id = info->userId;
     if (id.empty() || id == "(null)") return std::string(kSignedOutKey);
     return id;
 }

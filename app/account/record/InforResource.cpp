@@ -39,7 +39,7 @@ std::shared_ptr<PersonalInfo> InforResource::signedInUser() {
 
 std::string InforResource::signedInUserId() {
     auto user = signedInUser();
-    return user ? user->userId() : std::string();
+    return user ? user->userId : std::string();
 }
 
 std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
@@ -48,20 +48,20 @@ std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
     auto userId = textOf(file->find("userId"));
     if (!userId) return nullptr;
     auto info = std::make_shared<PersonalInfo>();
-    info->setUsername(textOf(file->find("username")));
-    info->setPassword(secretValue("password"));
-    info->setNickname(textOf(file->find("nickname")));
-    info->setUserId(std::move(*userId));
-    info->setSocialKey(textOf(file->find("socialKey")));
-    info->setUserType(textOf(file->find("userType")));
-    info->setSinaName(textOf(file->find("sinaName")));
-    info->setFilmMuid(textOf(file->find("filmMuid")));
-    info->setPayPassWord(secretValue("payPassWord"));
-    info->setHeaderImage(textOf(file->find("headerImage")));
+    info->username = textOf(file->find("username"));
+    info->password = secretValue("password");
+    info->nickname = textOf(file->find("nickname"));
+    info->userId = std::move(*userId);
+    info->socialKey = textOf(file->find("socialKey"));
+    info->userType = textOf(file->find("userType"));
+    info->sinaName = textOf(file->find("sinaName"));
+    info->filmMuid = textOf(file->find("filmMuid"));
+    info->payPassWord = secretValue("payPassWord");
+    info->headerImage = textOf(file->find("headerImage"));
     // The session id is always text: "" when missing or null, else the
     // stored value's text form, whatever its kind.
     const base::Value* sessionId = file->find("sessionid");
-    info->setSessionId(sessionId == nullptr || sessionId->isNull() ? std::string() : sessionId->description());
+    info->sessionId = sessionId == nullptr || sessionId->isNull() ? std::string() : sessionId->description();
     return info;
 }
 

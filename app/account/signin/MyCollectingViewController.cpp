@@ -69,7 +69,7 @@ void MyCollectingViewController::viewDidLoad() {
     operationQueue_->setMaxConcurrentOperationCount(1);
     auto user = InforResource::getPersonalInfo();
     operationQueue_->addOperationWithBlock(
-        [weak = std::weak_ptr<MyCollectingViewController>(self), uid = user ? user->userId() : std::string()] {
+        [weak = std::weak_ptr<MyCollectingViewController>(self), uid = user ? user->userId : std::string()] {
             auto reply = GetUserCenterData().getCollectionNumbers(uid);
             rt::DispatchQueue::main()->async(base::guard(
                 weak, [reply = std::move(reply)](MyCollectingViewController& screen) { screen.listAnswered(reply); }));

@@ -404,7 +404,7 @@ void NewLoginViewController::loginSuccessOption(const base::Dictionary& reply) {
     loginSuccess();
 
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user && !user->userId().empty() ? user->userId() : std::string("0");
+    const std::string uid = user && !user->userId.empty() ? user->userId : std::string("0");
     sdk::AppAnalytics::setUserID(uid);
     bindPushIdentity(uid);
 

@@ -175,7 +175,7 @@ void PersonalDataViewController::uploadAvatar(const std::shared_ptr<const ui::Im
     progress_->setLabelText(kUploadingText);
     progress_->show(ui::Animated::Yes);
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user ? user->userId() : std::string();
+    const std::string uid = user ? user->userId : std::string();
     rt::Thread::detach([weak = weakSelf(), uid, picture] {
         GetUserCenterData client;
         auto reply = client.getUserHeadPhotoImage(uid, picture);

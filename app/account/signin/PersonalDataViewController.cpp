@@ -457,7 +457,7 @@ void PersonalDataViewController::changeNickname() {
     userNie_->setEnabled(false);
     auto user = InforResource::signedInUser();
     const std::string nickname = userNie_->text();
-    if (user && user->nickname() == std::optional<std::string>(nickname)) return;
+    if (user && user->nickname == std::optional<std::string>(nickname)) return;
     progress_->setLabelText(kRenamingText);
     progress_->show(ui::Animated::Yes);
     operationQueue_->addOperationWithBlock([weak = weakSelf(), uid = InforResource::signedInUserId(), nickname] {

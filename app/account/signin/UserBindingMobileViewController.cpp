@@ -74,7 +74,7 @@ std::string UserBindingMobileViewController::boundNumber() const {
 
 std::string UserBindingMobileViewController::userId() const {
     auto user = InforResource::getPersonalInfo();
-    return user ? user->userId() : std::string();
+    return user ? user->userId : std::string();
 }
 
 // ---- loading ----
@@ -252,7 +252,7 @@ void UserBindingMobileViewController::buildHeader(double width) {
     auto user = InforResource::getPersonalInfo();
     // The title bar hides the header's top 20 points: the name sits just
     // below it, above the link mark.
-    addCentredLabel(*header, width, 29, 18, user ? user->nickname().value_or("") : "", "nickname");
+    addCentredLabel(*header, width, 29, 18, user ? user->nickname.value_or("") : "", "nickname");
     const char* stateText = inState(kUnbound) ? "未绑定" : inState(kUnverified) ? "已绑定 未验证" : "已绑定";
     addCentredLabel(*header, width, 70, 30, stateText, "stateText");
     addCentredLabel(*header, width, 90, 30, maskedNumber(boundNumber()), "maskedNumber");

@@ -65,7 +65,7 @@ void UserCenterViewController::viewDidLoad() {
     view()->addSubview(progress_);
     // The bills are asked for whenever a user is signed in, offline too: a
     // request that cannot go out fails and leaves the list empty.
-    if (auto user = InforResource::signedInUser()) loadOrderList(user->userId());
+    if (auto user = InforResource::signedInUser()) loadOrderList(user->userId);
     showUserInfo();
 }
 
@@ -224,7 +224,7 @@ void UserCenterViewController::showUserInfo() {
         firstLoadShown_ = true;
         progress_->show(ui::Animated::Yes);
     }
-    loadUserInfo(user->userId());
+    loadUserInfo(user->userId);
 }
 
 // Only the shown information comes from the kept copy: whether the server

@@ -9,7 +9,7 @@
 namespace disclose_comments {
 
 Parameters sendParameters(const PersonalInfo& user, const std::string& text, const CommentTarget& target) {
-    Parameters parameters{{"uid", user.userId()}, {"uname", user.nickname().value_or(std::string())}, {"message", text}};
+    Parameters parameters{{"uid", user.userId}, {"uname", user.nickname.value_or(std::string())}, {"message", text}};
     if (const Disclose_CommentRecord* comment = target.repliedTo) {
         parameters.emplace_back("topid", comment->threadId());
         parameters.emplace_back("fid", comment->cid);
@@ -22,7 +22,7 @@ Parameters sendParameters(const PersonalInfo& user, const std::string& text, con
         parameters.emplace_back("touname", target.tipOff.uname);
         parameters.emplace_back("tomessage", target.tipOff.title);
     }
-    parameters.emplace_back("sign", Utility::settingSign(base::Value(user.userId())));
+    parameters.emplace_back("sign", Utility::settingSign(base::Value(user.userId)));
     parameters.emplace_back("disclose_id", target.tipOff.disclose_id);
     return parameters;
 }

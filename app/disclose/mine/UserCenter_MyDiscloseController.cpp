@@ -77,7 +77,7 @@ void UserCenter_MyDiscloseController::reloadTableViewDataSource() {
     publicProgress_->show(ui::Animated::Yes);
     if (pageNum_ == 1) ++firstPagesOnTheirWay_;
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user ? user->userId() : std::string();
+    const std::string uid = user ? user->userId : std::string();
     request_->add_PostData(base::Value(uid), "uid");
     request_->add_PostData(base::Value(std::to_string(pageNum_)), "page");
     request_->add_PostData(base::Value(Utility::settingSign(base::Value(uid))), "sign");

@@ -354,7 +354,7 @@ void DiscloseFormViewController::settingDiscloseImage(const ui::ImagePtr& image)
 void DiscloseFormViewController::uploadDisloseImageData(const ui::ImagePtr& image) {
     photoUploading_ = true;
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user ? user->userId() : std::string();
+    const std::string uid = user ? user->userId : std::string();
     const std::string address = base::format("%@%@", ServerSettings::value(ServerSettings::kNewHost), kUploadPath);
     const std::weak_ptr<DiscloseFormViewController> weak = sharedFromThis<DiscloseFormViewController>();
     rt::Thread::detach([weak, uid, image, address] {

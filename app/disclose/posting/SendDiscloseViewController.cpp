@@ -132,9 +132,9 @@ void SendDiscloseViewController::sureSendDislcosePressed() {
     if (!readyToSend()) return;
     publicProgress_->show(ui::Animated::Yes);
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user ? user->userId() : std::string();
+    const std::string uid = user ? user->userId : std::string();
     request_->add_PostData(base::Value(uid), "uid");
-    request_->add_PostData(user && user->nickname() ? std::optional<base::Value>(*user->nickname()) : std::nullopt,
+    request_->add_PostData(user && user->nickname ? std::optional<base::Value>(*user->nickname) : std::nullopt,
                            "uname");
     request_->add_PostData(base::Value(textView_->text()), "content");
     request_->add_PostData(base::Value(vedioUrl_), "video");

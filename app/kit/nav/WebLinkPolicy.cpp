@@ -123,7 +123,7 @@ std::string WebLinkPolicy::appendUserSign(const std::string& link, const std::st
 std::string WebLinkPolicy::signedLink(const std::string& link) {
     if (!isSignedHost(link)) return link;
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user && !user->userId().empty() ? user->userId() : std::string("0");
+    const std::string uid = user && !user->userId.empty() ? user->userId : std::string("0");
     return appendUserSign(link, uid);
 }
 

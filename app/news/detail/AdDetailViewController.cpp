@@ -74,7 +74,7 @@ void AdDetailViewController::updateUI() {
     webView_->setName("adWebView");
     webView_->setDelegate(sharedFromThis<AdDetailViewController>());
     auto user = InforResource::signedInUser();
-    const std::string uid = user ? user->userId() : "0";
+    const std::string uid = user ? user->userId : "0";
     const std::string linkUrl = ads_ ? ads_->linkUrl.value_or("") : std::string();
     // A plain GET: the protocol's cache policy, a time-out of 60 s.
     webView_->loadRequest(ToNSURLRequest::toURLRequest(signedAddress(linkUrl, uid)));

@@ -466,7 +466,7 @@ void NewsDetailViewController::loadWithSession() {
     // The session goes to the maker's own pages only; elsewhere the page
     // loads as it is.
     if (!WebLinkPolicy::isSignedHost(*address)) return;
-    loadPage(base::format("%@?&session=%@", *address, user->sessionId()));
+    loadPage(base::format("%@?&session=%@", *address, user->sessionId));
 }
 
 // The sign-in screen in its own layout, with nothing more than its way back set.
@@ -679,10 +679,10 @@ void NewsDetailViewController::toggleFavourite() {
     }
     const bool wasFavourite = news_->isFavorite();
     if (isFavoriteNews_) {
-        deleteNewsBudingWithData(user->userId());
+        deleteNewsBudingWithData(user->userId);
         news_->removeFromFavorite();
     } else {
-        sendNewsBudingWithData(user->userId());
+        sendNewsBudingWithData(user->userId);
         news_->addToFavorite();
     }
     sdk::Toast::show(wasFavourite ? kRemovedToast : kAddedToast);

@@ -36,13 +36,13 @@ ui::Color separatorGrey() { return ui::Color::rgb255(234, 238, 242); }
 // Signed in for the payments: a personal record with a user name.
 std::shared_ptr<PersonalInfo> paymentUser() {
     auto user = InforResource::getPersonalInfo();
-    return user && user->username() ? user : nullptr;
+    return user && user->username ? user : nullptr;
 }
 
 // The "uid" of the payment requests: the signed-in user's id, else "0".
 std::string paymentUid() {
     auto user = paymentUser();
-    return user ? user->userId() : std::string("0");
+    return user ? user->userId : std::string("0");
 }
 
 bool replyAccepted(const base::Dictionary& reply) { return reply.get("errorCode").stringValue() == "0"; }

@@ -76,7 +76,7 @@ void RechargeDetailViewController::addRule(double y) {
 
 void RechargeDetailViewController::reloadPointData() {
     auto user = InforResource::getPersonalInfo();
-    rt::Thread::detach([weak = weakSelf(), uid = user ? user->userId() : std::string()] {
+    rt::Thread::detach([weak = weakSelf(), uid = user ? user->userId : std::string()] {
         auto reply = GetUserCenterData().getDepositRecordData(uid, std::string());
         rt::DispatchQueue::main()->async(base::guard(
             weak, [reply = std::move(reply)](RechargeDetailViewController& self) {

@@ -39,7 +39,7 @@ ui::Color buttonBlue() { return ui::Color::rgb255(17, 99, 141); }
 
 std::string signedInUserId() {
     auto user = InforResource::getPersonalInfo();
-    return user ? user->userId() : std::string();
+    return user ? user->userId : std::string();
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ void CommentAndForwardViewController::sendComment(const std::string& text) {
     canSend_ = false;
     startSpinner();
     std::weak_ptr<CommentAndForwardViewController> weak = sharedFromThis<CommentAndForwardViewController>();
-    rt::Thread::detach([weak, text, userId = user->userId(), name = user->nickname().value_or(""), id = weiBoId_] {
+    rt::Thread::detach([weak, text, userId = user->userId, name = user->nickname.value_or(""), id = weiBoId_] {
         saveWeiBoCommentRequest(weak, text, userId, name, id);
     });
 }

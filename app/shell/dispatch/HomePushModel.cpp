@@ -62,8 +62,8 @@ UserTexts userTexts() {
     UserTexts texts;
     auto user = InforResource::getPersonalInfo();
     if (!user) return texts;
-    if (usable(user->userId())) texts.uid = user->userId();
-    if (user->username() && usable(*user->username())) texts.name = *user->username();
+    if (usable(user->userId)) texts.uid = user->userId;
+    if (user->username && usable(*user->username)) texts.name = *user->username;
     return texts;
 }
 

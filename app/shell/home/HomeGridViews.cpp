@@ -45,12 +45,12 @@ void HomeModuleView::updatePrivateNum() {
     // sign-out it must not bring the badge back.
     cancelRequest();
     auto user = InforResource::getPersonalInfo();
-    if (!user || user->userId().empty()) {
+    if (!user || user->userId.empty()) {
         hideBadge();
         return;
     }
     auto operation = WSOperation::operationWithType(kGetMyNoticeType, sharedFromThis<HomeModuleView>());
-    operation->addPostData("userId", base::Value(user->userId()));
+    operation->addPostData("userId", base::Value(user->userId));
     operation->addPostData("isRetrunTotalCount", base::Value("1"));
     operation->addPostData("requiredPage", base::Value("1"));
     operation->addPostData("numPerPage", base::Value("10"));

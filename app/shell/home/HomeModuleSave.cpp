@@ -37,7 +37,7 @@ void HomeModuleSave::send(const std::string& icoData, std::function<void(bool sa
     defaults->synchronize();
 
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user && user->hasUsableUserId() ? user->userId() : std::string("0");
+    const std::string uid = user && user->hasUsableUserId() ? user->userId : std::string("0");
     const std::string deviceid = Utility::macaddress();
     const base::Dictionary parameters{{"uid", uid},
                                       {"deviceid", deviceid},

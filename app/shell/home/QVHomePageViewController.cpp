@@ -214,7 +214,7 @@ void QVHomePageViewController::viewWillDisappear(bool animated) {
 void QVHomePageViewController::updateRedDot() {
     auto defaults = fnd::UserDefaults::standardUserDefaults();
     auto user = InforResource::getPersonalInfo();
-    const bool signedIn = user && !user->userId().empty();
+    const bool signedIn = user && !user->userId.empty();
     if (defaults->boolForKey(kFirstRunKey) && !signedIn) {
         redDopView_->setHidden(false);
         return;
@@ -227,7 +227,7 @@ void QVHomePageViewController::updateUserButton() {
     const double w = kit::screenWidth();
     userButton_->setFrame(ui::Rect(w - 54, currentFloat_, 44, 44));
     auto user = InforResource::getPersonalInfo();
-    const std::string avatar = user && !user->userId().empty() ? user->headerImage().value_or("") : "";
+    const std::string avatar = user && !user->userId.empty() ? user->headerImage.value_or("") : "";
     const bool defaultAvatar = avatar.size() >= std::string_view(kNoAvatarSuffix).size() &&
                                avatar.ends_with(kNoAvatarSuffix);
     if (!avatar.empty() && !defaultAvatar) {
@@ -275,7 +275,7 @@ void QVHomePageViewController::requestHomeModelData() {
 
 void QVHomePageViewController::postModuleRequest() {
     auto user = InforResource::getPersonalInfo();
-    const std::string uid = user && user->hasUsableUserId() ? user->userId() : std::string("0");
+    const std::string uid = user && user->hasUsableUserId() ? user->userId : std::string("0");
     const std::string deviceid = Utility::macaddress();
     base::Dictionary parameters{{"uid", uid},
                                 {"deviceid", deviceid},
@@ -374,9 +374,9 @@ void QVHomePageViewController::advertRequestFailed() {
 
 void QVHomePageViewController::checkLogin() {
     auto user = InforResource::getPersonalInfo();
-    if (!user || !user->username() || user->userType() != "0") return;
+    if (!user || !user->username || user->userType != "0") return;
     // The stored password digest goes in a JSON body, never in an address.
-    base::Dictionary credentials{{"account", *user->username()}, {"password", user->password().value_or("")}};
+    base::Dictionary credentials{{"account", *user->username}, {"password", user->password.value_or("")}};
     const base::Dictionary parameters = CommonRequestParameters::addedWhenAbsent(&credentials);
     QVHTTPRequestEngine::getInstance()->POST(
         ServerSettings::value(ServerSettings::kOldHost) + kSignInPath, &parameters,

@@ -61,7 +61,7 @@ TEST_F(UpgradeTest, version_2_0_moves_the_database_and_keeps_the_password_only_a
     // The user stays signed in with the digest.
     auto user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->password(), VekOauthCommon::md5HexDigest(base::Value("secret")));
+    EXPECT_EQ(user->password, VekOauthCommon::md5HexDigest(base::Value("secret")));
 }
 
 TEST_F(UpgradeTest, other_versions_migrate_nothing_and_record_the_version) {

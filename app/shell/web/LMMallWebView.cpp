@@ -191,8 +191,8 @@ void LMMallWebView::ecshopLogin(const WebBridgeRequest& bridge) {
     std::string uid;
     std::string phone;
     if (auto user = InforResource::getPersonalInfo(); user && user->hasUsableUserId()) {
-        uid = user->userId();
-        phone = user->username().value_or(std::string());
+        uid = user->userId;
+        phone = user->username.value_or(std::string());
     }
     refreshWebView(WebSignIn::mallSignedAddress(target, uid, phone, textOf(params, "url")));
 }

@@ -87,7 +87,7 @@ void MutableOprationWebViewController::viewWillDisappear(bool animated) {
 void MutableOprationWebViewController::signPageIn(const std::string& pageAddress) {
     auto user = InforResource::signedInUser();
     if (!user || !webview_) return;
-    const std::string script = clientLoginScript(pageAddress, user->userId(), user->nickname().value_or(""));
+    const std::string script = clientLoginScript(pageAddress, user->userId, user->nickname.value_or(""));
     if (!script.empty()) webview_->stringByEvaluatingJavaScriptFromString(script);
 }
 

@@ -169,8 +169,8 @@ void QVNewWebViewController::loadSignedPage(const base::Value* reply) {
     std::string uid = "0";
     std::string phone = "0";
     if (auto user = InforResource::getPersonalInfo(); isSignedIn(user)) {
-        uid = user->userId();
-        phone = user->username().value_or(std::string());
+        uid = user->userId;
+        phone = user->username.value_or(std::string());
     }
     const std::string login = WebSignIn::loginText(uid, phone, requestUrl_, textOf(*answer, "time"));
     refreshWebView(WebSignIn::appendAuthcode(requestUrl_, WebSignIn::encodedLogin(login)));
@@ -271,7 +271,7 @@ void QVNewWebViewController::loadWithSession(const std::string& pageAddress) {
     auto user = InforResource::getPersonalInfo();
     if (!isSignedIn(user)) return;
     waitingIndicator_->stopAnimating();
-    refreshWebView(base::format("%@?&session=%@", pageAddress, user->sessionId()));
+    refreshWebView(base::format("%@?&session=%@", pageAddress, user->sessionId));
     waitingIndicator_->startAnimating();
 }
 

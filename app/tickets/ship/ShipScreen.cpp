@@ -41,7 +41,7 @@ std::shared_ptr<ui::BarButtonItem> ShipScreen::whiteBarButton(const std::string&
 
 std::optional<std::string> ShipScreen::signedInUserOrSignIn() {
     auto user = InforResource::getPersonalInfo();
-    if (user && user->hasUsableUserId()) return user->userId();
+    if (user && user->hasUsableUserId()) return user->userId;
     account::presentSignIn(sharedFromThis<ui::ViewController>());
     return std::nullopt;
 }

@@ -296,7 +296,7 @@ void QVIIIegalViewController::hideProgress() { requestProgress_->hide(ui::Animat
 
 std::string QVIIIegalViewController::signedInUserId() {
     auto user = InforResource::getPersonalInfo();
-    return user && user->hasUsableUserId() ? user->userId() : std::string();
+    return user && user->hasUsableUserId() ? user->userId : std::string();
 }
 
 void QVIIIegalViewController::showHistoryOrLogin() {

@@ -171,7 +171,7 @@ void NewTransferSearchView::loadSavedPlans() {
     // Nobody signed in (or the id "(null)"): no saved plans.
     auto user = InforResource::signedInUser();
     if (!user) return;
-    collectListArray_ = TransferCollectDataCache().queryuserHistoryMessage(user->userId()).value_or(base::Array());
+    collectListArray_ = TransferCollectDataCache().queryuserHistoryMessage(user->userId).value_or(base::Array());
 }
 
 // ---- the current position ----

@@ -168,7 +168,7 @@ TEST_F(PersonalValuesTest, SingleKeysAreWrittenAtomicallyOwnerOnlyAndKeepTheOthe
     Util::setPersonalInfoValue(base::Value(18), "fontSize");
     EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), base::Value(true));
     EXPECT_EQ(Util::personalInfoValueForKey("userId"), base::Value("42"));
-    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "42");
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId, "42");
 
     Util::setPersonalInfoValue(std::nullopt, "fontSize");
     auto stored = fnd::dictionaryWithContentsOfFile(path());

@@ -643,7 +643,7 @@ void QVLiveDetailViewController::sendButtonSelect(const std::string& text) {
     }
     std::weak_ptr<QVLiveDetailViewController> weak = sharedFromThis<QVLiveDetailViewController>();
     QVHTTPRequestLive::sendLiveCommentWithUserID(
-        user->userId(), user->nickname().value_or(""), currentID_.value_or(""), text,
+        user->userId, user->nickname.value_or(""), currentID_.value_or(""), text,
         base::guard(weak, [](QVLiveDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const QVHTTPRequestOperation::ResponseObject& reply) {
             if (!reply || !QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(

@@ -60,7 +60,7 @@ bool QVLiveVoteDetailViewController::haveVotedWithVoteID(const std::optional<std
     const auto user = InforResource::signedInUser();
     if (!user) return false;
     const base::Dictionary votes = readVoteFile();
-    const base::Dictionary* cast = votes.findDictionary(user->userId());
+    const base::Dictionary* cast = votes.findDictionary(user->userId);
     return cast && cast->contains(*voteId);
 }
 
@@ -281,7 +281,7 @@ void QVLiveVoteDetailViewController::voteSent(const std::shared_ptr<QVLiveVoteDe
     vote.totalCount += 1;
     if (self) self->drawOptionResultView();
     if (const auto user = InforResource::signedInUser()) {
-        recordVote(user->userId(), vote.voteID.value_or(""), chosen.ID.value_or(""));
+        recordVote(user->userId, vote.voteID.value_or(""), chosen.ID.value_or(""));
     }
 }
 

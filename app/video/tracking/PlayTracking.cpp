@@ -74,7 +74,7 @@ std::shared_ptr<PlayTrackVodInfoImplA> PlayTracking::getVodInfoProvider() {
 void PlayTracking::prepareRecord() {
     sdk::VideoAnalytics::setDebugMode(false);
     const auto person = InforResource::getPersonalInfo();
-    if (person && !person->userId().empty() && person->userId() != "(null)") tracker_->setUserId(person->userId());
+    if (person && !person->userId.empty() && person->userId != "(null)") tracker_->setUserId(person->userId);
 }
 
 sdk::VideoInfo PlayTracking::baseRecord() const {

@@ -58,7 +58,7 @@ double commentsWidth(const std::string& title, double fontSize) {
 std::optional<std::string> signedInUserId() {
     auto user = InforResource::signedInUser();
     if (!user) return std::nullopt;
-    return user->userId();
+    return user->userId;
 }
 
 // An old-host answer that took the change: "errorCode" 0.

@@ -45,14 +45,14 @@ TEST_F(PersonalInfoTest, a_signed_in_user_is_read_afresh_with_id_and_optional_ni
     write(base::Dictionary{{"userId", "10086"}, {"nickname", "小明"}});
     auto user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->userId(), "10086");
-    EXPECT_EQ(user->nickname(), "小明");
+    EXPECT_EQ(user->userId, "10086");
+    EXPECT_EQ(user->nickname, "小明");
     EXPECT_TRUE(user->hasUsableUserId());
 
     write(base::Dictionary{{"userId", "(null)"}});
     user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_FALSE(user->nickname().has_value());
+    EXPECT_FALSE(user->nickname.has_value());
     EXPECT_FALSE(user->hasUsableUserId());
 }
 
@@ -62,21 +62,21 @@ TEST_F(PersonalInfoTest, a_record_carries_every_stored_field_and_a_session_id_th
                            {"filmMuid", "fm"},          {"headerImage", ""},         {"sessionid", "s-1"}});
     auto user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->username(), "13800000000");
-    EXPECT_EQ(user->userId(), "42");  // a number written by another path reads as text
-    EXPECT_EQ(user->userType(), "0");
-    EXPECT_EQ(user->socialKey(), "sk");
-    EXPECT_EQ(user->sinaName(), "sina");
-    EXPECT_EQ(user->filmMuid(), "fm");
-    EXPECT_EQ(user->headerImage(), "");
-    EXPECT_EQ(user->sessionId(), "s-1");
+    EXPECT_EQ(user->username, "13800000000");
+    EXPECT_EQ(user->userId, "42");  // a number written by another path reads as text
+    EXPECT_EQ(user->userType, "0");
+    EXPECT_EQ(user->socialKey, "sk");
+    EXPECT_EQ(user->sinaName, "sina");
+    EXPECT_EQ(user->filmMuid, "fm");
+    EXPECT_EQ(user->headerImage, "");
+    EXPECT_EQ(user->sessionId, "s-1");
 
     // A sign-in reply without "sessionid": "" and never nothing.
     write(base::Dictionary{{"userId", "42"}});
     user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->sessionId(), "");
-    EXPECT_FALSE(user->username().has_value());
+    EXPECT_EQ(user->sessionId, "");
+    EXPECT_FALSE(user->username.has_value());
 
     // Any other stored kind gives its text form.
     const base::Value list(base::Array{base::Value("s-2")});
@@ -86,7 +86,7 @@ TEST_F(PersonalInfoTest, a_record_carries_every_stored_field_and_a_session_id_th
         write(base::Dictionary{{"userId", "42"}, {"sessionid", stored}});
         user = InforResource::getPersonalInfo();
         ASSERT_TRUE(user);
-        EXPECT_EQ(user->sessionId(), text);
+        EXPECT_EQ(user->sessionId, text);
         EXPECT_FALSE(text.empty());
     }
 }
@@ -108,8 +108,8 @@ TEST_F(PersonalInfoTest, password_digests_live_in_the_keychain_and_never_in_the_
 
     auto user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->password(), "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(user->payPassWord(), "fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(user->password, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(user->payPassWord, "fedcba9876543210fedcba9876543210");
 }
 
 TEST_F(PersonalInfoTest, log_out_removes_the_user_and_keeps_the_nickname_avatar_and_switches) {
@@ -176,7 +176,7 @@ TEST_F(PersonalInfoTest, log_out_on_a_full_disk_signs_out_by_removing_the_file_o
     }
     EXPECT_FALSE(signedOut);
     ASSERT_NE(InforResource::getPersonalInfo(), nullptr);
-    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "8");
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId, "8");
 
     // Once there is space again, it works and keeps the nickname.
     EXPECT_TRUE(InforResource::logOut());

@@ -84,7 +84,7 @@ void AccountSafety::loadStatusIfOnline() {
     progress_->setLabelText(kLoadingText);
     progress_->show(ui::Animated::Yes);
     std::optional<std::string> uid;
-    if (auto user = InforResource::getPersonalInfo()) uid = user->userId();
+    if (auto user = InforResource::getPersonalInfo()) uid = user->userId;
     operationQueue_->addOperationWithBlock([weak = weakSelf(), uid] {
         auto reply = GetUserCenterData().getUserIsOpenPassWord(uid);
         rt::DispatchQueue::main()->async(

@@ -128,13 +128,13 @@ std::optional<std::string> ChangeLoginPassWord::failedCheck(const std::optional<
 
 void ChangeLoginPassWord::ok_action() {
     auto user = InforResource::getPersonalInfo();
-    const std::optional<std::string> kept = user ? user->password() : std::nullopt;
+    const std::optional<std::string> kept = user ? user->password : std::nullopt;
     if (auto message = failedCheck(kept)) {
         requestError(*message);
         return;
     }
     okButton_->setEnabled(false);
-    rt::Thread::detach([weak = weakSelf(), uid = user->userId(), kept, fresh = newField_->text(),
+    rt::Thread::detach([weak = weakSelf(), uid = user->userId, kept, fresh = newField_->text(),
                         repeated = repeatField_->text()] {
         auto reply = GetUserCenterData().getUCenterUpdatePassword(uid, kept, fresh, repeated);
         rt::DispatchQueue::main()->async([weak, fresh, reply = std::move(reply)] {

@@ -152,12 +152,12 @@ void ChangePayPasswordViewController::ok_action() {
     // The current password must match the digest this device kept when the
     // pay password was set, changed or recovered here; without one (as after
     // every new sign-in) nothing matches, and the recovery writes it.
-    const std::optional<std::string> kept = user ? user->payPassWord() : std::nullopt;
+    const std::optional<std::string> kept = user ? user->payPassWord : std::nullopt;
     if (!kept || pay_password::digestOf(oldPassword) != *kept) {
         requestError(kWrongOldMessage);
         return;
     }
-    const std::optional<std::string> login = user ? user->password() : std::nullopt;
+    const std::optional<std::string> login = user ? user->password : std::nullopt;
     if (login && pay_password::digestOf(newPassword) == *login) {
         requestError(kSameAsLoginMessage);
         return;
@@ -168,7 +168,7 @@ void ChangePayPasswordViewController::ok_action() {
     }
     okButton_->setEnabled(false);
     std::optional<std::string> uid;
-    if (user) uid = user->userId();
+    if (user) uid = user->userId;
     rt::Thread::detach([weak = weakSelf(), uid, oldPassword, newPassword, repeated, code = codeField_->text()] {
         auto reply = GetUserCenterData().changeUserPayPassWord(uid, oldPassword, newPassword, repeated, code);
         rt::DispatchQueue::main()->async([weak, newPassword, reply = std::move(reply)] {

@@ -27,12 +27,12 @@ std::shared_ptr<PersonalInfo> resetUser() { return InforResource::getPersonalInf
 std::optional<std::string> resetUserId() {
     auto user = resetUser();
     if (!user) return std::nullopt;
-    return user->userId();
+    return user->userId;
 }
 // The sign-in name, which serves as the mobile number in this check.
 std::string resetUserName() {
     auto user = resetUser();
-    return user ? user->username().value_or("") : std::string();
+    return user ? user->username.value_or("") : std::string();
 }
 
 }  // namespace

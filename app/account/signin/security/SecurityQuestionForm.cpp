@@ -234,7 +234,7 @@ void SecurityQuestionForm::endEditing() {
 std::optional<std::string> SecurityQuestionForm::userId() {
     auto user = InforResource::getPersonalInfo();
     if (!user) return std::nullopt;
-    return user->userId();
+    return user->userId;
 }
 
 void SecurityQuestionForm::enqueue(std::function<void()> work) { operationQueue_->addOperationWithBlock(std::move(work)); }

@@ -86,7 +86,7 @@ void SeekBackPassWordNext::ok_action() {
     }
     confirmButton_->setEnabled(false);
     std::optional<std::string> uid;
-    if (auto user = InforResource::getPersonalInfo()) uid = user->userId();
+    if (auto user = InforResource::getPersonalInfo()) uid = user->userId;
     operationQueue_->addOperationWithBlock([weak = weakSelf(), uid, password, repeated, code = code_,
                                             questions = questions_, answers = answers_] {
         auto reply = GetUserCenterData().reSetPayPassWord(uid, answers[0], questions[0], answers[1], questions[1],

@@ -28,7 +28,7 @@ constexpr double kSeekThirdAnswerTop = -140;
 std::optional<std::string> questionsUserId() {
     auto user = InforResource::getPersonalInfo();
     if (!user) return std::nullopt;
-    return user->userId();
+    return user->userId;
 }
 
 }  // namespace

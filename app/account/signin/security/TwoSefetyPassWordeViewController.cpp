@@ -57,7 +57,7 @@ void TwoSefetyPassWordeViewController::viewWillDisappear(bool animated) {
 
 void TwoSefetyPassWordeViewController::nextStep() {
     std::optional<std::string> uid;
-    if (auto user = InforResource::getPersonalInfo()) uid = user->userId();
+    if (auto user = InforResource::getPersonalInfo()) uid = user->userId;
     rt::Thread::detach([weak = weakSelf(), uid, password = passwordField_->text()] {
         auto reply = GetUserCenterData().getCheckPayPassward(uid, password);
         rt::DispatchQueue::main()->async(base::guard(

@@ -99,8 +99,8 @@ TEST_F(ForgotPasswordTest, a_person_resets_the_password_in_the_page_and_signs_in
     EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{" 登录成功。"});
     auto user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->userId(), "10086");
-    EXPECT_EQ(user->password(), base::digest::md5Hex(kResetPassword));
+    EXPECT_EQ(user->userId, "10086");
+    EXPECT_EQ(user->password, base::digest::md5Hex(kResetPassword));
 }
 
 TEST_F(ForgotPasswordTest, an_unknown_number_is_told_on_the_page_and_no_code_is_sent) {

@@ -345,7 +345,7 @@ TEST_F(PayPasswordSetupTest, success_keeps_the_digest_in_the_keychain_and_return
     EXPECT_EQ(keptPayDigest(), digest(kPayPassword));
     EXPECT_EQ(keptPayDigest()->size(), 32u);
     EXPECT_FALSE(recordFile().contains("payPassWord"));
-    EXPECT_EQ(InforResource::getPersonalInfo()->payPassWord(), digest(kPayPassword));
+    EXPECT_EQ(InforResource::getPersonalInfo()->payPassWord, digest(kPayPassword));
     EXPECT_EQ(opened.count(), 0u);
 }
 

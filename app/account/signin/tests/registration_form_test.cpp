@@ -161,7 +161,7 @@ TEST_F(RegistrationFormTest, a_success_sends_the_form_and_writes_the_record_key_
     EXPECT_EQ(record.find("password"), nullptr);
     EXPECT_EQ(InforResource::secretValue("password"), digest);
     EXPECT_EQ(digest.size(), 32u);
-    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "10099");
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId, "10099");
 
     EXPECT_EQ(sdk::Toast::lastText(), "注册成功");
     // Page views are recorded too; the event is the one of its kind.
@@ -257,7 +257,7 @@ TEST_F(RegistrationFormTest, a_number_registered_in_the_run_has_its_user_centre)
     tapNamed(form->view(), "立即注册");
     finish();
     ASSERT_EQ(navigation->topViewController(), centre);
-    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "10100");
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId, "10100");
     EXPECT_EQ(centre->userName()->text(), "新用户");
     const auto asked = bodiesFor("/ucenter/user/getuserinfo");
     ASSERT_FALSE(asked.empty());
@@ -285,7 +285,7 @@ TEST_F(RegistrationFormTest, the_birthday_sex_and_number_of_a_registration_show_
     EXPECT_EQ(form->birthdayT()->text(), "1992-11-03");
     tapNamed(form->view(), "立即注册");
     finish();
-    ASSERT_EQ(InforResource::getPersonalInfo()->userId(), "10100");
+    ASSERT_EQ(InforResource::getPersonalInfo()->userId, "10100");
 
     auto profile = std::dynamic_pointer_cast<PersonalDataViewController>(
         ScreenTable::makeScreen("PersonalDataViewController"));

@@ -262,7 +262,7 @@ TEST_F(LoginPasswordTest, success_sends_the_kept_digest_keeps_the_new_one_and_th
     EXPECT_EQ(bodies[0], expected);
     EXPECT_EQ(InforResource::secretValue("password"), digest(sixUnits));
     EXPECT_FALSE(recordFile().contains("password"));
-    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "10086");
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId, "10086");
     EXPECT_EQ(sdk::Toast::lastText(), "设置成功");
     EXPECT_NE(navigation->topViewController(), screen);
 

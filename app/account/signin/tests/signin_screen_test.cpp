@@ -148,14 +148,14 @@ TEST_F(SignInScreenTest, AMobileSignInWritesTheRecordAndLeavesByItsBackType) {
         // The backend's reply for the known account, as the record keeps it.
         auto user = InforResource::getPersonalInfo();
         ASSERT_TRUE(user);
-        EXPECT_EQ(user->userId(), "10086");
-        EXPECT_EQ(user->username(), kKnownAccount);
-        EXPECT_EQ(user->userType(), "0");
-        EXPECT_EQ(user->nickname(), "市民小王");
-        EXPECT_EQ(user->headerImage(), "");
-        EXPECT_EQ(user->sessionId(), "9f2c1d7e");
+        EXPECT_EQ(user->userId, "10086");
+        EXPECT_EQ(user->username, kKnownAccount);
+        EXPECT_EQ(user->userType, "0");
+        EXPECT_EQ(user->nickname, "市民小王");
+        EXPECT_EQ(user->headerImage, "");
+        EXPECT_EQ(user->sessionId, "9f2c1d7e");
         // The digest is in the keychain stand-in, never in the file.
-        EXPECT_EQ(user->password(), base::digest::md5Hex(kKnownPassword));
+        EXPECT_EQ(user->password, base::digest::md5Hex(kKnownPassword));
         EXPECT_EQ(recordFile().find("password"), nullptr);
 
         // Page views are recorded too; the event is the one of its kind.
@@ -217,7 +217,7 @@ TEST_F(SignInScreenTest, ARefusedOrUnansweredSignInShowsWhyAndLeavesTheRecordAlo
             screen->dismissViewControllerAnimated(ui::Animated::No);
         } else {
             ASSERT_TRUE(InforResource::getPersonalInfo());
-            EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "10087");
+            EXPECT_EQ(InforResource::getPersonalInfo()->userId, "10087");
         }
         loop.settle();
     }
@@ -244,9 +244,9 @@ TEST_F(SignInScreenTest, AnEmailSignInGoesOnToTheMobileBinding) {
 
     auto user = InforResource::getPersonalInfo();
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->username(), "citizen@quvimarsk.test");
-    EXPECT_EQ(user->userType(), "0");
-    EXPECT_EQ(user->headerImage(), "http://static.broadcaster.test/a.png");
+    EXPECT_EQ(user->username, "citizen@quvimarsk.test");
+    EXPECT_EQ(user->userType, "0");
+    EXPECT_EQ(user->headerImage, "http://static.broadcaster.test/a.png");
 }
 
 TEST_F(SignInScreenTest, ThePushBindingCarriesThePushIdsAndIsEmptyWithoutAPushUserId) {

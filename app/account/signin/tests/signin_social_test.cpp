@@ -63,11 +63,11 @@ TEST_F(SignInSocialTest, ABoundIdentitySignsInWithItsPlatformsKindAndStoresNoPas
         EXPECT_EQ(refreshed, 1);
         auto user = InforResource::getPersonalInfo();
         ASSERT_TRUE(user);
-        EXPECT_EQ(user->userId(), "20001");
-        EXPECT_EQ(user->username(), "000");
-        EXPECT_EQ(user->userType(), c.kind);
-        EXPECT_EQ(user->nickname(), "微博用户");
-        EXPECT_EQ(user->password(), std::nullopt);
+        EXPECT_EQ(user->userId, "20001");
+        EXPECT_EQ(user->username, "000");
+        EXPECT_EQ(user->userType, c.kind);
+        EXPECT_EQ(user->nickname, "微博用户");
+        EXPECT_EQ(user->password, std::nullopt);
         EXPECT_EQ(recordFile().find("password"), nullptr);
     }
     // The token travels only in the query, never into the log.
@@ -101,7 +101,7 @@ TEST_F(SignInSocialTest, ASocialSignInPopsAPushedScreenAndLeavesAnEmbeddedOneInP
         EXPECT_TRUE(sdk::Toast::shownTexts().empty());
         EXPECT_EQ(refreshed, 1);
         ASSERT_TRUE(InforResource::getPersonalInfo());
-        EXPECT_EQ(InforResource::getPersonalInfo()->userType(), "1");
+        EXPECT_EQ(InforResource::getPersonalInfo()->userType, "1");
     }
 }
 

@@ -172,15 +172,15 @@ void CommentReplyViewController::sendComment() {
         return;
     }
     auto user = InforResource::getPersonalInfo();
-    if (!user || user->userId().empty()) return;
+    if (!user || user->userId.empty()) return;
 
     DownloadOperation::cancelDownloadByDelegate(this);
     auto operation = WSOperation::operationWithType(kSaveCommentMethod, sharedFromThis<CommentReplyViewController>());
     operation->addPostData("relateId", base::Value(commentNews_ ? commentNews_->newsId.value_or("") : std::string()));
     operation->addPostData("type", base::Value(bCalledFromOther_ ? "2" : "1"));
     operation->addPostData("comment", base::Value(text));
-    operation->addPostData("userId", base::Value(user->userId()));
-    operation->addPostData("username", base::Value(user->nickname().value_or("")));
+    operation->addPostData("userId", base::Value(user->userId));
+    operation->addPostData("username", base::Value(user->nickname.value_or("")));
     if (commentOrder_ != 0) operation->addPostData("relatedOrder", base::Value(std::to_string(commentOrder_)));
     operation->doAsyncConnnect();
 }

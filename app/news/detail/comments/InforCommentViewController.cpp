@@ -314,7 +314,7 @@ void InforCommentViewController::sendComment(const std::string& text) {
     if (commentView_) commentView_->closeWithClean(false);
     sending_ = true;
     commentProgress_->show(ui::Animated::Yes);
-    sendToService(text, user->userId(), user->nickname().value_or(""));
+    sendToService(text, user->userId, user->nickname.value_or(""));
 }
 
 void InforCommentViewController::sendToService(const std::string& text, const std::string& userId,

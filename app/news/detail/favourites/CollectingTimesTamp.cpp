@@ -115,7 +115,7 @@ void CollectingTimesTamp::beginLoadCollectData() {
     // Whatever id the personal record holds goes out (none when nobody has
     // signed in); the service's answer decides what is shown.
     std::optional<std::string> uid;
-    if (auto info = InforResource::getPersonalInfo()) uid = info->userId();
+    if (auto info = InforResource::getPersonalInfo()) uid = info->userId;
     progress_->setLabelText(kit::kLoadingText);
     view()->bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
