@@ -133,6 +133,9 @@ void assign(M& field, const base::Value& v) {
         else if (fitsScalar(v)) field = v.doubleValue();
     } else if constexpr (std::is_same_v<M, base::Value>) {
         field = v;
+    } else if constexpr (std::is_same_v<M, base::Array>) {
+        if (v.isNull()) field.clear();
+        else if (const base::Array* items = v.asArray()) field = *items;
     } else if constexpr (IsSharedModel<M>::value) {
         using Model = typename M::element_type;
         if (v.isNull()) {

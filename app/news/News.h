@@ -51,7 +51,7 @@ public:
     std::optional<std::string> updatedDate;
     std::optional<std::string> photo, photo1, photo2;
     std::optional<std::string> isImgeNews;
-    base::Value pics;
+    base::Array pics;
     std::shared_ptr<ImageShow> bigImage_Image;
     std::shared_ptr<ImageShow> contentImage_Image;
     std::shared_ptr<ImageShow> image_Image;

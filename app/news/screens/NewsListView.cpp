@@ -241,7 +241,7 @@ NewsListView::Page NewsListView::newsPageFrom(const base::Value* items) const {
         news->photo1 = stringObjectForKey(*record, "photo2");
         news->photo2 = stringObjectForKey(*record, "photo3");
         news->isImgeNews = stringObjectForKey(*record, "isImgeNews");
-        if (const base::Value* pics = record->find("pics")) news->pics = *pics;
+        if (const base::Array* pics = record->findArray("pics")) news->pics = *pics;
         news->content = optionalPlainText(*record, "digest");
         news->link = optionalPlainText(*record, "showlink");
         news->image_Image = pictureAt(stringObjectForKey(*record, "imgurl"));
