@@ -72,5 +72,3 @@ std::shared_ptr<LMPaySourceModel> LMPaySourceModel::initWithDictionary(const bas
     source->open_type = stringObjectForKey(dictionary, "open_type");
     return source;
 }
-
-bool LMPaySourceModel::checkSupportSDKLMPayType() const { return open_type != kSdkOpenType || ID == kAlipayID; }

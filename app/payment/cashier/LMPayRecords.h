@@ -48,8 +48,4 @@ public:
 
     // Every field as text; nothing for a value that is not a dictionary.
     static std::shared_ptr<LMPaySourceModel> initWithDictionary(const base::Value& dictionary);
-
-    // Whether the cashier can pay through this source: a source paid by a
-    // client on the phone ("sdk") only when it is Alipay; any web source.
-    bool checkSupportSDKLMPayType() const;
 };

@@ -137,7 +137,7 @@ void LMPayViewController::paySourcesArrived(const base::Value& reply) {
     if (const auto* banks = findPath(reply, "data", "banks"); banks && banks->asArray()) {
         for (const auto& entry : *banks->asArray()) {
             auto source = LMPaySourceModel::initWithDictionary(entry);
-            if (source && source->checkSupportSDKLMPayType()) paySourceArray_.push_back(std::move(source));
+            if (source && checkSupportSDKLMPayType(*source)) paySourceArray_.push_back(std::move(source));
         }
     }
     if (paySourceArray_.empty()) {
@@ -145,6 +145,10 @@ void LMPayViewController::paySourcesArrived(const base::Value& reply) {
         return;
     }
     changePaySource(paySourceArray_.front());
+}
+
+bool LMPayViewController::checkSupportSDKLMPayType(const LMPaySourceModel& source) {
+    return source.open_type != LMPaySourceModel::kSdkOpenType || source.ID == LMPaySourceModel::kAlipayID;
 }
 
 void LMPayViewController::showListError(const std::string& message) {

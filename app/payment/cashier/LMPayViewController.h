@@ -66,6 +66,9 @@ public:
     // Cancel.
     void backBtnClicked(ui::Button& sender) override;
 
+    // Whether the cashier can pay through a source: one paid by a client on
+    // the phone ("sdk") only when it is Alipay; any web source.
+    static bool checkSupportSDKLMPayType(const LMPaySourceModel& source);
     // Ticks a source and shows it in the confirm panel.
     void changePaySource(const std::shared_ptr<LMPaySourceModel>& source);
     // Creates the payment for the ticked source.

@@ -25,7 +25,7 @@ std::shared_ptr<ui::ImageView> ScanViewController::addPicture(const std::string&
 
 void ScanViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    iosVerFloat_ = kit::statusBarOffset();
+    iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
     const double t = iosVerFloat_;
     const double h = view()->bounds().size.height;
     const bool tall = isTallScreen();

@@ -27,7 +27,7 @@ public:
     // The running line animation; none while the line stands still.
     const std::optional<ui::LayerAnimation>& anim() const { return anim_; }
     // 20 from system 7 on, else 0.
-    double iosVerFloat() const { return iosVerFloat_; }
+    float iosVerFloat() const { return iosVerFloat_; }
 
     void viewDidLoad() override;
 
@@ -39,5 +39,5 @@ private:
 
     std::shared_ptr<ui::ImageView> lineImage_;
     std::optional<ui::LayerAnimation> anim_;
-    double iosVerFloat_ = 0;
+    float iosVerFloat_ = 0;
 };

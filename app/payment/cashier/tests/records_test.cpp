@@ -63,7 +63,7 @@ TEST(LMPaySourceModelTest, OnlyAlipayAmongTheSdkSourcesIsKeptAndEveryWebSourceIs
         const auto source = LMPaySourceModel::initWithDictionary(
             base::Value(base::Dictionary{{"id", c.id}, {"bank_name", "银行"}, {"open_type", c.openType}}));
         ASSERT_TRUE(source);
-        EXPECT_EQ(source->checkSupportSDKLMPayType(), c.kept) << c.id << " " << c.openType;
+        EXPECT_EQ(LMPayViewController::checkSupportSDKLMPayType(*source), c.kept) << c.id << " " << c.openType;
     }
     const auto numeric = LMPaySourceModel::initWithDictionary(base::Value(base::Dictionary{{"id", std::int64_t{2}}}));
     ASSERT_TRUE(numeric);
