@@ -44,7 +44,7 @@ void DiscloseCommentingScreen::lowerCommentPanel(bool clean) {
 void DiscloseCommentingScreen::commentButtonPressed() { openCommentPanel(CommentMark::TipOff); }
 
 void DiscloseCommentingScreen::replaceButtonPressed(ui::Button& sender) {
-    currentTag_ = sender.tag();
+    currentTag_ = static_cast<std::int32_t>(sender.tag());
     openCommentPanel(CommentMark::Reply);
 }
 

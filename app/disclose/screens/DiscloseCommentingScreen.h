@@ -14,6 +14,7 @@
 // Main thread only. Replies that arrive after the screen has gone are
 // dropped (the sender's delegate is cleared as the screen goes).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,7 +81,7 @@ public:
     // The comment page last asked for, from 1.
     int currentPage() const { return commentTable_.currentPage(); }
     CommentMark currentMark() const { return currentMark_; }
-    long currentTag() const { return currentTag_; }
+    std::int32_t currentTag() const { return currentTag_; }
 
 protected:
     DiscloseCommentingScreen(double tableWidth, Disclose_CommentSectionView::ButtonPlacement placement,
@@ -117,7 +118,7 @@ protected:
     // The last page's "isend" as text.
     std::string isEnd_;
     CommentMark currentMark_ = CommentMark::Reply;
-    long currentTag_ = 0;
+    std::int32_t currentTag_ = 0;
     // The comments screen puts the mark back to a reply after every send
     // the server answered; the detail keeps what the last opening set.
     bool markReturnsAfterSend_ = true;

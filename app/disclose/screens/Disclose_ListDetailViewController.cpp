@@ -356,19 +356,24 @@ void Disclose_ListDetailViewController::loadImageURLWithNum(int index) {
     const std::weak_ptr<Disclose_ListDetailViewController> weak = sharedFromThis<Disclose_ListDetailViewController>();
     disclose_photo::loadInOrder(imageArray_, detailCellModel_, index,
                                 base::guard(weak, [](Disclose_ListDetailViewController& self, int loaded,
-                                                     const ui::ImagePtr& image) {
-                                    self.imageViewLoadedImage(loaded + 1, image);
+                                                     const ui::ImagePtr&) {
+                                    // The view already shows the picture that came.
+                                    if (auto photo = self.disImage(static_cast<std::size_t>(loaded))) {
+                                        self.imageViewLoadedImage(*photo);
+                                    }
                                 }),
                                 // A photo that fails ends the chain: the ones after it are not asked for.
                                 disclose_photo::AfterFailure::Stop);
 }
 
-void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::ImagePtr& image) {
+void Disclose_ListDetailViewController::imageViewLoadedImage(ui::ImageView& photo) {
     const int count = static_cast<int>(imageArray_.size());
+    const int tag = static_cast<int>(photo.tag());
+    if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
     const double width = view()->bounds().size.width;
-    const ui::Size size = setNowImage(image);
-    imageArray_[static_cast<std::size_t>(tag - 1)]->setFrame(
+    const ui::Size size = setNowImage(photo.image());
+    photo.setFrame(
         ui::Rect((width - size.width) / 2, getCurrent_FloatWithCurrentNum(tag - 1), size.width, size.height));
     setDiscloseImageFrame(count);
     relayoutHeader();

@@ -139,7 +139,9 @@ private:
     void createVideoView(double top);
     void buildTableView();
     void loadImageURLWithNum(int index);
-    void imageViewLoadedImage(int tag, const ui::ImagePtr& image);
+    // A photo view (tagged 1 to 4) has shown its loaded picture: the next
+    // photo starts, and the photos and the header are laid out again.
+    void imageViewLoadedImage(ui::ImageView& photo);
     void setDiscloseImageFrame(int count);
     std::shared_ptr<ui::ImageView> disImage(std::size_t index) const {
         return index < imageArray_.size() ? imageArray_[index] : nullptr;

@@ -37,28 +37,40 @@ constexpr double kListWidth = 320;
 constexpr double kAreaTextWidth = 259;
 constexpr const char* kLoadingText = "正在加载...";
 
-std::string noticeField(const base::Value& row, std::string_view key) {
-    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
+std::string noticeField(const base::Dictionary& row, std::string_view key) {
+    const base::Value* value = row.find(key);
     return value && !value->isNull() ? value->stringValue() : std::string();
 }
 
 // A field shown as it is: only a text counts, any other kind reads as empty.
-std::string noticeText(const base::Value& row, std::string_view key) {
-    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
+std::string noticeText(const base::Dictionary& row, std::string_view key) {
+    const base::Value* value = row.find(key);
     const std::string* text = value ? value->asString() : nullptr;
     return text ? *text : std::string();
 }
 
+// The elements of a list as dictionaries; one that is no object stands as
+// an empty dictionary (all its fields missing).
+std::vector<base::Dictionary> dictionaries(const base::Array& elements) {
+    std::vector<base::Dictionary> rows;
+    rows.reserve(elements.size());
+    for (const base::Value& element : elements) {
+        const base::Dictionary* dictionary = element.asDictionary();
+        rows.push_back(dictionary ? *dictionary : base::Dictionary{});
+    }
+    return rows;
+}
+
 // The rows of a notice reply, when it carries a list of them (possibly empty).
-std::optional<std::vector<base::Value>> presentNoticeRows(const std::optional<base::Value>& reply) {
+std::optional<std::vector<base::Dictionary>> presentNoticeRows(const std::optional<base::Value>& reply) {
     const base::Value* rows =
         reply && reply->isDictionary() ? reply->asDictionary()->find("getPowerFailMessage") : nullptr;
     if (rows == nullptr || !rows->isArray()) return std::nullopt;
-    return std::vector<base::Value>(rows->asArray()->begin(), rows->asArray()->end());
+    return dictionaries(*rows->asArray());
 }
 
 // The rows of a notice reply, when it has any: a page load without rows failed.
-std::optional<std::vector<base::Value>> noticeRows(const std::optional<base::Value>& reply) {
+std::optional<std::vector<base::Dictionary>> noticeRows(const std::optional<base::Value>& reply) {
     auto rows = presentNoticeRows(reply);
     if (rows && rows->empty()) return std::nullopt;
     return rows;
@@ -66,9 +78,9 @@ std::optional<std::vector<base::Value>> noticeRows(const std::optional<base::Val
 
 // The area reply as the area list: its elements, or none when the fetch
 // failed or did not answer with a list.
-std::vector<base::Value> areaRows(const std::optional<base::Value>& reply) {
+std::vector<base::Dictionary> areaRows(const std::optional<base::Value>& reply) {
     if (!reply || !reply->isArray()) return {};
-    return std::vector<base::Value>(reply->asArray()->begin(), reply->asArray()->end());
+    return dictionaries(*reply->asArray());
 }
 
 bool replyIsNext(const std::optional<base::Value>& reply) {
@@ -77,8 +89,8 @@ bool replyIsNext(const std::optional<base::Value>& reply) {
 }
 
 // The decimal text of an area's "areaID" (a number or a numeric text).
-std::string areaIdText(const base::Value& area) {
-    const base::Value* id = area.isDictionary() ? area.asDictionary()->find("areaID") : nullptr;
+std::string areaIdText(const base::Dictionary& area) {
+    const base::Value* id = area.find("areaID");
     return id ? std::to_string(id->integerValue()) : std::string("0");
 }
 
@@ -262,7 +274,7 @@ void PowerFailViewController::didFinishLoadingFlickrDataWithResults() {
     hiddenButton_->setEnabled(true);
     changeBtn_->setEnabled(true);
     changeBtn_->setHidden(true);
-    controller_->setPopUpBoxDatasource(areadData_);
+    controller_->setPopUpBoxDatasource(std::vector<base::Value>(areadData_.begin(), areadData_.end()));
     footerActivityIndicator(false);
     updateFooterView();
     powerFailTableView_->reloadData();
@@ -463,7 +475,7 @@ void PowerFailViewController::cellSelectedIndex(long index) {
         dismiss();
         return;
     }
-    const base::Value& area = areadData_[static_cast<std::size_t>(index)];
+    const base::Dictionary& area = areadData_[static_cast<std::size_t>(index)];
     const std::string name = noticeField(area, "areaName");
     // The entry's own id is what tells whether the choice changed; the whole
     // city's entry then asks for area "0", whatever its own id.
@@ -505,7 +517,7 @@ ui::TableViewCellPtr PowerFailViewController::createUserAroundCell(ui::TableView
         cell = ui::NibRegistry::loadFirst<SearchResultCell>(SearchResultCell::kInterfaceFileName, this);
         if (!cell) cell = SearchResultCell::create();
     }
-    const base::Value& row = datas_[static_cast<std::size_t>(ip.row)];
+    const base::Dictionary& row = datas_[static_cast<std::size_t>(ip.row)];
     cell->pfArea()->setText(noticeText(row, "PowerTitle"));
     cell->pfTime()->setText(base::format("停电时间：%@~%@", noticeField(row, "StartTime"), noticeField(row, "EndTime")));
     const std::string area = noticeText(row, "PowerArea");
@@ -532,9 +544,7 @@ void PowerFailViewController::didSelectRowAtIndexPath(ui::TableView& table, cons
     table.deselectRowAtIndexPath(ip, ui::Animated::No);
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= datas_.size()) return;
     auto detail = PowerFailDatailViewController::initWithNibName("PowerFailDatailViewController");
-    // A row that is no object hands over an empty record.
-    const base::Dictionary* notice = datas_[static_cast<std::size_t>(ip.row)].asDictionary();
-    detail->setDatas(notice ? *notice : base::Dictionary{});
+    detail->setDatas(datas_[static_cast<std::size_t>(ip.row)]);
     auto navigation = ui::NavigationController::create(detail);
     navigation->setNavigationBarHidden(true);
     presentViewController(navigation, ui::Animated::Yes);

@@ -35,9 +35,9 @@ class MoreDataGetNetWork;
 struct PowerFailPage {
     std::string areaId;
     long pageIndex = 1;
-    std::optional<std::vector<base::Value>> rows;
+    std::optional<std::vector<base::Dictionary>> rows;
     bool isNext = false;
-    std::optional<std::vector<base::Value>> areas;
+    std::optional<std::vector<base::Dictionary>> areas;
 };
 
 // The power company's outage notices for the service city, ten at a time:
@@ -118,8 +118,10 @@ public:
     // at least 30).
     static double areaTextHeight(const std::string& text);
 
-    const std::vector<base::Value>& datas() const { return datas_; }
-    const std::vector<base::Value>& areadData() const { return areadData_; }
+    // The notices shown and the city's areas, one dictionary each (an
+    // element of the reply that is no object stands as an empty one).
+    const std::vector<base::Dictionary>& datas() const { return datas_; }
+    const std::vector<base::Dictionary>& areadData() const { return areadData_; }
     const std::string& areaId() const { return areaId_; }
     long pageIndex() const { return pageIndex_; }
     bool hasMore() const { return hasMore_; }
@@ -188,8 +190,8 @@ private:
     std::shared_ptr<sdk::ProgressHUD> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     std::shared_ptr<MoreDataGetNetWork> youhuiMessage_;
-    std::vector<base::Value> datas_;
-    std::vector<base::Value> areadData_;
+    std::vector<base::Dictionary> datas_;
+    std::vector<base::Dictionary> areadData_;
     std::string areaId_ = "0";
     long pageIndex_ = 1;
     // Counts the pull-downs: a further page asked for before the last one

@@ -108,7 +108,7 @@ protected:
         return seen;
     }
 
-    static std::string title(const base::Value& row) { return row.asDictionary()->get("PowerTitle").description(); }
+    static std::string title(const base::Dictionary& row) { return row.get("PowerTitle").description(); }
 
     // Drags the list 50 points past its end (load-more needs 44).
     void dragPastTheEnd(PowerFailViewController& screen) {
@@ -509,7 +509,7 @@ TEST_F(PowerFailTest, ARowIsItsMeasuredPlacesTextAtLeastThirtyHighPlusSixty) {
     const double longRow = table->rectForRowAtIndexPath(ui::IndexPath::forRow(2, 0)).size.height;
     EXPECT_GT(longRow, 90);
     EXPECT_DOUBLE_EQ(longRow, PowerFailViewController::areaTextHeight(
-                                  screen->datas()[2].asDictionary()->get("PowerArea").description()) +
+                                  screen->datas()[2].get("PowerArea").description()) +
                                   60);
 }
 
@@ -560,6 +560,41 @@ TEST_F(PowerFailTest, ARowsDistrictAndPlacesOfAnotherKindShowEmptyWhileTheTimeWr
         EXPECT_EQ(cell->pfTime()->text(), "停电时间：800~17:00") << kinds[i];
         EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(ip).size.height, 90) << kinds[i];
     }
+}
+
+// A notice or an area that is no object stands as an empty dictionary: a
+// row with empty texts whose tap opens an empty notice, and a chooser row
+// without a name whose id reads as 0.
+TEST_F(PowerFailTest, NoticesAndAreasThatAreNoObjectStandAsEmptyDictionaries) {
+    server.route("host.new", "POST", kNoticesPath,
+                 backend::Reply::json(R"({"getPowerFailMessage": [12, {"PowerTitle": "东城区"}]})"));
+    server.route("host.new", "POST", kAreasPath,
+                 backend::Reply::json(R"(["全市", {"areaID": "3", "areaName": "南湖区"}])"));
+    auto screen = openNotices(false);
+    ASSERT_TRUE(screen);
+    waitForRows(*screen, 2);
+    ASSERT_EQ(screen->datas().size(), 2u);
+    EXPECT_TRUE(screen->datas()[0].empty());
+    EXPECT_EQ(screen->datas()[1].get("PowerTitle").description(), "东城区");
+    ASSERT_EQ(screen->areadData().size(), 2u);
+    EXPECT_TRUE(screen->areadData()[0].empty());
+    EXPECT_EQ(screen->controller()->rowText(0), "");
+    EXPECT_EQ(screen->controller()->rowText(1), "南湖区");
+
+    auto table = screen->powerFailTableView();
+    const auto first = ui::IndexPath::forRow(0, 0);
+    auto cell = std::dynamic_pointer_cast<SearchResultCell>(screen->cellForRowAtIndexPath(*table, first));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->pfArea()->text(), "");
+    EXPECT_EQ(cell->pfTime()->text(), "停电时间：~");
+    ASSERT_TRUE(ui::TableDriver::tapRow(table, first));
+    ASSERT_TRUE(loop.settle());
+    loop.advance(1);  // the presentation's animation
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(navigation);
+    auto detail = std::dynamic_pointer_cast<PowerFailDatailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->datas().empty());
 }
 
 // The chooser's rows show their text as it is: a text row or an area name
