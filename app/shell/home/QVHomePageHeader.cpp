@@ -99,11 +99,10 @@ void QVHomePageViewController::bulidHeaderView() {
     homeTableView_->setTableHeaderView(tableHeaderView_);
 }
 
-void QVHomePageViewController::bulidHeaderAgain(const base::Value& dataList) {
+void QVHomePageViewController::bulidHeaderAgain(const base::Dictionary& dataList) {
     const double w = kit::screenWidth();
     double y = topWithoutBanner();
-    const base::Dictionary* lists = dataList.asDictionary();
-    const base::Array* banner = lists ? lists->findArray("pos1") : nullptr;
+    const base::Array* banner = dataList.findArray("pos1");
     if (banner) {
         const auto& config = SystemConfiguration::getInstance();
         if (bannerListsDiffer(*banner, inforDic_.findArray("pos1"))) {
@@ -119,7 +118,7 @@ void QVHomePageViewController::bulidHeaderAgain(const base::Value& dataList) {
         adScrollView_->hiddenLoopScroller(true);
     }
 
-    inforDic_ = lists ? *lists : base::Dictionary();
+    inforDic_ = dataList;
 
     // The first header build made the grid area, so it is there.
     tableHeaderView_->bringSubviewToFront(modulView_);

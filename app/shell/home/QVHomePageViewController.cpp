@@ -135,7 +135,7 @@ void QVHomePageViewController::viewDidLoad() {
 }
 
 void QVHomePageViewController::buildBar() {
-    currentFloat_ = kit::statusBarOffset();
+    currentFloat_ = static_cast<float>(kit::statusBarOffset());
     const double y0 = currentFloat_;
     const double w = kit::screenWidth();
     auto root = view();
@@ -336,7 +336,7 @@ void QVHomePageViewController::requestInformationData() {
 
 void QVHomePageViewController::rebuildHeaderFrom(const base::Dictionary& dataList) {
     if (adScrollView_) {
-        bulidHeaderAgain(base::Value(dataList));
+        bulidHeaderAgain(dataList);
         return;
     }
     for (const auto& [key, value] : dataList) inforDic_.set(key, value);
@@ -349,12 +349,9 @@ void QVHomePageViewController::advertReplyArrived(const base::Value* reply) {
     if (!data) return;
     const std::int64_t stamp = lastTimeOf(*data);
     if (stamp == informaitionTime_) return;
+    // A "dataList" that is no dictionary holds no blocks.
     const base::Dictionary* lists = data->findDictionary("dataList");
-    if (adScrollView_) {
-        bulidHeaderAgain(lists ? base::Value(*lists) : base::Value());
-    } else {
-        rebuildHeaderFrom(lists ? *lists : base::Dictionary());
-    }
+    rebuildHeaderFrom(lists ? *lists : base::Dictionary());
     homeTableView_->reloadData();
     if (homeTableView_->contentSize().height - lastPoint_.y >= homeTableView_->frame().size.height) {
         homeTableView_->setContentOffset(lastPoint_);

@@ -91,7 +91,7 @@ public:
 
     // ---- header layout ----
     void bulidHeaderView();
-    void bulidHeaderAgain(const base::Value& dataList);
+    void bulidHeaderAgain(const base::Dictionary& dataList);
     void bulidModulView();
     void changeAdViewTwo();
 
@@ -127,7 +127,7 @@ public:
     void performAction(std::string_view action, const base::Value& argument) override;
 
     // ---- read back ----
-    double currentFloat() const { return currentFloat_; }
+    float currentFloat() const { return currentFloat_; }
     const base::Dictionary& inforDic() const { return inforDic_; }
     const base::Dictionary& modelAllDic() const { return modelAllDic_; }
     std::int64_t informaitionTime() const { return informaitionTime_; }
@@ -188,7 +188,7 @@ private:
     const base::Array* block(std::string_view key) const;
     void presentFromTable(std::string_view className, const base::Dictionary& properties, bool inNavigation);
 
-    double currentFloat_ = 0;
+    float currentFloat_ = 0;
     std::shared_ptr<ui::View> navView_;
     std::shared_ptr<ui::ImageView> navBackImage_;
     std::shared_ptr<ui::Button> userButton_;

@@ -243,6 +243,27 @@ TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_c
     EXPECT_EQ(home->adView_four()->adTitleLabel()->text(), "滨江步道改造完成，市民可全天通行");
 }
 
+TEST_F(HomePageTest, an_advert_data_list_that_is_no_dictionary_takes_the_blocks_and_rows_away) {
+    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + R"(],"pos6":[)" + advertJson(6, "n") +
+                      "]",
+                  700);
+    auto home = openSettled();
+    ASSERT_TRUE(home->adScrollView());
+    ASSERT_FALSE(home->adScrollView()->isHidden());
+    ASSERT_EQ(home->homeTableView()->numberOfRowsInSection(0), 2);
+
+    // A later reply whose list is no dictionary holds no blocks: the banner
+    // hides and the news rows go.
+    server.route("host.new", "POST", "/systemapi_v38/ad/info/",
+                 envelopeReply(R"({"lastTime":800,"dataList":[)" + advertJson(7, "x") + "]}"));
+    home->requestInformationData();
+    settle();
+    EXPECT_TRUE(home->inforDic().empty());
+    EXPECT_TRUE(home->adScrollView()->isHidden());
+    EXPECT_EQ(home->homeTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(home->informaitionTime(), 800);
+}
+
 TEST_F(HomePageTest, the_banner_turns_on_again_when_the_home_page_comes_back) {
     auto home = openWithThreeBannerAdverts();
     auto banner = home->adScrollView();

@@ -141,7 +141,8 @@ private:
     void buildVotePanel(double top);
     void buildCommentToolBar();
     void getDetailSuccess(const base::Value& reply);
-    // Applies the reply's schedule; false when the programme is gone.
+    // Applies the reply's schedule; says the programme is gone when it holds
+    // nothing to show.
     void parsePragramList(const base::Value& reply);
     void parseComment(const base::Value& reply);
     void parseVote(const base::Value& reply);
