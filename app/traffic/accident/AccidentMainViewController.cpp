@@ -233,7 +233,7 @@ void AccidentMainViewController::leftBTNClick() {
     fnd::NotificationCenter::defaultCenter().postNotificationName(kDismissMoreNotification);
 }
 
-void AccidentMainViewController::pushHelpView(ui::Button&) {
+void AccidentMainViewController::pushHelpView() {
     auto navigation = navigationController();
     if (!navigation) return;
     navigation->pushViewController(AccidentHelpViewController::create(), ui::Animated::Yes);
@@ -415,7 +415,7 @@ void AccidentMainViewController::reloadAccidentCodeView1() {
     call->addTarget(self, &AccidentMainViewController::ClickPhoneBTN, ui::ControlEvent::TouchUpInside);
 }
 
-void AccidentMainViewController::comeToSecView(ui::Button&) {
+void AccidentMainViewController::comeToSecView() {
     const auto now = fnd::Calendar::currentCalendar().components(
         fnd::CalendarUnit::Year | fnd::CalendarUnit::Month | fnd::CalendarUnit::Day | fnd::CalendarUnit::Hour |
             fnd::CalendarUnit::Minute | fnd::CalendarUnit::Second,
@@ -437,7 +437,7 @@ void AccidentMainViewController::clickedButtonAtIndex(ui::AlertView& alertView, 
     if (index == 0) dial110();
 }
 
-void AccidentMainViewController::ClickPhoneBTN(ui::Button&) { dial110(); }
+void AccidentMainViewController::ClickPhoneBTN() { dial110(); }
 
 void AccidentMainViewController::dial110() {
     // An off-screen web view hands the "tel:" address to the system, which asks to confirm the call.
@@ -519,9 +519,9 @@ std::shared_ptr<ui::Button> AccidentMainViewController::slotButton(long tag) con
     return nullptr;
 }
 
-void AccidentMainViewController::popToFirstView(ui::Button&) { accidentFade(secScrollView_, 0); }
+void AccidentMainViewController::popToFirstView() { accidentFade(secScrollView_, 0); }
 
-void AccidentMainViewController::comeToThreeView(ui::Button&) {
+void AccidentMainViewController::comeToThreeView() {
     for (std::size_t i = 0; i < kSlots.size(); ++i) {
         if (kSlots[i].required && imageURs_[i].empty()) {
             ui::AlertView::create("系统提示", "请拍全照片。", {}, "确定")->show();
@@ -561,7 +561,7 @@ void AccidentMainViewController::reloadAccidentCodeView3() {
                                           ui::ControlEvent::TouchUpInside);
 }
 
-void AccidentMainViewController::popSecondView(ui::Button&) { accidentFade(threeScrollView_, 0); }
+void AccidentMainViewController::popSecondView() { accidentFade(threeScrollView_, 0); }
 
 void AccidentMainViewController::raiseThreePanel(double by) {
     auto panel = threeScrollView_;
@@ -634,21 +634,25 @@ void AccidentMainViewController::keyboardHeightChanged(const fnd::Notification& 
     });
 }
 
-void AccidentMainViewController::showAlertView(const std::string& message, const std::shared_ptr<ui::TextField>& field) {
-    field->becomeFirstResponder();
+void AccidentMainViewController::showAlertView(const std::string& message) {
     ui::AlertView::create("消息", message, {}, "确定")->show();
 }
 
-void AccidentMainViewController::comeToFourView(ui::Button&) {
+void AccidentMainViewController::comeToFourView() {
     const auto& fields = threeScrollView_->fields();
     const bool plateA = base::text::utf16Length(fields[0]->text()) == 5;
     const bool phoneA = Utility::validateUserPhone(fields[1]->text());
     const bool plateB = base::text::utf16Length(fields[2]->text()) == 5;
     const bool phoneB = Utility::validateUserPhone(fields[3]->text());
-    if (!plateA) return showAlertView(kPlateError, fields[0]);
-    if (!phoneA) return showAlertView(kPhoneError, fields[1]);
-    if (!plateB) return showAlertView(kPlateError, fields[2]);
-    if (!phoneB) return showAlertView(kPhoneError, fields[3]);
+    // The first failing check puts the focus into its field and says why.
+    const auto refuse = [this](const std::shared_ptr<ui::TextField>& field, const char* message) {
+        field->becomeFirstResponder();
+        showAlertView(message);
+    };
+    if (!plateA) return refuse(fields[0], kPlateError);
+    if (!phoneA) return refuse(fields[1], kPhoneError);
+    if (!plateB) return refuse(fields[2], kPlateError);
+    if (!phoneB) return refuse(fields[3], kPhoneError);
     reloadAccidentCodeView4();
 }
 
@@ -682,11 +686,11 @@ void AccidentMainViewController::reloadAccidentCodeView4() {
     fourScrollView_->fourAddressLabel()->setText(currentAddress_);
 }
 
-void AccidentMainViewController::popThreeView(ui::Button&) { accidentFade(fourScrollView_, 0); }
+void AccidentMainViewController::popThreeView() { accidentFade(fourScrollView_, 0); }
 
 // ---- locating ----
 
-void AccidentMainViewController::startLocationServer(ui::Button&) { locate(); }
+void AccidentMainViewController::startLocationServer() { locate(); }
 
 void AccidentMainViewController::locate() {
     if (!sdk::LocationManager::locationServicesEnabled() ||

@@ -114,15 +114,15 @@ public:
     // Leaving: tells the module's other pages to stop their broadcast and
     // timers.
     void leftBTNClick();
-    void comeToSecView(ui::Button& sender);
-    void ClickPhoneBTN(ui::Button& sender);
-    void popToFirstView(ui::Button& sender);
-    void comeToThreeView(ui::Button& sender);
-    void popSecondView(ui::Button& sender);
-    void comeToFourView(ui::Button& sender);
-    void popThreeView(ui::Button& sender);
-    void startLocationServer(ui::Button& sender);
-    void pushHelpView(ui::Button& sender);
+    void comeToSecView();
+    void ClickPhoneBTN();
+    void popToFirstView();
+    void comeToThreeView();
+    void popSecondView();
+    void comeToFourView();
+    void popThreeView();
+    void startLocationServer();
+    void pushHelpView();
     void switchChannel(ui::Button& sender);
     void comeToSystemPhotoView(ui::Button& sender);
     void dismissPhotoIMGView(ui::Button& sender);
@@ -224,7 +224,8 @@ private:
     void reloadAccidentCodeView4();
     void addSlotButtons(ui::ScrollView& panel);
     void dial110();
-    void showAlertView(const std::string& message, const std::shared_ptr<ui::TextField>& field);
+    // The "消息" alert with the one button "确定".
+    void showAlertView(const std::string& message);
     void raiseThreePanel(double by);
 
     // ---- locating ----

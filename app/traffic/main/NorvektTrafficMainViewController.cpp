@@ -119,7 +119,12 @@ void NorvektTrafficMainViewController::viewDidLoad() {
     // warning) replaces the one its first load made.
     auto& centre = fnd::NotificationCenter::defaultCenter();
     centre.removeObserver(weak_from_this(), kDismissMoreNotification);
-    centre.addObserver(self, &NorvektTrafficMainViewController::dissmisNotificaition, kDismissMoreNotification);
+    centre.addObserver(std::weak_ptr<void>(self),
+                       base::guard(std::weak_ptr<NorvektTrafficMainViewController>(self),
+                                   [](NorvektTrafficMainViewController& screen, const fnd::Notification&) {
+                                       screen.dissmisNotificaition();
+                                   }),
+                       kDismissMoreNotification);
     firstRunBool_ = true;
     buildTitleBar();
     // Each load of the view starts with empty lists and replies: a view
@@ -527,7 +532,7 @@ bool NorvektTrafficMainViewController::mapInFront() const {
     return mapAt > listAt;
 }
 
-void NorvektTrafficMainViewController::pushToSearch(ui::Button&) {
+void NorvektTrafficMainViewController::pushToSearch() {
     stopVoice();
     pushScreen(NorvektSearchVC::create());
 }
@@ -586,7 +591,7 @@ void NorvektTrafficMainViewController::stopBroadcastAndTimers() {
     leavePlayingState();
 }
 
-void NorvektTrafficMainViewController::dissmisNotificaition(const fnd::Notification&) {
+void NorvektTrafficMainViewController::dissmisNotificaition() {
     stopBroadcastAndTimers();
 }
 

@@ -31,9 +31,6 @@
 #include "platform/base/Value.h"
 #include "platform/sdk/map/UserLocationService.h"
 
-namespace fnd {
-struct Notification;
-}
 namespace sdk {
 class ProgressHUD;
 }
@@ -77,9 +74,9 @@ public:
     void discloseButtonPressed(ui::Button& sender);
     void rightButtonPressed(ui::Button& sender);
     void startShowViewModel(bool mapToFront);
-    void pushToSearch(ui::Button& sender);
+    void pushToSearch();
     // "dissmisNorvektTraffic" and back: the broadcast and the timers stop.
-    void dissmisNotificaition(const fnd::Notification& notification);
+    void dissmisNotificaition();
 
     // TrafficVoiceMapViewDelegate and TrafficVoiceListViewDelegate.
     void pushTrafficDetailView(const TrafficReport& report) override;

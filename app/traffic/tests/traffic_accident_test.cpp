@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -394,7 +395,7 @@ TEST_F(TrafficAccidentTest, LocatingAgainLooksUpThePositionStoredThenAndTellsThe
     sdk::StandInLog::shared().clear();
     const auto firstManager = screen->locak();
     ASSERT_TRUE(firstManager);
-    screen->startLocationServer(*named<ui::Button>(screen->secScrollView(), "accidentLocate"));
+    screen->startLocationServer();
     // Each locating starts a manager of its own and keeps it.
     ASSERT_TRUE(screen->locak());
     EXPECT_NE(screen->locak(), firstManager);
@@ -416,7 +417,7 @@ TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep
     EXPECT_TRUE(geocodeLookups().empty());
     EXPECT_EQ(screen->currentAddress(), "");
     // The progress view covers the page while locating: the action directly.
-    screen->comeToSecView(*named<ui::Button>(screen->firScrollView(), "accidentContinue"));
+    screen->comeToSecView();
     finish();
     ASSERT_TRUE(screen->secScrollView());
     EXPECT_EQ(screen->locationLabel()->text(), "当前位置：");
@@ -1001,6 +1002,80 @@ TEST_F(TrafficAccidentTest, NobodySignedInAtTabTwoGetsTheSignInAndThePagerReturn
     EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kFirstTabTag);
     EXPECT_FALSE(screen->myTableView());
     EXPECT_TRUE(requestsFor(kAccidentHistoryPath).empty());
+}
+
+TEST_F(TrafficAccidentTest, TabsStandFiftyEightPointsApartAndPagingPastHalfOrATapMovesTheSelectionAndUnderline) {
+    auto screen = open();
+    const ui::Color blue = ui::Color::rgb255(87, 189, 235);
+    const auto& widths = screen->pointArray();
+    const auto& xs = screen->everyArray();
+    ASSERT_EQ(widths.size(), 2u);
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_EQ(xs[0], 0);
+    EXPECT_EQ(xs[1], widths[0] + 58);
+    EXPECT_FALSE(screen->imageBool()) << "two tabs fit the 296-point strip";
+    auto first = named<ui::Button>(screen->upScrollView(), "accidentTab1");
+    auto second = named<ui::Button>(screen->upScrollView(), "accidentTab2");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->tag(), 11);
+    EXPECT_EQ(second->tag(), 12);
+    EXPECT_EQ(first->frame(), ui::Rect(0, 0, widths[0] + 58, 40));
+    EXPECT_EQ(second->frame(), ui::Rect(xs[1], 0, widths[1] + 58, 40));
+    EXPECT_EQ(screen->upScrollView()->contentSize(), ui::Size(xs[1] + widths[1] + 58, 40));
+    EXPECT_EQ(screen->myScrollView()->contentSize(), ui::Size(640, screen->myScrollView()->frame().size.height));
+    EXPECT_EQ(first->titleColorForState(ui::ControlState::Normal), blue);
+    EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(0, 37, first->frame().size.width, 2.5));
+
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        long tag;
+        double pagerX;
+    };
+    const std::vector<Case> cases = {
+        // Just past half of page 2: the tab follows the page, the pager stays where the finger left it.
+        {"paging past half", [&] { screen->myScrollView()->setContentOffset(ui::Point(161, 0)); }, 12, 161},
+        {"a tap on tab 1", [&] { tap(first); }, 11, 0},
+        {"a tap on tab 2", [&] { tap(second); }, 12, 320},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        finish();
+        const long index = c.tag - 11;
+        auto selected = index == 0 ? first : second;
+        auto other = index == 0 ? second : first;
+        EXPECT_EQ(screen->curChannelId(), c.tag) << c.how;
+        EXPECT_EQ(screen->differIn(), 0) << c.how;
+        EXPECT_TRUE(screen->boolNow()) << c.how;
+        EXPECT_EQ(screen->myScrollView()->contentOffset().x, c.pagerX) << c.how;
+        EXPECT_EQ(selected->titleColorForState(ui::ControlState::Normal), blue) << c.how;
+        EXPECT_EQ(other->titleColorForState(ui::ControlState::Normal), ui::Color::blackColor()) << c.how;
+        EXPECT_EQ(screen->buttonBackground()->frame(),
+                  ui::Rect(xs[static_cast<std::size_t>(index)], 37, selected->frame().size.width, 2.5))
+            << c.how;
+        EXPECT_EQ(screen->necessarysView(), screen->bottomListArray().at(static_cast<std::size_t>(index))) << c.how;
+        EXPECT_EQ(screen->necessarysView()->frame().origin.x, 320.0 * static_cast<double>(index)) << c.how;
+    }
+}
+
+TEST_F(TrafficAccidentTest, ATapOnATabHoldsPagingOffTheTabsForATenthOfASecond) {
+    auto screen = open();
+    tap(named(screen->upScrollView(), "accidentTab2"));
+    // The pager's own jump does not switch back while paging is held.
+    EXPECT_FALSE(screen->boolNow());
+    EXPECT_EQ(screen->currentPage(), 1);
+    screen->myScrollView()->setContentOffset(ui::Point(0, 0));
+    EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kProgressTabTag);
+    EXPECT_EQ(screen->currentPage(), 0);
+    loop.advance(0.1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(screen->boolNow());
+    screen->myScrollView()->setContentOffset(ui::Point(320, 0));
+    EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kProgressTabTag);
+    EXPECT_EQ(screen->currentPage(), 1);
+    screen->myScrollView()->setContentOffset(ui::Point(0, 0));
+    EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kFirstTabTag);
+    finish();
 }
 
 TEST_F(TrafficAccidentTest, RowsShowTheDealOrSentTimeInShanghaiAndTheStateIcons) {
