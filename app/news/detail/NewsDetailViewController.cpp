@@ -36,6 +36,7 @@
 #include "platform/sdk/imagecache/ImageCache.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/text/TextMetrics.h"
@@ -116,7 +117,7 @@ void NewsDetailViewController::viewDidLoad() {
     // first was: a vote page offers the sign-in once it has appeared.
     appeared_ = false;
     view()->setBackgroundColor(ui::Color::whiteColor());
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     const ui::Size size = view()->bounds().size;
     const double barHeight = ios7Hight_ + kit::kBarHeight;
 
@@ -241,7 +242,7 @@ std::shared_ptr<ui::Button> NewsDetailViewController::toolButton(long tag, const
 void NewsDetailViewController::buildToolBar() {
     const ui::Size size = view()->bounds().size;
     auto self = sharedFromThis<NewsDetailViewController>();
-    TabBarView_ = ui::View::create(ui::Rect(0, size.height - kToolBarHeight, size.width, kToolBarHeight));
+    TabBarView_ = ui::Toolbar::create(ui::Rect(0, size.height - kToolBarHeight, size.width, kToolBarHeight));
     TabBarView_->setName("TabBarView");
     TabBarView_->setBackgroundColor(ui::Color::clearColor());
     auto background = ui::ImageView::create(TabBarView_->bounds());
@@ -672,17 +673,16 @@ void NewsDetailViewController::resignFirstWhenTaped() {
 
 void NewsDetailViewController::toggleFavourite() {
     sdk::AppAnalytics::event(news_->title.value_or(""), kEventLabel, "收藏");
-    auto user = InforResource::signedInUser();
-    if (!user) {
+    if (!signedIn()) {
         presentSignIn();
         return;
     }
     const bool wasFavourite = news_->isFavorite();
     if (isFavoriteNews_) {
-        deleteNewsBudingWithData(user->userId);
+        deleteNewsBudingWithData();
         news_->removeFromFavorite();
     } else {
-        sendNewsBudingWithData(user->userId);
+        sendNewsBudingWithData();
         news_->addToFavorite();
     }
     sdk::Toast::show(wasFavourite ? kRemovedToast : kAddedToast);
@@ -691,17 +691,22 @@ void NewsDetailViewController::toggleFavourite() {
 }
 
 // The server's copy is fire-and-forget: each post runs on a thread of its own
-// and its reply is dropped, so the screen never waits for it.
-void NewsDetailViewController::sendNewsBudingWithData(const std::string& userId) {
-    base::Dictionary body = favouriteKeys(userId, *news_);
+// and its reply is dropped, so the screen never waits for it. The user and the
+// item are read here, on the main loop, and handed to the thread.
+void NewsDetailViewController::sendNewsBudingWithData() {
+    auto user = InforResource::signedInUser();
+    if (!user || !news_) return;
+    base::Dictionary body = favouriteKeys(user->userId, *news_);
     body.set("title", news_->title.value_or(""));
     body.set("url", news_->link.value_or(""));
     body.set("photo", news_->sharedImageURL.value_or(""));
     rt::Thread::detach([body] { NewPublicNetWorkClass().sendNewsBudingData(body); });
 }
 
-void NewsDetailViewController::deleteNewsBudingWithData(const std::string& userId) {
-    const base::Dictionary body = favouriteKeys(userId, *news_);
+void NewsDetailViewController::deleteNewsBudingWithData() {
+    auto user = InforResource::signedInUser();
+    if (!user || !news_) return;
+    const base::Dictionary body = favouriteKeys(user->userId, *news_);
     rt::Thread::detach([body] { NewPublicNetWorkClass().deleteNewsBudingData(body); });
 }
 
@@ -781,7 +786,7 @@ void NewsDetailViewController::doPinch(ui::GestureRecognizer& recognizer) {
 
 void NewsDetailViewController::pinchChanged(ui::GestureState state, double scale) {
     if (state == ui::GestureState::Began) {
-        currentScale_ = scale;
+        currentScale_ = static_cast<float>(scale);
         return;
     }
     if (state == ui::GestureState::Ended) {
@@ -792,7 +797,7 @@ void NewsDetailViewController::pinchChanged(ui::GestureState state, double scale
     const bool larger = scale - currentScale_ > kPinchStep && fontSize_ <= kMaximumFontLevel - 1;
     const bool smaller = currentScale_ - scale > kPinchStep && fontSize_ >= kMinimumFontLevel + 1;
     if (!larger && !smaller) return;
-    currentScale_ = scale;
+    currentScale_ = static_cast<float>(scale);
     fontMarkImage_->setImage(ui::Image::imageNamed(larger ? "Font_ChangeMark_EnlargeImage.png"
                                                           : "Font_ChangeMark_ShrinkImage.png"));
     fontMarkImage_->setHidden(false);

@@ -48,6 +48,7 @@ namespace ui {
 class ActivityIndicatorView;
 class ImageView;
 class Label;
+class Toolbar;
 }  // namespace ui
 
 class NewsDetailViewController : public kit::BaseScreen,
@@ -167,9 +168,10 @@ public:
     bool listenTouchEvent() const { return listenTouchEvent_; }
 
     // ---- the server's favourites ----
-    // Adds or removes the shown item in the user's favourites on the server.
-    void sendNewsBudingWithData(const std::string& userId);
-    void deleteNewsBudingWithData(const std::string& userId);
+    // Adds or removes the shown item in the signed-in user's favourites on
+    // the server (nothing without a user).
+    void sendNewsBudingWithData();
+    void deleteNewsBudingWithData();
     void getNewsBudingWithData();
     void finishRequestNewsBudingData(const std::optional<base::Value>& reply);
 
@@ -209,9 +211,9 @@ public:
     // How the next page comes in.
     LoadType detailViewLoadType() const { return detailViewLoadType_; }
     // Pinch scale at the last accepted pinch step.
-    double currentScale() const { return currentScale_; }
+    float currentScale() const { return currentScale_; }
     // How much lower every title-bar control sits (the status bar's height).
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     // First title of the comment button.
     const std::string& strTitle() const { return strTitle_; }
     std::int64_t newType() const { return newType_; }
@@ -231,7 +233,7 @@ public:
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<ui::Button>& fontShrinkBtn() const { return fontShrinkBtn_; }
     const std::shared_ptr<ui::Button>& fontEnlargeBtn() const { return fontEnlargeBtn_; }
-    const std::shared_ptr<ui::View>& TabBarView() const { return TabBarView_; }
+    const std::shared_ptr<ui::Toolbar>& TabBarView() const { return TabBarView_; }
     const std::shared_ptr<ui::ImageView>& topImageView() const { return topImageView_; }
     const std::shared_ptr<ui::View>& detailView() const { return detailView_; }
     const std::shared_ptr<ui::Button>& backbtn() const { return backbtn_; }
@@ -276,9 +278,9 @@ private:
     bool isPM25_ = false;
     bool sending_ = false;
     std::int64_t fontSize_ = kDefaultFontLevel;
-    double currentScale_ = 1;
+    float currentScale_ = 1;
     bool isFavoriteNews_ = false;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     std::string strTitle_ = "0 评论";
     // The back target with its selector, as one call.
     std::weak_ptr<void> backTarget_;
@@ -291,7 +293,7 @@ private:
 
     std::shared_ptr<ui::ImageView> topImageView_;
     std::shared_ptr<ui::View> detailView_;
-    std::shared_ptr<ui::View> TabBarView_;
+    std::shared_ptr<ui::Toolbar> TabBarView_;
     std::shared_ptr<ui::Button> backbtn_;
     std::shared_ptr<ui::Button> commentsBtn_;
     std::shared_ptr<ui::Button> lastButton_;

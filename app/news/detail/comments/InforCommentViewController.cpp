@@ -108,7 +108,7 @@ void InforCommentViewController::viewDidLoad() {
     auto self = sharedFromThis<InforCommentViewController>();
     const ui::Color background = ui::Color::grey255(248);
     view()->setBackgroundColor(background);
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     buildBars(ios7Hight_);
 
     const ui::Size size = view()->bounds().size;
@@ -135,11 +135,12 @@ void InforCommentViewController::viewDidLoad() {
         }));
     if (commentView_) view()->addSubview(commentView_);
 
+    paging_.restart();
     currentMark_ = 0;
     currentTag_ = 0;
     listArray_.clear();
     commentProgress_->show(ui::Animated::Yes);
-    reloadUpViewData(1);
+    reloadUpViewData();
 }
 
 void InforCommentViewController::viewWillAppear(bool animated) {
@@ -211,9 +212,8 @@ void InforCommentViewController::buildBottomBar() {
 
 // ---- loading ----
 
-void InforCommentViewController::reloadUpViewData(std::int64_t page) {
+void InforCommentViewController::reloadUpViewData() {
     const std::uint64_t token = ++loadToken_;
-    if (page == 1) paging_.restart();
     paging_.requested();
     std::weak_ptr<InforCommentViewController> weak = sharedFromThis<InforCommentViewController>();
     PageAnswers answers;
@@ -228,7 +228,7 @@ void InforCommentViewController::reloadUpViewData(std::int64_t page) {
         self.paging_.failed();
         self.commentProgress_->hide(ui::Animated::Yes);
     });
-    const PageRequest request{source(), isHuodong_, superId_, page, newsType()};
+    const PageRequest request{source(), isHuodong_, superId_, paging_.page(), newsType()};
     // Every load starts on a thread of its own; each answer comes back to the main thread.
     rt::Thread::detach([request, answers = std::move(answers)] { loadPage(request, answers); });
 }
@@ -247,7 +247,7 @@ void InforCommentViewController::finishRequestUpViewData(const std::optional<bas
         diffInt_ = 0;
     }
     for (auto& record : arrayObjectForKey(data, "list")) listArray_.push_back(std::move(record));
-    isEnd_ = base::Value(stringObjectForKey(data, "isend")).intValue();
+    isEnd_ = static_cast<int>(base::Value(stringObjectForKey(data, "isend")).intValue());
     showEmptyPicture(listArray_.empty());
     // Also when the list came back empty: a restarted list that is now empty
     // must not keep showing the sections of the records it dropped.
@@ -273,7 +273,7 @@ void InforCommentViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
     if (&scrollView != myTableView_.get()) return;
     if (!paging_.takeScroll(scrollView, isEnd_ == 0 && !listArray_.empty())) return;
     commentProgress_->show(ui::Animated::Yes);
-    reloadUpViewData(paging_.page());
+    reloadUpViewData();
 }
 
 // ---- sending ----
@@ -285,7 +285,7 @@ void InforCommentViewController::locationCommentButtonPressed(ui::Button&) {
 
 void InforCommentViewController::replaceButtonPressed(ui::Button& sender) {
     currentMark_ = 0;
-    currentTag_ = sender.tag();
+    currentTag_ = static_cast<int>(sender.tag());
     if (commentView_) commentView_->open();
 }
 
@@ -309,7 +309,7 @@ void InforCommentViewController::sendComment(const std::string& text) {
         return;
     }
     const bool reply = currentMark_ != 1;
-    if (reply && (currentTag_ < 0 || currentTag_ >= static_cast<long>(listArray_.size()))) return;
+    if (reply && (currentTag_ < 0 || static_cast<std::size_t>(currentTag_) >= listArray_.size())) return;
     // The panel goes down but keeps the text until the service took it.
     if (commentView_) commentView_->closeWithClean(false);
     sending_ = true;
@@ -355,8 +355,9 @@ void InforCommentViewController::sendSucceeded() {
     currentMark_ = 0;
     sdk::Toast::show(kSentToast);
     diffInt_ = 1;
+    paging_.restart();
+    reloadUpViewData();
     resignFirstWhenTaped();
-    reloadUpViewData(1);
 }
 
 void InforCommentViewController::sendFailed() {

@@ -93,9 +93,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // Asks for page `page` of the list (1 starts the page count over) from a
-    // newly detached thread.
-    void reloadUpViewData(std::int64_t page);
+    // Asks for page currentPage of the list from a newly detached thread.
+    void reloadUpViewData();
     // A page of any source: hides the HUD and fills the list.
     void finishRequestUpViewData(const std::optional<base::Value>& reply);
     // The input panel's send.
@@ -112,15 +111,16 @@ public:
 
     // ---- state ----
     const base::Array& listArray() const { return listArray_; }
-    std::int64_t currentPage() const { return paging_.page(); }
-    std::int64_t isEnd() const { return isEnd_; }
+    // The page last asked for (1 at start).
+    int currentPage() const { return paging_.page(); }
+    int isEnd() const { return isEnd_; }
     // 1 after a comment was sent: the next page replaces the list.
     int diffInt() const { return diffInt_; }
     bool isLoading() const { return paging_.loading(); }
     int currentMark() const { return currentMark_; }
-    long currentTag() const { return currentTag_; }
+    int currentTag() const { return currentTag_; }
     // The status bar's room above the bar: 20 from system 7, else 0.
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
     const std::shared_ptr<ui::ImageView>& reportImageV() const { return reportImageV_; }
@@ -164,14 +164,14 @@ private:
     base::Array listArray_;
     kit::NextPagePaging paging_{kLoadMoreDistance};
     // The status bar's room above the bar: 20 from system 7, else 0.
-    double ios7Hight_ = 0;
-    std::int64_t isEnd_ = 0;
+    float ios7Hight_ = 0;
+    int isEnd_ = 0;
     int diffInt_ = 0;
     // Each load's number: a page that arrives after a newer load began is
     // dropped.
     std::uint64_t loadToken_ = 0;
     int currentMark_ = 0;
-    long currentTag_ = 0;
+    int currentTag_ = 0;
     bool sending_ = false;
 
     std::shared_ptr<ui::TableView> myTableView_;
