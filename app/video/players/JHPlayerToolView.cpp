@@ -207,14 +207,14 @@ void JHPlayerToolView::zoomBtnClicked(ui::Button& sender) {
 
 void JHPlayerToolView::beginPlayProgressChanging(ui::Slider& sender) {
     removeHiddenTimer();
-    if (auto delegate = delegate_.lock()) delegate->beginPlayProgressChanging(sender.value());
+    if (auto delegate = delegate_.lock()) delegate->beginPlayProgressChanging(static_cast<float>(sender.value()));
 }
 
 void JHPlayerToolView::playProgressChanged(ui::Slider& sender) {
-    if (auto delegate = delegate_.lock()) delegate->playProgressChanged(sender.value());
+    if (auto delegate = delegate_.lock()) delegate->playProgressChanged(static_cast<float>(sender.value()));
 }
 
 void JHPlayerToolView::endPlayProgressChanging(ui::Slider& sender) {
     setHiddenTimer();
-    if (auto delegate = delegate_.lock()) delegate->endPlayProgressChanging(sender.value());
+    if (auto delegate = delegate_.lock()) delegate->endPlayProgressChanging(static_cast<float>(sender.value()));
 }

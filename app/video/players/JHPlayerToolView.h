@@ -27,9 +27,10 @@ public:
     virtual ~JHPlayerToolViewDelegate() = default;
     virtual void playBtnClicked(ui::Button&) {}
     virtual void zoomBtnClicked(ui::Button&) {}
-    virtual void beginPlayProgressChanging(double) {}
-    virtual void playProgressChanged(double) {}
-    virtual void endPlayProgressChanging(double) {}
+    // The slider's value, as the delegate takes it.
+    virtual void beginPlayProgressChanging(float) {}
+    virtual void playProgressChanged(float) {}
+    virtual void endPlayProgressChanging(float) {}
 };
 
 class JHPlayerToolView : public ui::View {

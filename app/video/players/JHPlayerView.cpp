@@ -393,14 +393,14 @@ void JHPlayerView::syncProgress() {
     slider->setValue(low + (high - low) * current / *length);
 }
 
-void JHPlayerView::beginPlayProgressChanging(double) {
+void JHPlayerView::beginPlayProgressChanging(float) {
     restoreRateValue_ = player_ ? player_->rate() : 0;
     if (player_) player_->setRate(0);
     removeTimeObserver();
     isSeeking_ = true;
 }
 
-void JHPlayerView::playProgressChanged(double value) {
+void JHPlayerView::playProgressChanged(float value) {
     const auto& slider = toolView_->progressView();
     const double range = slider->maximumValue() - slider->minimumValue();
     if (const auto length = finiteDuration(); length && player_ && range > 0) {
@@ -411,7 +411,7 @@ void JHPlayerView::playProgressChanged(double value) {
     setPlayStatus(JHPlayStatus::Seeking);
 }
 
-void JHPlayerView::endPlayProgressChanging(double value) {
+void JHPlayerView::endPlayProgressChanging(float value) {
     const auto& slider = toolView_->progressView();
     const double range = slider->maximumValue() - slider->minimumValue();
     if (const auto length = finiteDuration(); length && player_ && range > 0) {

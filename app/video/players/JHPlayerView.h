@@ -118,9 +118,9 @@ public:
     // JHPlayerToolViewDelegate.
     void playBtnClicked(ui::Button& sender) override;
     void zoomBtnClicked(ui::Button& sender) override;
-    void beginPlayProgressChanging(double value) override;
-    void playProgressChanged(double value) override;
-    void endPlayProgressChanging(double value) override;
+    void beginPlayProgressChanging(float value) override;
+    void playProgressChanged(float value) override;
+    void endPlayProgressChanging(float value) override;
 
     void layoutSubviews() override;
 

@@ -406,21 +406,23 @@ TEST_F(LiveDetailTest, a_past_radio_programme_plays_its_recording_with_its_time_
     EXPECT_GT(strip->toolView()->progressView()->value(), 0);
     EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
 
-    // The slider let go five sixths along: fifty minutes in, and on from
-    // there within a second.
+    // The slider let go three quarters along: forty-five minutes in, and on
+    // from there within a second. The bar hands the slider's value on as a
+    // float, so the point is one a float holds exactly.
     const auto& slider = strip->toolView()->progressView();
     ASSERT_TRUE(slider->isUserInteractionEnabled()) << "a past programme's slider takes touches";
-    const double fiftyMinutes = slider->minimumValue() + (slider->maximumValue() - slider->minimumValue()) * 5 / 6;
-    strip->beginPlayProgressChanging(fiftyMinutes);
-    strip->playProgressChanged(fiftyMinutes);
-    EXPECT_EQ(strip->toolView()->playTimeLabel()->text(), "50:00");
-    strip->endPlayProgressChanging(fiftyMinutes);
-    EXPECT_NEAR(strip->playerItem()->currentTime().seconds, 3000, 0.01);
-    // The player reads on from the segment that holds the fiftieth minute.
-    ASSERT_TRUE(loop.runUntil([&] { return strip->playerItem()->loadedSeconds() >= 3001.5; }));
+    const float threeQuarters =
+        static_cast<float>(slider->minimumValue() + (slider->maximumValue() - slider->minimumValue()) * 3 / 4);
+    strip->beginPlayProgressChanging(threeQuarters);
+    strip->playProgressChanged(threeQuarters);
+    EXPECT_EQ(strip->toolView()->playTimeLabel()->text(), "45:00");
+    strip->endPlayProgressChanging(threeQuarters);
+    EXPECT_NEAR(strip->playerItem()->currentTime().seconds, 2700, 0.01);
+    // The player reads on from the segment that holds the forty-fifth minute.
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playerItem()->loadedSeconds() >= 2701.5; }));
     loop.advance(1);
-    EXPECT_GT(strip->playerItem()->currentTime().seconds, 3000.5);
-    EXPECT_TRUE(strip->toolView()->playTimeLabel()->text().starts_with("50:0"))
+    EXPECT_GT(strip->playerItem()->currentTime().seconds, 2700.5);
+    EXPECT_TRUE(strip->toolView()->playTimeLabel()->text().starts_with("45:0"))
         << strip->toolView()->playTimeLabel()->text();
 }
 

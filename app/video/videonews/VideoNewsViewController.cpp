@@ -211,7 +211,7 @@ void VideoNewsViewController::loadChannelView() {
     clickBool_ = true;
     moveIndicatorUnder(*selectChannelBtn_);
     showPageOf(*selectChannelBtn_);
-    currentPage_ = selectChannelBtn_->tag();
+    currentPage_ = static_cast<int>(selectChannelBtn_->tag());
     startListOf(*selectChannelBtn_);
     clickBool_ = false;
 }
@@ -241,7 +241,7 @@ void VideoNewsViewController::changeContentScrollor(ui::Button& button) {
         showPageOf(button);
         // The page a button shows counts as the current one, so a swipe
         // back to the page chosen before selects its channel again.
-        currentPage_ = button.tag();
+        currentPage_ = static_cast<int>(button.tag());
     }
     if (selectChannelBtn_.get() == &button) return;
     if (selectChannelBtn_) selectChannelBtn_->setSelected(false);
@@ -284,11 +284,11 @@ void VideoNewsViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const long page = static_cast<long>(std::floor((scrollView.contentOffset().x - width / 2) / width)) + 1;
     // Every channel's page follows swipes.
     if (page < 0 || page >= static_cast<long>(buttonArray_.size()) || page == currentPage_) return;
-    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(static_cast<int>(page));
 }
 
-void VideoNewsViewController::loadScrollViewWithPage(long page) {
-    if (page < 0 || page >= static_cast<long>(buttonArray_.size())) return;
+void VideoNewsViewController::loadScrollViewWithPage(int page) {
+    if (page < 0 || static_cast<std::size_t>(page) >= buttonArray_.size()) return;
     currentPage_ = page;
     changeContentScrollor(*buttonArray_[static_cast<std::size_t>(page)]);
 }

@@ -74,7 +74,7 @@ public:
     void loadChannelView();
     void channelBtnSelect(ui::Button& button);
     void changeContentScrollor(ui::Button& button);
-    void loadScrollViewWithPage(long page);
+    void loadScrollViewWithPage(int page);
     void searchVideoNews(ui::Button& sender);
     void backButtonSelect(ui::Button& sender);
 
@@ -96,7 +96,7 @@ public:
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     // The page of the channel chosen last, by a swipe or by its button.
-    long currentPage() const { return currentPage_; }
+    int currentPage() const { return currentPage_; }
     bool clickBool() const { return clickBool_; }
     ui::Point channelContentOffset() const { return channelContentOffset_; }
 
@@ -124,7 +124,7 @@ private:
     std::vector<std::shared_ptr<VideoNewsListView>> contentArray_;
     std::vector<std::shared_ptr<ui::Button>> buttonArray_;
     std::shared_ptr<ui::Button> selectChannelBtn_;
-    long currentPage_ = 0;
+    int currentPage_ = 0;
     bool clickBool_ = false;
     ui::Point channelContentOffset_;
 };

@@ -200,6 +200,19 @@ TEST_F(ProgrammeTabsTest, TheScheduleShowsOneRowPerChannelRunOpenedOnTheProgramm
 
 TEST_F(ProgrammeTabsTest, ARowTapOpensTheProgrammeItsStripShows) {
     open();
+    // A strip pulled before its first page or past its last one shows no
+    // programme, and its row opens nothing.
+    auto strip = row(1)->scrollView();
+    const ui::Point shown = strip->contentOffset();
+    const double width = strip->bounds().size.width;
+    for (const double x : {-30.0, double(strip->programArray().size()) * width + 30}) {
+        strip->setContentOffset(ui::Point(x, 0));
+        schedule()->didSelectRowAtIndexPath(*schedule()->tableView(), {0, 1});
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(navigation->topViewController(), main) << "offset " << x;
+    }
+    strip->setContentOffset(shown);
+
     // A tap on the strip reaches the row under it.
     ASSERT_TRUE(ui::TouchDriver::tap(*row(1)->scrollView()));
     ASSERT_TRUE(loop.settle());
