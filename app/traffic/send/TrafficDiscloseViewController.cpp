@@ -5,11 +5,7 @@
 #include "app/account/record/InforResource.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/storage/QVDataSingleton.h"
-#include "platform/base/Guard.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/runloop/Dispatch.h"
-#include "platform/sdk/toast/Toast.h"
 
 namespace traffic_disclose_screen {
 
@@ -70,52 +66,13 @@ void TrafficDiscloseViewController::onGetReverseGeoCodeResult(sdk::GeoCodeSearch
     search.setDelegate({});
 }
 
-void TrafficDiscloseViewController::sendTrafficContentData() {
-    if (storedPosition()) {
-        startSendRequest();
-        return;
-    }
-    waitForFix();
-}
-
 std::function<RankingPostData::Reply(RankingPostData&)> TrafficDiscloseViewController::sendRequest() {
-    const auto position = storedPosition().value_or(std::make_pair(std::string("0"), std::string("0")));
+    // No fix stored yet: the report goes with "0" and "0".
+    const auto position = storedPosition().value_or(std::make_pair(std::string(kNoPosition), std::string(kNoPosition)));
     if (!addressTraffic_) addressTraffic_ = kNoAddress;
     return [uid = InforResource::signedInUserId(), position, address = *addressTraffic_, photos = photoAddresses(),
             extras = postExtras()](RankingPostData& client) {
         return client.uploadTrafficContent(uid, position.first, position.second, address, kReportTopic, photos,
                                            extras);
     };
-}
-
-// --- waiting for a fix ------------------------------------------------------
-
-void TrafficDiscloseViewController::waitForFix() {
-    if (waitingForFix_) return;
-    waitingForFix_ = true;
-    showProgress();
-    auto self = sharedFromThis<TrafficDiscloseViewController>();
-    fnd::NotificationCenter::defaultCenter().addObserver(self, &TrafficDiscloseViewController::fixArrived,
-                                                         QvbvLocalMagnder::kNotification);
-    const std::uint64_t wait = ++fixWait_;
-    rt::DispatchQueue::main()->asyncAfter(
-        kFixWaitSeconds, base::guard(std::weak_ptr<TrafficDiscloseViewController>(self),
-                                     [wait](TrafficDiscloseViewController& screen) {
-                                         if (!screen.waitingForFix_ || wait != screen.fixWait_) return;
-                                         screen.stopWaitingForFix();
-                                         screen.hideProgress();
-                                         sdk::Toast::show(kNoPositionToast);
-                                     }));
-}
-
-void TrafficDiscloseViewController::fixArrived(const fnd::Notification&) {
-    if (!waitingForFix_ || !storedPosition()) return;
-    stopWaitingForFix();
-    startSendRequest();
-}
-
-void TrafficDiscloseViewController::stopWaitingForFix() {
-    waitingForFix_ = false;
-    fnd::NotificationCenter::defaultCenter().removeObserver(
-        std::weak_ptr<void>(sharedFromThis<TrafficDiscloseViewController>()), QvbvLocalMagnder::kNotification);
 }

@@ -5,14 +5,10 @@
 // road and sends it to "/api/traffic/sub_form" with the position and its
 // street address. The address is looked up once, when the screen loads,
 // from the stored fix or the current position; a report sent before it is
-// known says "未获取到当前地址！".
-//
-// A report never goes out without a position: when no fix is stored yet
-// the screen waits (at most kFixWaitSeconds) for the one its location
-// helper was started for ("baiduLocationNote"), and without one it says so
-// and keeps the report for another try.
+// known says "未获取到当前地址！". The report carries the fix stored at the
+// moment it is sent, or "0" and "0" when none is stored yet, so the server
+// can tell a report without a position.
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,17 +17,12 @@
 #include "app/traffic/send/TrafficSendViewController.h"
 #include "platform/sdk/map/MapSearch.h"
 
-namespace fnd {
-struct Notification;
-}
-
 class TrafficDiscloseViewController : public TrafficSendViewController, public sdk::GeoCodeSearchDelegate {
 public:
     static constexpr const char* kNoAddress = "未获取到当前地址！";
     static constexpr const char* kReportTopic = "0";
     static constexpr const char* kSuccessToast = "上传成功！";
-    static constexpr const char* kNoPositionToast = "暂未获取到您的位置，请稍后重试！";
-    static constexpr double kFixWaitSeconds = 15;
+    static constexpr const char* kNoPosition = "0";
 
     static std::shared_ptr<TrafficDiscloseViewController> create();
     ~TrafficDiscloseViewController() override;
@@ -40,7 +31,6 @@ public:
     const std::optional<std::string>& addressTraffic() const { return addressTraffic_; }
     void setAddressTraffic(std::optional<std::string> address) { addressTraffic_ = std::move(address); }
     const std::shared_ptr<sdk::GeoCodeSearch>& geoSearch() const { return geoSearch_; }
-    bool isWaitingForFix() const { return waitingForFix_; }
 
     void viewDidLoad() override;
 
@@ -59,16 +49,10 @@ protected:
     ui::Rect uploadButtonFrame(double width) const override;
     std::function<RankingPostData::Reply(RankingPostData&)> sendRequest() override;
     const char* successToast() const override { return kSuccessToast; }
-    void sendTrafficContentData() override;
 
 private:
     void startAddressLookup();
-    void waitForFix();
-    void fixArrived(const fnd::Notification& notification);
-    void stopWaitingForFix();
 
     std::shared_ptr<sdk::GeoCodeSearch> geoSearch_;
     std::optional<std::string> addressTraffic_;
-    bool waitingForFix_ = false;
-    std::uint64_t fixWait_ = 0;
 };

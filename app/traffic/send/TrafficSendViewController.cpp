@@ -475,9 +475,7 @@ TrafficPostExtras TrafficSendViewController::postExtras() const {
     return extras;
 }
 
-void TrafficSendViewController::sendTrafficContentData() { startSendRequest(); }
-
-void TrafficSendViewController::startSendRequest() {
+void TrafficSendViewController::sendTrafficContentData() {
     startTrafficRequest<TrafficSendViewController>(
         sharedFromThis<TrafficSendViewController>(), sendRequest(),
         [](TrafficSendViewController& self, const RankingPostData::Reply& reply) {

@@ -167,10 +167,8 @@ protected:
     // Runs first when a send was accepted.
     virtual void sendAccepted() {}
 
-    // Starts the send on a thread of its own (overridden where a send must
-    // first wait for something).
-    virtual void sendTrafficContentData();
-    void startSendRequest();
+    // Starts the send on a thread of its own.
+    void sendTrafficContentData();
 
     // The typed text, the photos' addresses in order and the voice part.
     std::string reportText() const;

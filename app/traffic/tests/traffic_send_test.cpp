@@ -1,8 +1,8 @@
 // The road-report screen and its input bar: a voice report from the main
 // screen with every part in the server's order, text-only reports, refusals
 // and silence that keep the report, the photo row (three at most, deletion
-// and renumbering), the wait for a first fix, the panels, the bar's text
-// rules, and how the panels look.
+// and renumbering), a report without a fix or an address, the panels, the
+// bar's text rules, and how the panels look.
 
 #include <gtest/gtest.h>
 
@@ -278,38 +278,23 @@ TEST_F(TrafficReportSendTest, DeletingEveryPhotoPutsTheAddButtonBackAndARefusedU
     EXPECT_EQ(backend::findPart(*parts, "filetype")->data, "image");
 }
 
-TEST_F(TrafficReportSendTest, WithoutAStoredFixTheReportWaitsForTheFixItStartedAndNeverGoesAtZero) {
+TEST_F(TrafficReportSendTest, WithoutAStoredFixOrAnAddressTheReportGoesAtOnceWithZerosAndTheNoAddressText) {
     sdk::LocationServices::shared().setCurrentLocation(std::nullopt);
     sdk::SearchTable::shared().resetForTesting();
     auto screen = openReport();
+    ASSERT_EQ(stored("Lat"), "(none)");
     EXPECT_FALSE(screen->addressTraffic());
     sendFromBar(*screen, "红绿灯坏了");
-    EXPECT_TRUE(submissions().empty());
-    EXPECT_TRUE(screen->isWaitingForFix());
-    EXPECT_TRUE(screen->publicProgress()->isShowing());
-
-    sdk::LocationServices::shared().deliverLocation(traffic_test::kHere);
-    settleWithPictures();
     const auto sent = submissions();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(field(sent[0], "baidu_lat"), stored("Lat"));
-    EXPECT_NE(field(sent[0], "baidu_lat"), "0");
+    EXPECT_EQ(field(sent[0], "baidu_lat"), "0");
+    EXPECT_EQ(field(sent[0], "baidu_lng"), "0");
     EXPECT_EQ(field(sent[0], "address"), ReportScreen::kNoAddress);
+    EXPECT_EQ(field(sent[0], "content"), "红绿灯坏了");
+    // The text stays the screen's address; the accepted report closes it.
     EXPECT_EQ(screen->addressTraffic().value_or(""), ReportScreen::kNoAddress);
-}
-
-TEST_F(TrafficReportSendTest, WithoutAnyFixTheReportIsKeptAndTheUserIsTold) {
-    sdk::LocationServices::shared().setCurrentLocation(std::nullopt);
-    auto screen = openReport();
-    sendFromBar(*screen, "路面结冰");
-    loop.advance(ReportScreen::kFixWaitSeconds + 1);
-    settleWithPictures();
-    EXPECT_TRUE(submissions().empty());
-    EXPECT_EQ(sdk::Toast::lastText(), ReportScreen::kNoPositionToast);
-    EXPECT_FALSE(screen->publicProgress()->isShowing());
-    EXPECT_FALSE(screen->isWaitingForFix());
-    EXPECT_TRUE(isPresented(screen));
-    EXPECT_EQ(screen->contentText()->text(), "路面结冰");
+    EXPECT_EQ(sdk::Toast::lastText(), ReportScreen::kSuccessToast);
+    EXPECT_FALSE(isPresented(screen));
 }
 
 TEST_F(TrafficReportSendTest, TheLevelImagesFollowTheVoiceAndAGivenUpRecordingHidesTheHud) {

@@ -3,8 +3,8 @@
 // A transfer-stop pane: a start and a destination field beside a bus
 // picture, and a search button. Nothing fills its results and it sends no
 // request: the button ends editing and switches to results mode, which
-// lists what dataArry holds (empty unless a host fills it). It starts with
-// the line pane's tips. No screen shows it yet.
+// lists the lines dataArry holds (empty unless a host fills it) as blank
+// stop rows. It starts with the line pane's tips. No screen shows it yet.
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/kit/lists/KTBaseRefreshView.h"
-#include "platform/base/Value.h"
+#include "app/transit/bus/QVBusLineModel.h"
 #include "platform/ui/textinput/TextField.h"
 
 namespace ui {
@@ -22,7 +22,7 @@ class Button;
 
 class QVBusTransferStopV : public KTBaseRefreshView, public ui::TextFieldDelegate {
 public:
-    using Result = std::function<void(const base::Value& row)>;
+    using Result = std::function<void(const QVBusLineModel& line)>;
     static constexpr long kStartFieldTag = 100;
     static constexpr long kEndFieldTag = 101;
 
@@ -33,13 +33,13 @@ public:
 
     bool busSelectModel() const { return busSelectModel_; }
     const std::vector<std::string>& tipArry() const { return tipArry_; }
-    const std::vector<base::Value>& dataArry() const { return dataArry_; }
+    const std::vector<QVBusLineModel>& dataArry() const { return dataArry_; }
     // For a host that fills the results.
-    std::vector<base::Value>& dataArry() { return dataArry_; }
+    std::vector<QVBusLineModel>& dataArry() { return dataArry_; }
     const std::shared_ptr<ui::TextField>& startPosiztionT() const { return startPosiztionT_; }
     const std::shared_ptr<ui::TextField>& endPosiztionT() const { return endPosiztionT_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
-    // Called with the element of a tapped result row.
+    // Called with the line of a tapped result row.
     const Result& result() const { return result_; }
     void setResult(Result result) { result_ = std::move(result); }
 
@@ -61,7 +61,7 @@ private:
 
     bool busSelectModel_ = true;
     std::vector<std::string> tipArry_;
-    std::vector<base::Value> dataArry_;
+    std::vector<QVBusLineModel> dataArry_;
     std::shared_ptr<ui::TextField> startPosiztionT_;
     std::shared_ptr<ui::TextField> endPosiztionT_;
     std::shared_ptr<ui::Button> searchButton_;

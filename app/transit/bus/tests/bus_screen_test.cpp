@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 
 #include "TransitFixture.h"
+#include "app/kit/nav/ScreenTable.h"
 #include "app/transit/bus/QVBusLineDetailViewController.h"
 #include "app/transit/bus/QVBusSearchCells.h"
 #include "app/transit/bus/QVBusSearchPanes.h"
 #include "app/transit/bus/QVBusViewController.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/segment/StripeSegmentedControl.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/Layer.h"
 
 using namespace transit_test;
 
@@ -32,6 +36,7 @@ protected:
 
     void TearDown() override {
         screen.reset();
+        ScreenTable::resetForTesting();
         TransitTest::TearDown();
     }
 
@@ -234,6 +239,61 @@ TEST_F(BusScreenTest, ASwipeMovesTheStripeButOnlyATapHandsTheTimedSearchToTheSta
     waitForSearch();
     EXPECT_EQ(bodiesFor(kSitePath), std::vector<base::Value>{siteQuery("五一广场x")});
     EXPECT_TRUE(requestsFor(kLinePath).empty());
+}
+
+TEST_F(BusScreenTest, ThePushesOpenTheirScreensByNameWithTheirValuesAndTheRippleWhereItBelongs) {
+    std::string opened;
+    base::Dictionary given;
+    for (const char* name : {"NewTransferSearchViewController", "NewTransferDetailViewConrtroller",
+                             "TransferMapViewController", "NewSearchViewController",
+                             "NewStationDeatilViewConteoller"}) {
+        ScreenTable::registerMaker(name, [&opened, &given, name](const ScreenTable::Properties& properties) {
+            opened = name;
+            given = properties;
+            return ui::ViewController::create();
+        });
+    }
+    const base::Dictionary plan{{"steps", base::Array{base::Value("walk")}}, {"duration", "30"}};
+    const base::Dictionary stop{{"SName", "鼓楼"}};
+    struct Case {
+        const char* what;
+        std::function<void(QVBusViewController&)> push;
+        const char* screen;
+        base::Dictionary properties;
+        bool ripple;
+    };
+    const Case cases[] = {
+        {"the transfer pane's place field", [](QVBusViewController& s) { s.TransferSearchView("甲", "乙", false); },
+         "NewTransferSearchViewController", {{"fromBool", false}}, true},
+        {"a transfer plan",
+         [&plan](QVBusViewController& s) { s.pushDetailTransferView(plan); }, "NewTransferDetailViewConrtroller",
+         {{"collectDic", base::Value(plan)}, {"stepsArray", base::Array{base::Value("walk")}}}, false},
+        {"the transfer map", [](QVBusViewController& s) { s.pushLocationViewContro(); }, "TransferMapViewController",
+         {}, false},
+        {"a line search", [](QVBusViewController& s) { s.RouteSearchView("202"); }, "NewSearchViewController",
+         {{"isRouteSeach", true}, {"searchContent", "202"}}, true},
+        {"a stop", [&stop](QVBusViewController& s) { s.pushDetailStationView("2001", stop); },
+         "NewStationDeatilViewConteoller", {{"noteGuid", "2001"}, {"stationDic", base::Value(stop)}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigation->view()->layer().removeAllAnimations();
+        opened.clear();
+        c.push(*screen);
+        const ui::LayerAnimation* ripple = navigation->view()->layer().animationForKey("animation");
+        EXPECT_EQ(ripple != nullptr, c.ripple);
+        if (ripple) {
+            EXPECT_EQ(ripple->type, "rippleEffect");
+            EXPECT_EQ(ripple->subtype, "fromBottom");
+            EXPECT_EQ(ripple->duration, 0.7);
+        }
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(opened, c.screen);
+        EXPECT_EQ(given, c.properties);
+        EXPECT_EQ(navigation->viewControllers().size(), 2u);
+        navigation->popToViewController(screen, ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
 }
 
 TEST_F(BusScreenTest, BackStopsTheTimedSearchesAndDismissesTheModule) {

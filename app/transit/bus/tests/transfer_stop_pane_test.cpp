@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "TransitFixture.h"
 #include "app/transit/bus/QVBusSearchCells.h"
@@ -39,18 +40,20 @@ TEST_F(TransferStopPaneTest, TheSearchButtonShowsTheResultsItHoldsAndSendsNothin
     EXPECT_EQ(pane->baseTable()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(server.requests().empty());
 
-    // What a host puts in its results shows as blank stop rows that report
-    // their element.
-    pane->dataArry().push_back(base::Value("a"));
+    // The lines a host puts in its results show as blank stop rows that
+    // report their line.
+    QVBusLineModel line;
+    line.linenumber = "202";
+    pane->dataArry().push_back(line);
     pane->baseTable()->reloadData();
-    std::optional<base::Value> chosen;
-    pane->setResult([&](const base::Value& row) { chosen = row; });
+    std::optional<std::string> chosen;
+    pane->setResult([&](const QVBusLineModel& tapped) { chosen = tapped.linenumber; });
     auto cell = std::dynamic_pointer_cast<QVStopTableViewCell>(
         pane->baseTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleLabel()->text(), "");
     pane->didSelectRowAtIndexPath(*pane->baseTable(), ui::IndexPath::forRow(0, 0));
-    EXPECT_EQ(chosen, base::Value("a"));
+    EXPECT_EQ(chosen, "202");
 }
 
 }  // namespace
