@@ -146,17 +146,31 @@ TEST_F(ManagerTest, a_POST_address_that_is_no_URL_reaches_the_failure_callback) 
     EXPECT_EQ(recorder.answers().successes, 0);
 }
 
-TEST_F(ManagerTest, a_request_past_its_time_out_fails_with_the_time_out_error) {
-    // 50 s scaled down to the loader's shortest time-out (1 s).
-    net::NetworkSettings::setTimeoutScale(0.001);
-    Recorder recorder;
-    keep.push_back(QVHTTPRequestEngine::getInstance()->GET(kNew + "/test/edge/hang", nullptr, recorder.success(),
-                                                           recorder.failure()));
-    bool answered = loop.runUntil([&] { return recorder.answered(); }, 30);
-    net::NetworkSettings::setTimeoutScale(1.0);
-    ASSERT_TRUE(answered);
-    ASSERT_EQ(recorder.answers().failures, 1);
-    EXPECT_TRUE(net::isTimeout(*recorder.answers().error));
+TEST_F(ManagerTest, a_GET_or_POST_past_its_time_out_fails_with_the_time_out_error) {
+    for (const char* method : {"GET", "POST"}) {
+        server.route("host.new", method, "/hang", backend::Reply{.fault = backend::Fault::Hang});
+    }
+    const base::Dictionary parameters{{"page", 1}};
+    // 50 s scaled down to the loader's shortest time-out (1 s), put back
+    // however the test ends.
+    struct ScaledTimeouts {
+        ScaledTimeouts() { net::NetworkSettings::setTimeoutScale(0.001); }
+        ~ScaledTimeouts() { net::NetworkSettings::setTimeoutScale(1.0); }
+    } scaled;
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        Recorder recorder;
+        auto engine = QVHTTPRequestEngine::getInstance();
+        keep.push_back(std::string(method) == "GET"
+                           ? engine->GET(kNew + "/hang", &parameters, recorder.success(), recorder.failure())
+                           : engine->POST(kNew + "/hang", &parameters, recorder.success(),
+                                          recorder.failure()));
+        bool answered = loop.runUntil([&] { return recorder.answered(); }, 30);
+        ASSERT_TRUE(answered);
+        ASSERT_EQ(recorder.answers().failures, 1);
+        EXPECT_EQ(recorder.answers().successes, 0);
+        EXPECT_TRUE(net::isTimeout(*recorder.answers().error));
+    }
 }
 
 TEST(QueryStringTest, components_keep_only_unreserved_characters) {
