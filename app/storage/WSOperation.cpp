@@ -77,18 +77,24 @@ bool WSOperation::reportError(const fnd::Error& error) {
     return delegate && delegate->wsopt(*this, error);
 }
 
+// An error the WS delegate does not handle goes to the download layer's
+// hook, as a failed load's does.
+void WSOperation::failReply(const fnd::Error& error) {
+    if (!reportError(error)) handleError(error);
+}
+
 void WSOperation::handleData(const base::Data& data) {
     if (auto delegate = wsDeleaget()) delegate->wsopt(*this, data);
     base::json::Error parseError;
     auto reply = base::json::parse(data, &parseError);
     if (!reply) {
-        reportError(wsError(kNotJson, parseError.description()));
+        failReply(wsError(kNotJson, parseError.description()));
         return;
     }
     // A reply that is not an object carries no "errorCode" to test; it is
     // not what the service sends, so it counts as not JSON.
     if (!reply->isDictionary()) {
-        reportError(wsError(kNotJson, std::string("The reply is not a JSON object.")));
+        failReply(wsError(kNotJson, std::string("The reply is not a JSON object.")));
         return;
     }
     const base::Value* code = reply->find("errorCode");
@@ -97,7 +103,7 @@ void WSOperation::handleData(const base::Data& data) {
         // as none, so the error carries no description.
         const base::Value* message = reply->find("errorMessage");
         const std::string* text = message ? message->asString() : nullptr;
-        reportError(wsError(kServerError, text ? std::optional<std::string>(*text) : std::nullopt));
+        failReply(wsError(kServerError, text ? std::optional<std::string>(*text) : std::nullopt));
         return;
     }
     if (auto delegate = wsDeleaget()) delegate->wsopt(*this, *reply);

@@ -73,6 +73,7 @@ protected:
 private:
     void handleData(const base::Data& data);
     bool reportError(const fnd::Error& error);
+    void failReply(const fnd::Error& error);
 
     mutable std::mutex wsDelegateMutex_;
     std::weak_ptr<WSOperationDelegate> wsDelegate_;

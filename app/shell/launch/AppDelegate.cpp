@@ -256,6 +256,12 @@ void AppDelegate::getCityInfo(const base::Dictionary& userInfo) {
 void AppDelegate::clearCacheForAppUpdate() {
     fnd::FileManager::defaultManager().removeItemAtPath(
         fnd::stringByAppendingPathComponent(fnd::cachesDirectory(), "db.sqlite"));
+    // A connection the launch already opened (the 2.0 migration, the
+    // offline download) still points at the deleted file, where SQLite
+    // refuses every write: the shared database starts again on a new file.
+    if (!Resource::isNull()) {
+        if (auto db = Resource::sharedResource()->db()) db->reopenDB();
+    }
     auto user = InforResource::getPersonalInfo();
     if (user && user->hasUsableUserId()) {
         fnd::UserDefaults::standardUserDefaults()->removeObjectForKey("user_info_Detail");

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/account/record/InforResource.h"
 #include "app/network/VekOauthCommon.h"
 #include "app/shell/launch/IOSRate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/launch/ReleaseUpgrade.h"
 #include "app/shell/tests/shell_fixture.h"
+#include "app/storage/DataBase.h"
+#include "app/storage/Resource.h"
 #include "app/util/Util.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -95,8 +99,22 @@ TEST_F(UpgradeTest, a_fresh_installation_gets_the_version_file_and_need_upgrade_
 }
 
 TEST_F(UpgradeTest, the_launch_migrates_then_its_cache_reset_deletes_the_moved_database) {
+    // The shared database of this test's folder, which the migration opens.
+    Resource::freeResource();
     useBundleVersion("2.0");
+    // The version's bundle carries the database schema, as a shipped one does.
+    std::error_code linked;
+    std::filesystem::create_symlink(std::string(QV_RESOURCES_DIR) + "/db_struct.sql",
+                                    appRoot.path() + "/bundle-2.0/db_struct.sql", linked);
     writeOldData("secret");
+    {
+        // The old database holds a row: a real file, not an empty one.
+        ASSERT_TRUE(fnd::FileManager::defaultManager().removeItemAtPath(documentsDb()));
+        DataBase old;
+        ASSERT_TRUE(old.doAction(1, "old-row"));
+        old.closeDB();
+        ASSERT_TRUE(fnd::FileManager::defaultManager().moveItemAtPath(cachesDb(), documentsDb()));
+    }
     QVDataSingleton::getInstance().setLocalAppVersion("1.9");
     launch();
     EXPECT_FALSE(exists(documentsDb()));
@@ -105,7 +123,18 @@ TEST_F(UpgradeTest, the_launch_migrates_then_its_cache_reset_deletes_the_moved_d
     // The new version's cache reset signed the user out, digest included.
     EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
     EXPECT_FALSE(InforResource::secretValue("password"));
-    EXPECT_FALSE(exists(cachesDb()));
+
+    // The moved rows went with the reset. The connection the migration
+    // opened goes on with a fresh file: what the rest of the run stores is
+    // there at the next start.
+    auto db = Resource::sharedResource()->db();
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->isDone(1, "old-row"));
+    EXPECT_TRUE(db->doAction(1, "after-reset"));
+    DataBase nextStart;
+    EXPECT_FALSE(nextStart.isDone(1, "old-row"));
+    EXPECT_TRUE(nextStart.isDone(1, "after-reset"));
+    Resource::freeResource();
 }
 
 // ---- the rating prompt ----

@@ -405,3 +405,60 @@ TEST_F(WebServiceTest, AnUnhandledErrorGoesToTheHookAndALoadWithoutRequestIsSile
     EXPECT_EQ(recorder->calls(), 0u);
     EXPECT_EQ(server.requests().size(), 1u);
 }
+
+namespace {
+
+// A call that keeps the codes of the errors its WS delegate left to it.
+class HookedCall : public WSOperation {
+public:
+    static std::shared_ptr<HookedCall> make(std::int32_t type, std::weak_ptr<WSOperationDelegate> delegate) {
+        auto made = std::shared_ptr<HookedCall>(new HookedCall(WSRequest::requestWithType(type)));
+        made->setDelegate(std::static_pointer_cast<DownloadOperationDelegate>(made));
+        made->setWsDeleaget(std::move(delegate));
+        return made;
+    }
+    void handleError(const fnd::Error& error) override { hooked.push_back(error.code); }
+    std::vector<std::int64_t> hooked;
+
+private:
+    using WSOperation::WSOperation;
+};
+
+// Hears of success only; errors are left to the call.
+class SuccessOnly : public WSOperationDelegate {
+public:
+    void wsopt(WSOperation&, const base::Value&) override { ++infos; }
+    int infos = 0;
+};
+
+}  // namespace
+
+TEST_F(WebServiceTest, AReplyErrorTheDelegateLeavesGoesToTheHookAndAHandledOneDoesNot) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::int64_t code;
+    };
+    const std::vector<Case> cases = {
+        {"not json", "<html>error</html>", WSOperation::kNotJson},
+        {"server error", R"({"errorCode":3})", WSOperation::kServerError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.old", "POST", "/Json", backend::Reply::html(c.body));
+        auto silent = std::make_shared<SuccessOnly>();
+        auto left = HookedCall::make(5, silent);
+        left->doAsyncConnnect();
+        ASSERT_TRUE(loop.runUntil([&] { return !left->hooked.empty(); }));
+        EXPECT_EQ(left->hooked, std::vector<std::int64_t>{c.code});
+        EXPECT_EQ(silent->infos, 0);
+
+        recorder = std::make_shared<Recorder>();
+        auto handled = HookedCall::make(5, recorder);
+        handled->doAsyncConnnect();
+        ASSERT_TRUE(waitForCalls(1));
+        ASSERT_EQ(recorder->errors.size(), 1u);
+        EXPECT_EQ(recorder->errors[0].code, c.code);
+        EXPECT_TRUE(handled->hooked.empty());
+    }
+}
