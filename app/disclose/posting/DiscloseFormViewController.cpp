@@ -12,6 +12,7 @@
 #include "app/requests/PublicForm_SendImageRequest.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -179,10 +180,14 @@ void DiscloseFormViewController::getChannelSize() {
     double x = 0;
     for (const base::Value& category : channelArray_) {
         const double width = measuredWidth(stringObjectForKey(category, "name"), 17);
-        pointArray_.push_back(width);
-        everyArray_.push_back(x);
+        pointArray_.push_back(base::format("%f", width));
+        everyArray_.push_back(base::format("%f", x));
         x += width + kCategoryGap;
     }
+}
+
+double DiscloseFormViewController::everyAt(std::size_t index) const {
+    return base::text::floatValue(everyArray_.at(index));
 }
 
 void DiscloseFormViewController::buidChannelScroller() {
@@ -195,7 +200,7 @@ void DiscloseFormViewController::buidChannelScroller() {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setName("category" + std::to_string(i));
         button->setAdjustsImageWhenHighlighted(false);
-        button->setFrame(ui::Rect(everyArray_[i], 0, categoryButtonWidth(lastW15), kCategoryHeight));
+        button->setFrame(ui::Rect(everyAt(i), 0, categoryButtonWidth(lastW15), kCategoryHeight));
         button->titleLabel()->setFont(ui::Font::fontWithName("Helvetica", 17));
         button->setTitle(name, ui::ControlState::Normal);
         button->setTitleColor(ui::Color::blackColor(), ui::ControlState::Normal);
@@ -208,7 +213,7 @@ void DiscloseFormViewController::buidChannelScroller() {
     buttonBackground_->setName("buttonBackground");
     buttonBackground_->setBackgroundColor(ui::Color::rgb255(88, 120, 201));
     channelScroller_->addSubview(buttonBackground_);
-    const double lastX = everyArray_.empty() ? 0 : everyArray_.back();
+    const double lastX = everyArray_.empty() ? 0 : everyAt(everyArray_.size() - 1);
     channelScroller_->setContentSize(ui::Size(lastX + lastW15 + kCategoryGap, kCategoryHeight));
     // An empty list has no first category to select.
     if (auto first = initialCategory(); first && *first < categoryButtons_.size()) {

@@ -86,8 +86,9 @@ public:
 
     const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
     const base::Array& channelArray() const { return channelArray_; }
-    const std::vector<double>& pointArray() const { return pointArray_; }
-    const std::vector<double>& everyArray() const { return everyArray_; }
+    // Each category's name width and x position, as decimal texts.
+    const std::vector<std::string>& pointArray() const { return pointArray_; }
+    const std::vector<std::string>& everyArray() const { return everyArray_; }
     const std::shared_ptr<ui::ScrollView>& channelScroller() const { return channelScroller_; }
     const std::shared_ptr<ui::ScrollView>& markScroller() const { return markScroller_; }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
@@ -160,14 +161,16 @@ protected:
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
     std::shared_ptr<SendPublicNetworkRequest> request_;
     base::Array channelArray_;
-    std::vector<double> pointArray_;
-    std::vector<double> everyArray_;
+    std::vector<std::string> pointArray_;
+    std::vector<std::string> everyArray_;
     std::vector<std::shared_ptr<Disclose_CustomImage>> imageArray_;
     std::vector<std::shared_ptr<ui::Button>> categoryButtons_;
     ui::ImagePtr uploadImage_;
     bool photoUploading_ = false;
 
 private:
+    // Entry `index` of everyArray, read as a number.
+    double everyAt(std::size_t index) const;
     void buildForm();
     void buidChannelScroller();
     void getChannelSize();

@@ -15,7 +15,9 @@
 #include "app/storage/DownloadOperation.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/storage/Resource.h"
+#include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Perform.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
@@ -341,6 +343,14 @@ ui::Rect InforViewController::underlineFrame(const ui::Button& button) {
     return ui::Rect(frame.origin.x, kUnderlineY, frame.size.width, kUnderlineHeight);
 }
 
+double InforViewController::pointAt(std::size_t index) const {
+    return base::text::floatValue(pointArray_.at(index));
+}
+
+double InforViewController::everyAt(std::size_t index) const {
+    return base::text::floatValue(everyArray_.at(index));
+}
+
 void InforViewController::addChannleList(const std::vector<std::shared_ptr<Channel>>& channels) {
     buttonBackground_->setHidden(false);
     if (channels.empty()) return;
@@ -350,8 +360,8 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
     double x = 0;
     for (const auto& channel : channels) {
         const double width = titleWidth(channel->title.value_or(""));
-        pointArray_.push_back(width);
-        everyArray_.push_back(x);
+        pointArray_.push_back(base::format("%f", width));
+        everyArray_.push_back(base::format("%f", x));
         x += width + kTitleSpacing;
     }
 
@@ -362,7 +372,7 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
     const double listHeight = myScrollView_->frame().size.height;
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const std::string title = channels[i]->title.value_or("");
-        const double width = pointArray_[i];
+        const double width = pointAt(i);
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setName("channel" + std::to_string(i));
         button->setAdjustsImageWhenHighlighted(false);
@@ -371,7 +381,7 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
         button->setTitle(title, ui::ControlState::Normal);
         const double buttonWidth =
             width + 20 < kMinimumButtonWidth ? kMinimumButtonWidth : width + kTitleSpacing;
-        button->setFrame(ui::Rect(everyArray_[i], 0, buttonWidth, kBarHeight));
+        button->setFrame(ui::Rect(everyAt(i), 0, buttonWidth, kBarHeight));
         button->setTag(static_cast<long>(kFirstTag + static_cast<std::int64_t>(i)));
         button->addTarget(self(), &InforViewController::switchChannel, ui::ControlEvent::TouchUpInside);
         upScrollView_->addSubview(button);
@@ -392,7 +402,8 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
         channelsListArray_.push_back(list);
         myScrollView_->addSubview(list);
     }
-    upScrollView_->setContentSize(ui::Size(everyArray_.back() + pointArray_.back() + kTitleSpacing, kBarHeight));
+    const std::size_t last = channels.size() - 1;
+    upScrollView_->setContentSize(ui::Size(everyAt(last) + pointAt(last) + kTitleSpacing, kBarHeight));
     myScrollView_->setContentSize(ui::Size(screenWidth * static_cast<double>(channels.size()), listHeight));
     orderButton_->setEnabled(true);
     firstSwitchChannel(nullptr);
@@ -521,7 +532,7 @@ void InforViewController::scrollBarToShow(const ui::Button& button) {
     const std::int64_t tag = button.tag();
     const std::size_t index = static_cast<std::size_t>(tag - kFirstTag);
     const double visible = channelListView_->frame().size.width - kBarRightRoom;
-    const double titleWidth = pointArray_[index];
+    const double titleWidth = pointAt(index);
     const double x = button.frame().origin.x;
     const double current = upScrollView_->contentOffset().x;
     const double right = x + titleWidth - current;
@@ -530,7 +541,7 @@ void InforViewController::scrollBarToShow(const ui::Button& button) {
         if (tag == static_cast<std::int64_t>(channelsLocalArray_.size()) + kFirstTag - 1) {
             offset = upScrollView_->contentSize().width - visible;
         } else if (right > titleWidth + 290 + kTitleSpacing) {
-            offset = everyArray_[index + 1] - 296;
+            offset = everyAt(index + 1) - 296;
         } else {
             offset = current + titleWidth + kTitleSpacing;
         }

@@ -114,8 +114,9 @@ public:
     const std::vector<std::shared_ptr<Channel>>& channelsLocalArray() const { return channelsLocalArray_; }
     const std::vector<std::shared_ptr<NewsListView>>& channelsListArray() const { return channelsListArray_; }
     const std::shared_ptr<NewsListView>& newsListView() const { return newsListView_; }
-    const std::vector<double>& pointArray() const { return pointArray_; }
-    const std::vector<double>& everyArray() const { return everyArray_; }
+    // Each channel button's title width and x position, as decimal texts.
+    const std::vector<std::string>& pointArray() const { return pointArray_; }
+    const std::vector<std::string>& everyArray() const { return everyArray_; }
     const std::shared_ptr<ui::View>& channelListView() const { return channelListView_; }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
     const std::shared_ptr<ui::ScrollView>& myScrollView() const { return myScrollView_; }
@@ -163,6 +164,9 @@ private:
     void selectList(std::int64_t tag);
     // The width a title takes on its button.
     static double titleWidth(const std::string& title);
+    // Entry `index` of pointArray and of everyArray, read as a number.
+    double pointAt(std::size_t index) const;
+    double everyAt(std::size_t index) const;
     static ui::Rect underlineFrame(const ui::Button& button);
 
     std::int64_t curChannelId_ = kFirstTag;
@@ -186,8 +190,8 @@ private:
     std::shared_ptr<ui::Button> orderButton_;
     std::shared_ptr<ui::ImageView> leftImage_;
     bool displaysecondeViewBool_ = true;
-    std::vector<double> pointArray_;
-    std::vector<double> everyArray_;
+    std::vector<std::string> pointArray_;
+    std::vector<std::string> everyArray_;
     std::vector<std::shared_ptr<NewsListView>> channelsListArray_;
     std::vector<std::shared_ptr<Channel>> channelsLocalArray_;
     std::shared_ptr<NewsListView> newsListView_;

@@ -245,8 +245,8 @@ TEST_F(NewsSectionTest, a_button_is_forty_nine_points_at_least_and_else_its_titl
                                R"({"channel_id":"3","channel_name":"本地"}])"));
     openHome();
     // Titles 25 and 40 points wide in Helvetica 18.
-    EXPECT_EQ(home->pointArray(), (std::vector<double>{25, 40, 36}));
-    EXPECT_EQ(home->everyArray(), (std::vector<double>{0, 43, 101}));
+    EXPECT_EQ(home->pointArray(), (std::vector<std::string>{"25.000000", "40.000000", "36.000000"}));
+    EXPECT_EQ(home->everyArray(), (std::vector<std::string>{"0.000000", "43.000000", "101.000000"}));
     EXPECT_EQ(home->channelButton(11)->frame(), ui::Rect(0, 0, 49, 38));
     EXPECT_EQ(home->channelButton(12)->frame(), ui::Rect(43, 0, 58, 38));
     EXPECT_EQ(home->channelButton(13)->frame(), ui::Rect(101, 0, 54, 38));
