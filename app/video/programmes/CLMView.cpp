@@ -19,7 +19,9 @@ std::shared_ptr<CLMView> CLMView::create(const ui::Rect& frame) {
 
 std::vector<std::pair<double, double>> CLMView::wedgeAngles() const {
     std::vector<std::pair<double, double>> angles;
-    const double sum = std::accumulate(valueArr_.begin(), valueArr_.end(), 0.0);
+    // The counts are added up as floats.
+    const float sum = std::accumulate(valueArr_.begin(), valueArr_.end(), 0.0f,
+                                      [](float total, double value) { return total + static_cast<float>(value); });
     // No votes yet: no wedges rather than fractions of zero.
     if (sum <= 0) return angles;
     double before = 0;
@@ -32,10 +34,11 @@ std::vector<std::pair<double, double>> CLMView::wedgeAngles() const {
 }
 
 void CLMView::drawWedge(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const {
+    const double r = static_cast<double>(radius_);
     canvas.setFillColor(colour);
     canvas.beginPath();
     canvas.moveToPoint(kCentreX, kCentreY);
-    canvas.addArc(kCentreX, kCentreY, radius_, start, end, 0);
+    canvas.addArc(kCentreX, kCentreY, r, start, end, 0);
     canvas.closePath();
     canvas.fillPath();
 }
@@ -50,10 +53,11 @@ void CLMView::drawSideBand(ui::Canvas& canvas, double start, double end, const u
     } else {
         return;
     }
+    const double r = static_cast<double>(radius_);
     auto outline = [&] {
         canvas.beginPath();
-        canvas.addArc(kCentreX, kCentreY, radius_, start, bandEnd, 0);
-        canvas.addArc(kCentreX, kCentreY + spaceHeight_, radius_, bandEnd, start, 1);
+        canvas.addArc(kCentreX, kCentreY, r, start, bandEnd, 0);
+        canvas.addArc(kCentreX, kCentreY + spaceHeight_, r, bandEnd, start, 1);
         canvas.closePath();
     };
     canvas.setFillColor(colour);
@@ -81,6 +85,7 @@ void CLMView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
         drawSideBand(canvas, angles[i].first, angles[i].second, colour);
     }
     ui::Gradient shade{{ui::Color(0, 0, 0, 0.5), ui::Color(0, 0, 0, 0.1)}, {0, 1}};
-    canvas.drawRadialGradient(shade, ui::Point(kCentreX, kCentreY), 0, ui::Point(kCentreX, kCentreY), radius_);
+    canvas.drawRadialGradient(shade, ui::Point(kCentreX, kCentreY), 0, ui::Point(kCentreX, kCentreY),
+                              static_cast<double>(radius_));
     canvas.restoreGState();
 }

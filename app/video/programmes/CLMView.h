@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,9 +22,9 @@ public:
     bool drawsContent() const override { return true; }
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
-    unsigned radius() const { return radius_; }
-    double spaceHeight() const { return spaceHeight_; }
-    double scaleY() const { return scaleY_; }
+    std::size_t radius() const { return radius_; }
+    float spaceHeight() const { return spaceHeight_; }
+    float scaleY() const { return scaleY_; }
     const std::vector<std::string>& titleArr() const { return titleArr_; }
     const std::vector<double>& valueArr() const { return valueArr_; }
     const std::vector<ui::Color>& colorArr() const { return colorArr_; }
@@ -39,12 +40,12 @@ protected:
     using ui::View::View;
 
 private:
-    unsigned radius_ = 70;
+    std::size_t radius_ = 70;
     void drawWedge(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
     void drawSideBand(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
 
-    double spaceHeight_ = 20;
-    double scaleY_ = 0.4;
+    float spaceHeight_ = 20;
+    float scaleY_ = 0.4f;
     std::vector<std::string> titleArr_;
     std::vector<double> valueArr_;
     std::vector<ui::Color> colorArr_;

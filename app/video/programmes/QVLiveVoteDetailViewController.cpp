@@ -244,8 +244,7 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
         QVAlertView::showWithTitle("提示", std::string(kNothingChosenMessage), nullptr, std::nullopt, "确定");
         return;
     }
-    if (sending_) return;
-    sending_ = true;
+    // The HUD covers the page and takes its taps until the reply has come.
     sdk::ProgressHUD::showHUDAddedTo(view(), ui::Animated::Yes);
     std::weak_ptr<QVLiveVoteDetailViewController> weak = sharedFromThis<QVLiveVoteDetailViewController>();
     // The answer sent is the one counted and recorded, whichever row is
@@ -262,7 +261,6 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
         },
         base::guard(weak, [](QVLiveVoteDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {
-            self.sending_ = false;
             sdk::ProgressHUD::hideHUDForView(self.view(), ui::Animated::Yes);
             QVHTTPResponseProgress::httpRequestError(error);
         }));
@@ -270,10 +268,7 @@ void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
 
 void QVLiveVoteDetailViewController::voteSent(const std::shared_ptr<QVLiveVoteDetailViewController>& self,
                                               QVLiveModelVote& vote, const base::Value* reply, std::size_t sent) {
-    if (self) {
-        self->sending_ = false;
-        sdk::ProgressHUD::hideHUDForView(self->view(), ui::Animated::Yes);
-    }
+    if (self) sdk::ProgressHUD::hideHUDForView(self->view(), ui::Animated::Yes);
     if (!reply || !QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(*reply)) return;
     if (sent >= vote.options.size()) return;
     auto& chosen = vote.options[sent];

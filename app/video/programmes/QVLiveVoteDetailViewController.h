@@ -69,8 +69,8 @@ private:
     void drawOptionResultView();
     void drawPIChartView();
     void removeExistOptionViews();
-    // The reply to a sent vote: the page (when it is still there) leaves its
-    // sending state and shows the result; the vote record is counted and the
+    // The reply to a sent vote: the page (when it is still there) hides its
+    // progress HUD and shows the result; the vote record is counted and the
     // cast vote kept for the signed-in user whether or not the page is there.
     static void voteSent(const std::shared_ptr<QVLiveVoteDetailViewController>& self, QVLiveModelVote& vote,
                          const base::Value* reply, std::size_t sent);
@@ -84,7 +84,6 @@ private:
     std::string voteID_;
     bool haveVoted_ = false;
     long selectedOptionIndex_ = -1;
-    bool sending_ = false;
     std::vector<std::shared_ptr<ui::View>> optionViews_;
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::View> optionItemView_;

@@ -12,7 +12,9 @@
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -216,22 +218,26 @@ TEST_F(LiveVoteTest, AVoteTheServerTookAfterThePageHasGoneIsStillCountedAndKept)
         << "the cast vote is kept, so the vote opens on its result next time";
 }
 
-TEST_F(LiveVoteTest, OnlyOneVoteIsOnItsWayAtATimeAndAFailedOneMayBeSentAgain) {
+TEST_F(LiveVoteTest, WhileAVoteIsOnItsWayTheHudTakesThePagesTapsAndAFailedOneMayBeSentAgain) {
     signIn("u7");
     auto vote = voteOf({3, 1});
     open(vote);
     choose(0);
     server.route("host.new", "POST", "/Json", backend::Reply::json(R"({"errorCode":1,"errorMsg":"busy"})", 500));
-    screen->voteBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    screen->voteBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->voteBtn()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sdk::ProgressHUD>(
+        ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*screen->voteBtn()))))
+        << "the HUD covers the send button";
+    EXPECT_FALSE(ui::TouchDriver::tap(*screen->voteBtn())) << "a second tap reaches the HUD, not the button";
     ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(methodRequests("SaveVote").size(), 1u) << "a press while the vote is on its way sends nothing";
+    EXPECT_EQ(methodRequests("SaveVote").size(), 1u);
     EXPECT_FALSE(screen->optionItemView()->isHidden()) << "a failed send stays on the choice";
     EXPECT_EQ(vote->totalCount, 4);
     EXPECT_FALSE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"));
 
     server.clearRoutes();
-    send();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->voteBtn())) << "the HUD has gone with the failure";
+    ASSERT_TRUE(loop.settle());
     EXPECT_EQ(methodRequests("SaveVote").size(), 2u);
     EXPECT_EQ(percents(), (std::vector<std::string>{"80.00%", "20.00%"}));
     EXPECT_TRUE(QVLiveVoteDetailViewController::haveVotedWithVoteID("901"));
