@@ -202,7 +202,7 @@ TEST_F(OutletsTest, ThePointerIsHeld42PointsFromEitherEndAndTheMapBringsThePinIn
 // Each step scales the bubble about its pointer's tip: the shift comes from
 // the end frame (293 x 88) and the tip, here held 42 points from the left
 // end by a pin near the map's left edge.
-TEST_F(OutletsTest, TheCalloutPopsInOverThreeStepsAboutItsPointerAndEndsUntransformed) {
+TEST_F(OutletsTest, TheCalloutPopsInOverThreeStepsAboutItsPointerAndEndsInItsLaidOutFrame) {
     auto rig = std::make_shared<CalloutRigDelegate>();
     auto map = mapWithSelectedPin({5, 150}, rig);
     ASSERT_TRUE(rig->callout);
@@ -241,6 +241,12 @@ TEST_F(OutletsTest, TheCalloutPopsInOverThreeStepsAboutItsPointerAndEndsUntransf
                                                  "animateInStepThree 75 ease-in-out"}));
     EXPECT_EQ(callout.transform().a, 1);
     EXPECT_EQ(callout.endFrame(), callout.frame());
+    // Laid out over the pin: the placement offset is held at 32 as the
+    // pointer is held at 42; the content at (10, 3); the arrow 15 points in
+    // from the right and centred on the content's height plus 3.
+    EXPECT_EQ(callout.frame(), (ui::Rect{-32, 6 - 88, 293, 88}));
+    EXPECT_EQ(rig->callout->contentView()->frame(), (ui::Rect{10, 3, 250, 60}));
+    EXPECT_EQ(callout.accessory()->frame(), (ui::Rect{293 - 23 - 15, (60 + 3 - 23) / 2, 23, 23}));
 }
 
 TEST_F(OutletsTest, OneTouchOnTheBubbleSendsOneTapHoweverManyHitTestsAndWithoutADelegateNone) {
