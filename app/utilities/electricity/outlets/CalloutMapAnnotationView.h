@@ -44,9 +44,8 @@ public:
     void setParentAnnotationView(std::weak_ptr<sdk::AnnotationView> pin) { parent_ = std::move(pin); }
     std::shared_ptr<sdk::MapView> mapView() const { return map_.lock(); }
     void setMapView(std::weak_ptr<sdk::MapView> map) { map_ = std::move(map); }
+    // The frame the pop-in ends at, stored as it starts.
     ui::Rect endFrame() const { return endFrame_; }
-    // Stored only; the next pop-in animation ends at the frame worked out then.
-    void setEndFrame(ui::Rect frame) { endFrame_ = frame; }
     // The caller's content area, made on first use: clear, stretching with
     // the callout.
     const std::shared_ptr<ui::View>& contentView();
@@ -54,13 +53,10 @@ public:
     // drawing had y upwards); read once, then kept.
     double yShadowOffset() const;
     ui::Point offsetFromParent() const { return offsetFromParent_; }
-    void setOffsetFromParent(ui::Point offset) { offsetFromParent_ = offset; }
     double contentHeight() const { return contentHeight_; }
     void setContentHeight(double height) { contentHeight_ = height; }
     double contentWidth() const { return contentWidth_; }
-    void setContentWidth(double width) { contentWidth_ = width; }
     const std::shared_ptr<ui::Button>& accessory() const { return accessory_; }
-    void setAccessory(std::shared_ptr<ui::Button> value) { accessory_ = std::move(value); }
 
     // The pin has just added the callout: lay out, keep it on the map, pop in.
     void addedToSuperview();

@@ -199,23 +199,54 @@ TEST_F(OutletsTest, ThePointerIsHeld42PointsFromEitherEndAndTheMapBringsThePinIn
     }
 }
 
-TEST_F(OutletsTest, TheCalloutPopsInOverThreeStepsAndEndsUntransformed) {
+// Each step scales the bubble about its pointer's tip: the shift comes from
+// the end frame (293 x 88) and the tip, here held 42 points from the left
+// end by a pin near the map's left edge.
+TEST_F(OutletsTest, TheCalloutPopsInOverThreeStepsAboutItsPointerAndEndsInItsLaidOutFrame) {
     auto rig = std::make_shared<CalloutRigDelegate>();
-    auto map = mapWithSelectedPin({150, 150}, rig);
-    ASSERT_TRUE(loop.settle());
-    loop.advance(1);
-    ASSERT_TRUE(loop.settle());
-    std::vector<std::string> steps;
-    for (const auto& record : ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewCommit)) {
-        steps.push_back(record.name + " " + std::to_string(static_cast<int>(record.duration * 1000)));
+    auto map = mapWithSelectedPin({5, 150}, rig);
+    ASSERT_TRUE(rig->callout);
+    const auto& callout = *rig->callout;
+    EXPECT_EQ(callout.endFrame().size, (ui::Size{293, 88}));
+    const double across = 293.0 / 2 - 42;
+    const double down = 88.0 / 2 - 14 + 6 + 2;
+    struct Step {
+        double scale;
+        double advance;  // seconds to the next step's middle
+    };
+    const Step steps[] = {{1.1, 0.08}, {0.95, 0.12}, {1.0, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.scale);
+        EXPECT_DOUBLE_EQ(callout.relativeParentXPositionActual(), 42);
+        const ui::AffineTransform t = callout.transform();
+        EXPECT_DOUBLE_EQ(t.a, step.scale);
+        EXPECT_DOUBLE_EQ(t.d, step.scale);
+        EXPECT_DOUBLE_EQ(t.b, 0);
+        EXPECT_DOUBLE_EQ(t.c, 0);
+        EXPECT_NEAR(t.tx, across * step.scale - across, 1e-9);
+        EXPECT_NEAR(t.ty, down - down * step.scale, 1e-9);
+        loop.advance(step.advance);
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"animateIn 75", "animateInStepTwo 100", "animateInStepThree 75"}));
-    const ui::AffineTransform end = rig->callout->transform();
-    EXPECT_DOUBLE_EQ(end.a, 1);
-    EXPECT_DOUBLE_EQ(end.d, 1);
-    EXPECT_NEAR(end.tx, 0, 1e-9);
-    EXPECT_NEAR(end.ty, 0, 1e-9);
-    EXPECT_EQ(rig->callout->endFrame(), rig->callout->frame());
+    ASSERT_TRUE(loop.settle());
+    std::vector<std::string> started;
+    for (const auto& record : ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewCommit)) {
+        if (record.name.rfind("animateIn", 0) != 0) continue;  // not the map's own move
+        const auto curve = static_cast<ui::AnimationCurve>((record.options >> 16) & 3u);
+        started.push_back(record.name + " " + std::to_string(static_cast<int>(record.duration * 1000 + 0.5)) +
+                          (curve == ui::AnimationCurve::EaseOut      ? " ease-out"
+                           : curve == ui::AnimationCurve::EaseInOut ? " ease-in-out"
+                                                                     : " other"));
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{"animateIn 75 ease-out", "animateInStepTwo 100 ease-in-out",
+                                                 "animateInStepThree 75 ease-in-out"}));
+    EXPECT_EQ(callout.transform().a, 1);
+    EXPECT_EQ(callout.endFrame(), callout.frame());
+    // Laid out over the pin: the placement offset is held at 32 as the
+    // pointer is held at 42; the content at (10, 3); the arrow 15 points in
+    // from the right and centred on the content's height plus 3.
+    EXPECT_EQ(callout.frame(), (ui::Rect{-32, 6 - 88, 293, 88}));
+    EXPECT_EQ(rig->callout->contentView()->frame(), (ui::Rect{10, 3, 250, 60}));
+    EXPECT_EQ(callout.accessory()->frame(), (ui::Rect{293 - 23 - 15, (60 + 3 - 23) / 2, 23, 23}));
 }
 
 TEST_F(OutletsTest, OneTouchOnTheBubbleSendsOneTapHoweverManyHitTestsAndWithoutADelegateNone) {
