@@ -52,7 +52,7 @@ public:
     virtual long scrollContentHeight() { return 0; }
     virtual long extraBottomHeight() { return 0; }
     // The spinner is running.
-    virtual bool animating() { return animating_; }
+    virtual bool animating() const { return animating_; }
     virtual void setAnimating(bool animating) { animating_ = animating; }
     // Lays out under the navigation and tab bars, or under a see-through
     // tab bar only.

@@ -5,7 +5,6 @@
 #include "base_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TouchDriver.h"
-#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -124,5 +123,20 @@ TEST_F(AlertViewTest, TheScreensAlertsSayTipWithOneOkButtonAndRunTheHandlerAfter
     EXPECT_TRUE(handled);
 
     ViewControllerBusTickets::showNetworkNotAvailableAlert();
-    EXPECT_TRUE(ui::query::findByText(window, "当前网络或服务器无法访问，请确认手机网络连接或过后再试"));
+    auto network = std::dynamic_pointer_cast<bus_tickets_AlertView>(window->subviews().back());
+    ASSERT_TRUE(network);
+    EXPECT_EQ(network->alertTitleLabel()->text(), "提示");
+    EXPECT_EQ(network->alertContentLabel()->text(), "当前网络或服务器无法访问，请确认手机网络连接或过后再试");
+    EXPECT_FALSE(network->leftBtn());
+    EXPECT_EQ(network->rightBtn()->currentTitle(), "确定");
+    // Nothing holds it but the window, and it stays until its button is tapped.
+    std::weak_ptr<bus_tickets_AlertView> held = network;
+    network.reset();
+    loop.advance(5);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(alertsShown(), 1);
+    ASSERT_TRUE(held.lock());
+    ASSERT_TRUE(ui::TouchDriver::tap(*held.lock()->rightBtn()));
+    EXPECT_EQ(alertsShown(), 0);
+    EXPECT_EQ(dimmingShown(), 0);
 }
