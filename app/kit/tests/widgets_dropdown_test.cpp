@@ -31,9 +31,12 @@ base::Array records() {
 
 class DropDownTest : public WidgetsTest {
 protected:
-    // A drop-down on a screen with a view above it, so coming to the front shows.
+    // A drop-down on a screen with a view above it, so coming to the front
+    // shows; made with the type as its drop string, and of that drop type
+    // as its owners make it.
     std::shared_ptr<DropDownV> makeDropDown(std::optional<std::string> type) {
         auto drop = type ? DropDownV::create({10, 80, 300, 200}, type) : DropDownV::create({10, 80, 300, 200});
+        if (type) drop->setDropTypeStr(*type);
         window->addSubview(drop);
         window->addSubview(ui::View::create({0, 300, 320, 50}));
         return drop;
@@ -151,6 +154,29 @@ TEST_F(DropDownTest, a_choice_without_its_callback_still_fills_the_field_and_clo
     drop->tv()->userSelectRow({0, 2});
     EXPECT_EQ(drop->textField()->text(), "广东");
     EXPECT_FALSE(drop->showList());
+}
+
+TEST_F(DropDownTest, the_drop_string_alone_leaves_the_rows_showing_city_until_a_type_is_set) {
+    auto drop = DropDownV::create({10, 80, 300, 200}, "1");
+    window->addSubview(drop);
+    drop->setTableArray(records());
+    std::vector<std::string> heard;
+    drop->setProvince([&](const base::Value&) { heard.push_back("province"); });
+    drop->setJHCity([&](const base::Value&) { heard.push_back("JHCity"); });
+    drop->reloadTv();
+    drop->dropdown();
+    drop->layoutIfNeeded();
+    EXPECT_EQ(drop->tv()->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "苏A");
+    drop->tv()->userSelectRow({0, 0});
+    EXPECT_EQ(drop->textField()->text(), "苏A");
+    EXPECT_EQ(heard, std::vector<std::string>{"JHCity"});
+
+    drop->setDropTypeStr("1");
+    drop->reloadTv();
+    drop->dropdown();
+    drop->tv()->userSelectRow({0, 1});
+    EXPECT_EQ(drop->textField()->text(), "浙江");
+    EXPECT_EQ(heard, (std::vector<std::string>{"JHCity", "province"}));
 }
 
 TEST_F(DropDownTest, the_plain_field_opens_only_when_its_owner_asks) {

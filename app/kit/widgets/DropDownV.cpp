@@ -24,7 +24,7 @@ std::string keyForType(const std::string& type) {
 }  // namespace
 
 DropDownV::DropDownV(const ui::Rect& frame, std::optional<std::string> dropStr)
-    : ui::View(frame), dropTypeStr_(dropStr.value_or("")), dropStr_(std::move(dropStr)) {}
+    : ui::View(frame), dropStr_(std::move(dropStr)) {}
 
 std::shared_ptr<DropDownV> DropDownV::initWithFrame(const ui::Rect& frame, std::optional<std::string> dropStr) {
     return adopt(new DropDownV(frame, std::move(dropStr)));

@@ -23,6 +23,9 @@ class Button;
 //   "2"   its "city_name",         callback city(record)
 //   "3"   the row itself,          callback floor(the field's new text)
 //   other its "city",              callback JHCity(record)
+// The drop type is the owner's to set (setDropTypeStr); the drop string
+// given at creation only decides whether the field gets its side views and
+// opening button, so until a type is set the rows show "city".
 // The view is its list's data source and delegate and its field's delegate.
 // Main thread.
 class DropDownV : public ui::View,

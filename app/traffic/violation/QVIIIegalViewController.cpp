@@ -109,19 +109,23 @@ void QVIIIegalViewController::createMianV() {
 void QVIIIegalViewController::createDropDowns(const std::shared_ptr<ui::View>& area, double width) {
     const std::weak_ptr<QVIIIegalViewController> weak = sharedFromThis<QVIIIegalViewController>();
     provinceV_ = DropDownV::create(ui::Rect(10, 15, 140, kRowHeight + 150), "1");
+    provinceV_->setDropTypeStr("1");
     provinceV_->textField()->setText(ServerSettings::value(ServerSettings::kCityProvinceName));
     provinceV_->setProvince(
         base::guard(weak, [](QVIIIegalViewController& self, const base::Value& row) { self.didChooseProvince(row); }));
     cityV_ = DropDownV::create(ui::Rect(width - 150, 15, 140, kRowHeight + 100), "2");
+    cityV_->setDropTypeStr("2");
     cityV_->textField()->setText(ServerSettings::value(ServerSettings::kCityName));
     cityV_->setCity(
         base::guard(weak, [](QVIIIegalViewController& self, const base::Value& row) { self.didChooseCity(row); }));
     // The plate character's list holds the one character and has no
     // height: it shows what the chosen province's cities use.
     provinceJV_ = DropDownV::create(ui::Rect(10, 64, 65, kRowHeight), "3");
+    provinceJV_->setDropTypeStr("3");
     provinceJV_->setTableArray(base::Array{base::Value(ServerSettings::value(ServerSettings::kCityPlateCharacter))});
     provinceJV_->textField()->setText(ServerSettings::value(ServerSettings::kCityPlateCharacter));
     provinceZV_ = DropDownV::create(ui::Rect(80, 64, 70, kRowHeight + 150), "3");
+    provinceZV_->setDropTypeStr("3");
     provinceZV_->setTableArray(plateLetters());
     typeStr_ = ServerSettings::value(ServerSettings::kCityPlateLetter);
     provinceZV_->textField()->setText(typeStr_);

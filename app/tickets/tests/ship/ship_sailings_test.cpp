@@ -123,3 +123,27 @@ TEST_F(ShipSailingsTest, ARefusedDayKeepsTheRowsItHadAndSaysNothing) {
     EXPECT_TRUE(search->page(1)->baseListArr().empty());
     EXPECT_TRUE(tickets_test::TicketsTest::toasts().empty());
 }
+
+TEST_F(ShipSailingsTest, AnAnswerWithoutSailingsEmptiesThePageAndSaysNothing) {
+    const std::vector<std::pair<const char*, std::string>> answers = {
+        {"no data", R"({"errorCode":0,"errorMsg":""})"},
+        {"an empty data", backend::envelope("[]")},
+    };
+    for (const auto& [what, body] : answers) {
+        SCOPED_TRACE(what);
+        server.route("host.new", "POST", kSailingsPath,
+                     backend::Reply::json(backend::envelope(R"([{"SHIP_NAME":"东海明珠","PLAN_ID":"P1"}])")));
+        auto search = openSailings();
+        ASSERT_EQ(planIds(*search->page(0)), std::vector<std::string>{"P1"});
+        server.route("host.new", "POST", kSailingsPath, backend::Reply::json(body));
+        search->segmentedCtr()->userSelectSegment(1);
+        search->segmentedCtr()->userSelectSegment(0);
+        EXPECT_TRUE(search->page(0)->publicProgress()->isShowing()) << "the HUD covers the page while it asks";
+        ASSERT_TRUE(loop.settle());
+        EXPECT_TRUE(search->page(0)->baseListArr().empty()) << "the earlier rows go";
+        EXPECT_EQ(search->page(0)->baseTable()->numberOfRowsInSection(0), 0);
+        EXPECT_FALSE(search->page(0)->publicProgress()->isShowing());
+        EXPECT_FALSE(search->page(0)->viewWithTag(KTBaseRefreshView::kEmptyViewTag)) << "no empty-list text";
+        EXPECT_TRUE(tickets_test::TicketsTest::toasts().empty());
+    }
+}
