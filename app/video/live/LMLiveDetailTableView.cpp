@@ -61,7 +61,10 @@ void LMLiveDetailTableView::guideArrived(const base::Value* reply) {
     tableView_->reloadData();
     const double now = rt::now().timeIntervalSince1970();
     for (std::size_t row = 0; row < detailListArray_.size(); ++row) {
-        if (LiveDetailCustomCell::timingOf(detailListArray_[row], now) != LiveDetailCustomCell::Timing::OnAir) continue;
+        if (LiveDetailCustomCell::timingOf(dictionaryOrEmpty(detailListArray_[row]), now) !=
+            LiveDetailCustomCell::Timing::OnAir) {
+            continue;
+        }
         tableView_->scrollToRowAtIndexPath(ui::IndexPath::forRow(static_cast<long>(row), 0),
                                            ui::TableScrollPosition::Middle, ui::Animated::No);
         break;
@@ -73,7 +76,8 @@ ui::TableViewCellPtr LMLiveDetailTableView::cellForRowAtIndexPath(ui::TableView&
         table.dequeueReusableCellWithIdentifier(LiveDetailCustomCell::kIdentifier));
     if (!cell) cell = LiveDetailCustomCell::create();
     const auto row = static_cast<std::size_t>(ip.row);
-    cell->bulidCellContentWsModel(detailListArray_[row], ip.row, std::nullopt);
+    // A row that is no dictionary shows as an entry with no fields.
+    cell->bulidCellContentWsModel(dictionaryOrEmpty(detailListArray_[row]), ip.row, std::nullopt);
     if (cell->timing() == LiveDetailCustomCell::Timing::OnAir) currentCell_ = cell;
     return cell;
 }

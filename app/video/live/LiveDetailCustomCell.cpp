@@ -41,7 +41,7 @@ std::optional<double> LiveDetailCustomCell::parseGuideTime(const std::string& te
     return date->timeIntervalSince1970();
 }
 
-LiveDetailCustomCell::Timing LiveDetailCustomCell::timingOf(const base::Value& entry, double now) {
+LiveDetailCustomCell::Timing LiveDetailCustomCell::timingOf(const base::Dictionary& entry, double now) {
     const auto start = parseGuideTime(stringObjectForKey(entry, "start_time"));
     const auto end = parseGuideTime(stringObjectForKey(entry, "end_time"));
     if (!start || !end) return Timing::Upcoming;
@@ -96,12 +96,10 @@ void LiveDetailCustomCell::showOnAirButton() {
     playButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
 }
 
-void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, long,
+void LiveDetailCustomCell::bulidCellContentWsModel(const base::Dictionary& entry, long,
                                                    const std::optional<std::string>&) {
     const double now = rt::now().timeIntervalSince1970();
-    // An entry of another kind reads as an empty one.
-    const base::Dictionary* fields = entry.asDictionary();
-    dicT_ = fields ? *fields : base::Dictionary();
+    dicT_ = entry;
     const std::string start = stringObjectForKey(entry, "start_time");
     // The "HH:mm" of "yyyy-MM-dd HH:mm:ss": 5 characters (not bytes) from 11.
     timeLabel_->setText(base::text::utf16Length(start) >= 16 ? base::text::substring(start, base::Range{11, 5})
@@ -120,9 +118,9 @@ void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, lon
         lineLabel_->setBackgroundColor(kOnAirBlue);
         return;
     }
+    // The button keeps the titles it was made with: beside a picture that
+    // fills its 24 points they take no room.
     titleLabel_->setFrame(ui::Rect(80, 4, width - 120, 40));
-    playButton_->setTitle(std::nullopt, ui::ControlState::Normal);
-    playButton_->setTitle(std::nullopt, ui::ControlState::Selected);
     playButton_->setBackgroundColor(ui::Color::clearColor());
     lineLabel_->setBackgroundColor(kGuideGrey);
     if (timing_ == Timing::Past) {

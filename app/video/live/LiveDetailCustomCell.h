@@ -37,13 +37,13 @@ public:
 
     // When a guide entry is, against `now` (Unix seconds); an entry whose
     // times do not parse counts as upcoming.
-    static Timing timingOf(const base::Value& entry, double now);
+    static Timing timingOf(const base::Dictionary& entry, double now);
     // A guide time ("yyyy-MM-dd HH:mm:ss", the device's zone) as Unix seconds.
     static std::optional<double> parseGuideTime(const std::string& text);
 
     // Shows the entry against the current time; the row and the game id are
     // not used.
-    void bulidCellContentWsModel(const base::Value& entry, long row,
+    void bulidCellContentWsModel(const base::Dictionary& entry, long row,
                                  const std::optional<std::string>& currentGameID = std::nullopt);
     void changePlayButtonSelect(bool selected);
     // The observer of kRadioCompleteNotification: shows the row stopped.

@@ -131,6 +131,18 @@ TEST_F(LiveDetailTest, guide_rows_show_on_air_past_and_upcoming_and_read_black_o
     numerals->bulidCellContentWsModel(base::Dictionary{{"start_time", "二〇二六-03-05 10:00:00"}}, 0);
     EXPECT_EQ(numerals->timeLabel()->text(), "10:00");
 
+    // A past row's button is the small picture, with no background.
+    auto past = LiveDetailCustomCell::create();
+    past->bulidCellContentWsModel(
+        base::Dictionary{{"start_time", "2026-03-05 09:00:00"}, {"end_time", "2026-03-05 10:00:00"}}, 0);
+    EXPECT_EQ(past->playButton()->frame(), ui::Rect(kit::screenWidth() - 40, 12, 24, 24));
+    EXPECT_EQ(past->playButton()->backgroundColor(), ui::Color::clearColor());
+    EXPECT_EQ(past->playButton()->imageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Live_VideoMark_Image_2"));
+    EXPECT_EQ(past->playButton()->imageForState(ui::ControlState::Selected),
+              ui::Image::imageNamed("Live_AudioStop_Image"));
+    EXPECT_EQ(past->titleLabel()->frame().size.width, kit::screenWidth() - 120);
+
     // A new cell's button starts with the on-air look.
     const auto fresh = LiveDetailCustomCell::create()->playButton();
     EXPECT_EQ(fresh->frame(), ui::Rect(kit::screenWidth() - 100, 9, 90, 30));
@@ -248,6 +260,35 @@ TEST_F(LiveDetailTest, a_view_loaded_again_holds_only_the_seven_guides_it_shows)
     EXPECT_FALSE(today(*screen)->detailListArray().empty()) << "today's guide asked for its day";
 }
 
+// A day whose reply is no list shows no rows; a row that is no entry, or
+// whose times do not read, shows as upcoming with empty texts and plays
+// nothing when tapped.
+TEST_F(LiveDetailTest, guide_replies_and_rows_of_another_kind_show_nothing_and_play_nothing) {
+    server.route("host.guide", "GET", std::string(LMLiveDetailTableView::kGuidePath) + "?time=2026-3-05",
+                 backend::Reply::json(R"({"errorCode":0,"list":[]})"));
+    server.route("host.guide", "GET", std::string(LMLiveDetailTableView::kGuidePath) + "?time=2026-2-27",
+                 backend::Reply::json(R"(["stray", {"name":"无时间"}])"));
+    auto screen = open(kTelevision, false, "tv00001");
+    EXPECT_TRUE(today(*screen)->detailListArray().empty());
+    EXPECT_EQ(today(*screen)->numberOfRowsInSection(*today(*screen)->tableView(), 0), 0);
+
+    const auto& first = screen->guides().front();
+    ASSERT_EQ(first->detailListArray().size(), 2u);
+    for (long row : {0L, 1L}) {
+        SCOPED_TRACE(row);
+        const auto ip = ui::IndexPath::forRow(row, 0);
+        auto cell = std::dynamic_pointer_cast<LiveDetailCustomCell>(first->cellForRowAtIndexPath(*first->tableView(), ip));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->timeLabel()->text(), "");
+        EXPECT_EQ(cell->titleLabel()->text(), row == 0 ? "" : "无时间");
+        EXPECT_TRUE(cell->playButton()->isHidden());
+        first->didSelectRowAtIndexPath(*first->tableView(), ip);
+        settleAndAnimate();
+        EXPECT_FALSE(presented(*navigation));
+        EXPECT_FALSE(screen->currentCell());
+    }
+}
+
 TEST_F(LiveDetailTest, television_on_today_looks_right) {
     open(kTelevision, false, "tv00001");
     loop.advance(1);
@@ -269,6 +310,7 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
     ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
     EXPECT_FALSE(strip->isHidden());
     EXPECT_EQ(strip->urlString(), "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
+    EXPECT_FALSE(strip->toolView()->progressView()->isUserInteractionEnabled()) << "the live stream does not seek";
     const auto play = screen->tracking()->gsPlay();
     ASSERT_TRUE(play);
     const std::string channel = screen->channelModel()->title.value_or("");
