@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/location/QvbvLocalMagnder.h"
+#include "app/storage/QVDataSingleton.h"
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
 #include "app/traffic/send/TrafficDiscloseViewController.h"
 #include "app/traffic/tests/traffic_send_fixture.h"
@@ -295,6 +296,97 @@ TEST_F(TrafficReportSendTest, WithoutAStoredFixOrAnAddressTheReportGoesAtOnceWit
     EXPECT_EQ(screen->addressTraffic().value_or(""), ReportScreen::kNoAddress);
     EXPECT_EQ(sdk::Toast::lastText(), ReportScreen::kSuccessToast);
     EXPECT_FALSE(isPresented(screen));
+}
+
+TEST_F(TrafficReportSendTest, TheAddressIsLookedUpAtTheStoredFixOnlyWhenTheCurrentPositionIsUnusable) {
+    // No fix arrives while the screen is open, so the stored one stays 30.5, 120.25.
+    sdk::LocationServices::shared().setCurrentLocation(std::nullopt);
+    struct Case {
+        const char* what;
+        bool stored;
+        const char* currentLat;
+        const char* currentLng;
+        float latitude;
+        float longitude;
+    };
+    const Case cases[] = {
+        {"a usable current position", true, "29.875", "121.551", 29.875f, 121.551f},
+        {"no current latitude", true, "", "121.551", 30.5f, 120.25f},
+        {"a current latitude below 1", true, "0.5", "121.551", 30.5f, 120.25f},
+        {"a current longitude below 1", true, "29.875", "0.9", 30.5f, 120.25f},
+        {"nothing stored", false, "0.5", "121.551", 0.5f, 121.551f},
+    };
+    auto& current = PublicLocationInformation::getInstance();
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    for (const Case& c : cases) {
+        if (c.stored) {
+            defaults->setObject(base::Value(base::Dictionary{{"Lat", "30.5"}, {"Lng", "120.25"}}),
+                                QvbvLocalMagnder::kStoreKey);
+        } else {
+            defaults->removeObjectForKey(QvbvLocalMagnder::kStoreKey);
+        }
+        current.setCurrentLat(std::string(c.currentLat));
+        current.setCurrentLng(std::string(c.currentLng));
+        sdk::StandInLog::shared().clear();
+        auto screen = openReport();
+        std::vector<std::pair<double, double>> asked;
+        for (const auto& event : sdk::StandInLog::shared().events("map")) {
+            if (event.name != "reverseGeoCode") continue;
+            asked.emplace_back(event.details.findDouble("latitude").value_or(-1),
+                               event.details.findDouble("longitude").value_or(-1));
+        }
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(static_cast<float>(asked[0].first), c.latitude) << c.what;
+        EXPECT_FLOAT_EQ(static_cast<float>(asked[0].second), c.longitude) << c.what;
+        EXPECT_FALSE(screen->geoSearch()->delegate()) << "the answer clears the search's delegate: " << c.what;
+        screen->cancelbuttonClick();
+        settleTransitions();
+    }
+    current.setCurrentLat(std::nullopt);
+    current.setCurrentLng(std::nullopt);
+}
+
+TEST_F(TrafficReportSendTest, ADiscardedRecordingTakesTheVoicePartOffTheReport) {
+    refuseSubmissions();
+    auto screen = openReport();
+    record(*screen, "追尾", 2);
+    ASSERT_EQ(submissions().size(), 1u);
+    ASSERT_TRUE(screen->currentAudioView());
+    ASSERT_TRUE(screen->uploadButton()->isSelected());
+
+    screen->changeVoiceImage(25);
+    screen->voiceArray().front()->cancelButtonClick();
+    EXPECT_FALSE(screen->currentAudioView());
+    EXPECT_TRUE(screen->vMarkImage()->isHidden());
+    EXPECT_EQ(screen->leftVoiceImage()->image(), ui::Image::imageNamed(ReportScreen::kLeftIdleImage));
+    EXPECT_EQ(screen->rightVoiceImage()->image(), ui::Image::imageNamed(ReportScreen::kRightIdleImage));
+    EXPECT_FALSE(screen->uploadButton()->isSelected()) << "no text and no recording left";
+    showPhotoPanel(*screen);
+    tap(screen->uploadButton());
+    EXPECT_EQ(submissions().size(), 1u) << "the button sends nothing now";
+
+    acceptSubmissions();
+    sendFromBar(*screen, "已疏通");
+    const auto sent = submissions();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const char* key : {"audio", "audio_second", "xf_content"}) EXPECT_EQ(field(sent[1], key), "(missing)") << key;
+    EXPECT_EQ(field(sent[1], "content"), "已疏通");
+    EXPECT_EQ(sdk::Toast::lastText(), ReportScreen::kSuccessToast) << "a text report, closed at once";
+    EXPECT_FALSE(isPresented(screen));
+}
+
+TEST_F(TrafficReportSendTest, APhotoUploadWithoutAnAnswerOnlyHidesTheHud) {
+    server.route("host.trafficUpload", "POST", traffic_test::kUploadPath,
+                 backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    auto screen = openReport();
+    sdk::Toast::clearRecord();
+    takePhoto(*screen, ui::Color::rgb255(90, 90, 160));
+    ASSERT_FALSE(requestsFor(traffic_test::kUploadPath).empty());
+    EXPECT_FALSE(screen->publicProgress()->isShowing());
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    EXPECT_TRUE(screen->imageArray().empty());
+    EXPECT_TRUE(screen->pMarkImage()->isHidden());
+    EXPECT_FALSE(screen->addButton()->isHidden());
 }
 
 TEST_F(TrafficReportSendTest, TheLevelImagesFollowTheVoiceAndAGivenUpRecordingHidesTheHud) {
