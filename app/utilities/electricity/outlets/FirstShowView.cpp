@@ -172,29 +172,31 @@ void FirstShowView::scrollViewWillBeginDragging(ui::ScrollView&) {
 void FirstShowView::setDatas(std::vector<base::Value> records) {
     showIndex_ = -1;
     datas_ = std::move(records);
-    removeOldAnnotations();
     addAnnotations();
-    recenterMap();
     setUpTableView();
+}
+
+void FirstShowView::addAnnotations() {
+    removeOldAnnotations();
+    addShopAnnotation();
+    recenterMap();
 }
 
 void FirstShowView::removeOldAnnotations() { mMapView_->removeAnnotations(mMapView_->annotations()); }
 
-void FirstShowView::addAnnotations() {
-    for (std::size_t index = 0; index < datas_.size(); ++index) addShopAnnotation(index);
-}
-
-void FirstShowView::addShopAnnotation(std::size_t index) {
-    const base::Value& record = datas_[index];
-    sdk::LocationCoordinate2D point{0, 0};
-    if (netWorkType_ == 0) {
-        point = {outletField(record, "P_Lat").doubleValue(), outletField(record, "P_Lng").doubleValue()};
+void FirstShowView::addShopAnnotation() {
+    for (std::size_t index = 0; index < datas_.size(); ++index) {
+        const base::Value& record = datas_[index];
+        sdk::LocationCoordinate2D point{0, 0};
+        if (netWorkType_ == 0) {
+            point = {outletField(record, "P_Lat").doubleValue(), outletField(record, "P_Lng").doubleValue()};
+        }
+        auto mark = PNAnnotation::initWithCoordinate(point);
+        mark->setTag(static_cast<std::int64_t>(index));
+        mark->setTitle(outletText(record, "P_PointName"));
+        mark->setSubtitle(base::format("地址：%@", outletText(record, "P_PointAddress")));
+        mMapView_->addAnnotation(mark);
     }
-    auto mark = PNAnnotation::initWithCoordinate(point);
-    mark->setTag(static_cast<std::int64_t>(index));
-    mark->setTitle(outletText(record, "P_PointName"));
-    mark->setSubtitle(base::format("地址：%@", outletText(record, "P_PointAddress")));
-    mMapView_->addAnnotation(mark);
 }
 
 sdk::CoordinateRegion FirstShowView::fittedRegion(const std::vector<sdk::LocationCoordinate2D>& points) {

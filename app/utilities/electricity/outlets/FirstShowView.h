@@ -94,7 +94,7 @@ public:
     const std::shared_ptr<ui::View>& myView() const { return myView_; }
     // Half the view's height at creation, and the status-bar allowance.
     double halfHeight() const { return halfHeight_; }
-    double iosVerFloat() const { return iosVerFloat_; }
+    float iosVerFloat() const { return iosVerFloat_; }
     bool bottomHidden() const { return bottomHidden_; }
     long showIndex() const { return showIndex_; }
     sdk::CoordinateSpan currentSpan() const { return currentSpan_; }
@@ -129,14 +129,14 @@ protected:
     explicit FirstShowView(const ui::Rect& frame) : ui::View(frame) {}
     void didCreate() override;
 
-    // The steps of setDatas, in its order.
+    // The steps of setDatas: the marks (addAnnotations), then the list.
+    // The old marks go, a mark per record is added, the map is fitted.
+    void addAnnotations();
     // Removes every mark (the user's position is no mark of the map).
     void removeOldAnnotations();
-    // One mark per record, in list order.
-    void addAnnotations();
-    // The mark of the record at `index`: its position (network type 0
+    // One mark per record, in list order: its position (network type 0
     // only), its index as tag, its name and address.
-    void addShopAnnotation(std::size_t index);
+    void addShopAnnotation();
     // Fits the map to the marks, animated.
     void recenterMap();
     // Scrolls the list to startingOffset, reloads it and flashes its
@@ -159,7 +159,7 @@ private:
     std::weak_ptr<BtnSelectIndexDelegate> delegate_;
     long showIndex_ = -1;
     double halfHeight_ = 0;
-    double iosVerFloat_ = 0;
+    float iosVerFloat_ = 0;
     long netWorkType_ = 0;
     std::shared_ptr<ui::AlertView> routeAlert_;
     std::shared_ptr<sdk::UserLocationService> locationService_;

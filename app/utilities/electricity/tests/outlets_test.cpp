@@ -27,6 +27,7 @@
 #include "platform/base/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/location/LocationServices.h"
 #include "platform/sdk/map/MapItem.h"
@@ -636,9 +637,11 @@ TEST_F(OutletsTest, CallingAnOutletOpensItsNumberAsATelephoneAddressAfterTheSeco
     EXPECT_EQ(PaymentOutletsViewController::callTitle(base::Value(base::Dictionary{}), "P_PointTel"), "");
 }
 
-TEST_F(OutletsTest, BackLeavesTheGridChannelReportsStopAndCloses) {
+TEST_F(OutletsTest, BackLeavesTheGridChannelReportsStopAndClosesEndingThePageView) {
+    sdk::AppAnalytics::resetForTesting();
     auto screen = openOutlets();
     ASSERT_TRUE(screen);
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"PowerNotilViewController"});
     GlobalStatus::enterGridChannel();
     fnd::testing::NotificationRecorder stops(GridChannel::kStopNotification);
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
@@ -648,6 +651,7 @@ TEST_F(OutletsTest, BackLeavesTheGridChannelReportsStopAndCloses) {
     ASSERT_EQ(stops.records().size(), 1u);
     EXPECT_EQ(stops.records()[0].notification.userInfo.get(GridChannel::kKey).description(), "2");
     EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
 }
 
 TEST_F(OutletsTest, AnUnloadedScreenLetsItsHeaderGoAndLoadingTheViewAgainLoadsAgain) {
