@@ -1,9 +1,11 @@
 // The street report list and the own topics list: their bars, paging to
-// the end and asking a failed page again, the empty toasts, the favourite
-// street, playing and opening a report, and their pictures.
+// the end and asking a failed page again, a page overtaken by a pull, the
+// empty toasts, the favourite street, playing, cancelling and opening a
+// report, and their pictures.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/traffic/reports/TrafficMyTopicController.h"
 #include "app/traffic/reports/TrafficRoutListViewController.h"
 #include "app/traffic/tests/traffic_reports_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -155,11 +158,27 @@ TEST_F(TrafficReportListsTest, TheFavouriteStartsFromTheFavouritesAndTogglesWith
         EXPECT_EQ(sdk::Toast::lastText(), step.toast);
     }
 
-    server.route("host.traffic", "POST", kCancelPath, backend::Reply::json(R"({"errorCode":"5"})"));
-    ASSERT_TRUE(ui::TouchDriver::tap(*favourite));
-    settleWithPictures();
-    EXPECT_TRUE(favourite->isSelected()) << "a refusal leaves the button";
-    EXPECT_EQ(sdk::Toast::lastText(), TrafficReportListScreen::kRequestFailedToast);
+    // A refusal says so; no reply says nothing. Either leaves the button.
+    struct Failure {
+        const char* name;
+        backend::Reply reply;
+        std::vector<std::string> toasts;
+    };
+    const Failure failures[] = {
+        {"refusal", backend::Reply::json(R"({"errorCode":"5"})"), {TrafficReportListScreen::kRequestFailedToast}},
+        {"no reply", backend::Reply::json("{}", 500), {}},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        server.route("host.traffic", "POST", kCancelPath, failure.reply);
+        sdk::Toast::clearRecord();
+        ASSERT_TRUE(ui::TouchDriver::tap(*favourite));
+        settleTransitions();
+        EXPECT_TRUE(favourite->isSelected());
+        EXPECT_EQ(sdk::Toast::shownTexts(), failure.toasts);
+        EXPECT_TRUE(screen->weatherProgress()->isHidden());
+    }
+    EXPECT_EQ(bodiesFor(kCancelPath).size(), 3u);
 }
 
 TEST_F(TrafficReportListsTest, ARowPlaysOneReportAtATimeOpensTheDetailAndLeavingStopsTheVoice) {
@@ -194,6 +213,69 @@ TEST_F(TrafficReportListsTest, ARowPlaysOneReportAtATimeOpensTheDetailAndLeaving
     ASSERT_TRUE(loop.runUntil([] { return Player::getInstance()->currentStatus() == Player::Status::Playing; }));
     screen->leftButtonPressed(*screen->leftButton());
     EXPECT_NE(Player::getInstance()->currentStatus(), Player::Status::Playing);
+}
+
+TEST_F(TrafficReportListsTest, AnotherScreenTakingThePlayerCancelsTheRowAndAPullStopsAndResetsIt) {
+    auto screen = openStreet("77");
+    auto player = Player::getInstance();
+    // The second report has a recording.
+    auto playing = row(*screen, 1);
+    ASSERT_TRUE(playing);
+    const auto play = [&] {
+        playing->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        return loop.runUntil([&] { return playing->vMarkImage()->isAnimating(); });
+    };
+    ASSERT_TRUE(play());
+    ASSERT_TRUE(playing->voiceButton()->isSelected());
+
+    // Another screen stops the old play and starts its own under another
+    // class code: the list hears the cancel and resets its row.
+    auto elsewhere = std::make_shared<base::Object>();
+    player->stopOldPlayVoice();
+    player->startPlayVoiceWS("前方施工", Player::ContentType::Speech, Player::Caller::Broadcast, elsewhere);
+    settleWithPictures();
+    EXPECT_FALSE(playing->voiceButton()->isSelected());
+    EXPECT_FALSE(playing->vMarkImage()->isAnimating());
+
+    // A pull stops the voice, resets the row at once and asks for page 1.
+    ASSERT_TRUE(play());
+    ui::ScrollDriver::pull(screen->listTableView(), -70);
+    EXPECT_NE(player->currentStatus(), Player::Status::Playing);
+    EXPECT_FALSE(playing->voiceButton()->isSelected());
+    EXPECT_FALSE(playing->vMarkImage()->isAnimating());
+    settleWithPictures();
+    EXPECT_EQ(pagesAskedFor(kStreetPath), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(screen->listArray().size(), 10u);
+}
+
+TEST_F(TrafficReportListsTest, APageStillOnItsWayWhenThePullReloadsIsDropped) {
+    auto screen = openStreet("77");
+    const std::string firstId = screen->listArray().front().id;
+    std::string late;
+    for (int i = 0; i < 10; ++i) {
+        late += std::string(late.empty() ? "" : ",") + R"({"id":")" + std::to_string(9900 + i) +
+                R"(","user_name":"迟到","voiceNum":"0","content":"迟到的一页"})";
+    }
+    backend::testing::ReplyGate hold;
+    server.handle("host.traffic", "POST", std::string(kStreetPath) + "?page=2",
+                  hold.handler(backend::Reply::json(R"({"errorCode":0,"data":{"total":"25","list":[)" + late + "]}}")));
+
+    // Page 2 is asked for, and page 1 pulled and shown while it waits.
+    const auto& table = screen->listTableView();
+    table->setContentOffset(ui::Point(0, table->contentSize().height - table->bounds().size.height + 5));
+    screen->glimRefreshTableHeaderDidTriggerRefresh(*screen->refreshHeaderView());
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return !screen->glimRefreshTableHeaderDataSourceIsLoading(*screen->refreshHeaderView()); }));
+    hold.open();
+    settleWithPictures();
+
+    auto asked = pagesAskedFor(kStreetPath);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"1", "1", "2"}));
+    ASSERT_EQ(screen->listArray().size(), 10u) << "the late page 2 is not appended to the pulled page 1";
+    EXPECT_EQ(screen->listArray().front().id, firstId);
+    EXPECT_EQ(screen->page(), 1);
+    EXPECT_TRUE(screen->isMore());
 }
 
 TEST_F(TrafficReportListsTest, OwnTopicsSendTheUserAndSignOnEveryPageAlsoAfterAPull) {
