@@ -162,8 +162,10 @@ const HomePushModel::ModuleRow* HomePushModel::moduleRow(std::string_view code) 
 
 void HomePushModel::pushNextControllerWithDic(const base::Dictionary& record,
                                               const std::shared_ptr<ui::ViewController>& presenter) {
+    // The whole integer: a number past 32 bits names no open type rather
+    // than wrapping onto 0 or 1.
     const base::Value* openType = record.find("opentype");
-    const long type = openType ? static_cast<long>(openType->intValue()) : 0;
+    const std::int64_t type = openType ? openType->integerValue() : 0;
     const std::string link = textOf(record, "openlink");
     if (const base::Value* moduleId = record.find("id")) reportClick(*moduleId);
 
