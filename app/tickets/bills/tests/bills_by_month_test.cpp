@@ -230,6 +230,20 @@ TEST_F(BillsByMonthTest, opening_a_second_row_closes_the_first_and_a_drag_on_the
     EXPECT_TRUE(requestsFor(kCoachDetailPath).empty());
 }
 
+TEST_F(BillsByMonthTest, neither_the_list_nor_the_band_can_be_pulled_below_its_top) {
+    guideSeen();
+    auto screen = open();
+    const std::shared_ptr<ui::ScrollView> scrolls[] = {screen->mainTableView(), screen->headScrollView()};
+    for (const auto& scroll : scrolls) {
+        SCOPED_TRACE(scroll->name());
+        scroll->setContentOffset(ui::Point(0, -30));
+        EXPECT_EQ(scroll->contentOffset(), ui::Point(0, 0));
+    }
+    // Further down the list scrolls as any list does.
+    screen->mainTableView()->setContentOffset(ui::Point(0, 40));
+    EXPECT_EQ(screen->mainTableView()->contentOffset(), ui::Point(0, 40));
+}
+
 // A view unloaded with a row open and loaded again starts with none open;
 // a row opened then is closed by a tap, and the list scrolls again.
 TEST_F(BillsByMonthTest, a_view_loaded_again_starts_with_no_row_open_and_its_rows_still_close) {
