@@ -197,8 +197,12 @@ void MyOrderInfomation::keepOrders(const base::Dictionary& data) {
     if (const base::Array* months = data.findArray("month")) {
         for (const auto& month : *months) months_.push_back(month.stringValue());
     }
-    if (const base::Dictionary* list = data.findDictionary("list")) dic_for_list_ = *list;
-    if (const base::Dictionary* sums = data.findDictionary("stat_money")) dic_head_view_ = *sums;
+    // A reply without them has no orders and no sums: nothing of an earlier
+    // load stays under its month keys.
+    const base::Dictionary* list = data.findDictionary("list");
+    dic_for_list_ = list ? *list : base::Dictionary();
+    const base::Dictionary* sums = data.findDictionary("stat_money");
+    dic_head_view_ = sums ? *sums : base::Dictionary();
     // The three sources from the third to the first (fewer when the reply
     // names fewer); counts past the third are not shown.
     typeNums_.clear();

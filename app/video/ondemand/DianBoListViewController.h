@@ -81,15 +81,12 @@ public:
     void sure_EditorTextViewWithInfor(const std::string& text);
 
     const base::Array& myArray() const { return myArray_; }
-    void setMyArray(base::Array rows) { myArray_ = std::move(rows); }
     int page() const { return paging_.page(); }
     bool isMore() const { return isMore_; }
     const std::shared_ptr<QVLLiveModel>& currentModel() const { return currentModel_; }
-    void setCurrentModel(std::shared_ptr<QVLLiveModel> value) { currentModel_ = std::move(value); }
     const std::shared_ptr<ui::TableView>& myTable() const { return myTable_; }
     const std::shared_ptr<ui::Button>& commentNumButton() const { return commentNumButton_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
-    void setCommentView(std::shared_ptr<QVCommentView> value) { commentView_ = std::move(value); }
     const std::shared_ptr<ui::View>& detailBottomView() const { return detailBottomView_; }
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "platform/base/Value.h"
@@ -45,9 +44,7 @@ public:
     void pushDianBoListView(ui::Button& sender);
 
     const base::Array& myArray() const { return myArray_; }
-    void setMyArray(base::Array rows) { myArray_ = std::move(rows); }
     const base::Dictionary& thirdIDDic() const { return thirdIDDic_; }
-    void setThirdIDDic(base::Dictionary addresses) { thirdIDDic_ = std::move(addresses); }
     const std::shared_ptr<ui::TableView>& myTable() const { return myTable_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
 

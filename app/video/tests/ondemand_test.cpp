@@ -233,6 +233,24 @@ TEST_F(OnDemandTest, a_video_opens_on_its_start_advert_with_a_tracked_play_and_i
     EXPECT_EQ(programmeCell(*list, 1)->titleLabel()->textColor(), ui::Color::grey255(51));
 }
 
+// A video programme's address is not checked: the player opens on the start
+// advert all the same, with nothing to play after it.
+TEST_F(OnDemandTest, a_video_row_without_an_address_still_opens_the_player) {
+    const std::string link = "/app/nrzx/vod/news/money/list.json";
+    server.route("host.vod", "GET", link,
+                 backend::Reply::json(R"({"list_id":"405","list":[{"contentID":"m1","title":"无地址","date":"03-05"}]})"));
+    auto list = openList("财经", link);
+    ASSERT_EQ(list->myArray().size(), 1u);
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(0, 0)));
+    settleWithPictures();
+    auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(presented(*navigation));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), backend::VideoAdverts::kStartAdvert);
+    ASSERT_TRUE(list->currentModel());
+    EXPECT_EQ(list->currentModel()->playUrl, "");
+    EXPECT_TRUE(Resource::sharedResource()->db()->isReadDianboT(std::string("m1")));
+}
+
 TEST_F(OnDemandTest, a_list_view_loaded_again_keeps_its_tracked_play_and_adaptor) {
     auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
     ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(0, 0)));

@@ -202,6 +202,31 @@ TEST_F(BillsByMonthTest, months_are_sections_with_their_sums_and_rows_carry_thei
     EXPECT_EQ(row(*screen, 0, 1)->image_type_name()->text(), "客运");
 }
 
+// A coach bill waits for payment at state 0 (a film bill at state 1), and a
+// recharge has one state text whatever its state.
+TEST_F(BillsByMonthTest, coach_and_recharge_rows_carry_their_own_state_texts) {
+    guideSeen();
+    server.route("host.old", "POST", kListPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"month":["201501"],"list":{"201501":[)"
+                                      R"({"source":"2","status":0,"order_id":"1"},{"source":"2","status":2,"order_id":"2"},)"
+                                      R"({"source":"3","status":1,"order_id":"3"}]},"stat_order_num":[],"stat_money":{}}})"));
+    auto screen = open();
+    const ui::Color red = ui::Color::rgb255(240, 78, 34), grey = ui::Color::rgb255(144, 146, 149);
+    struct Expected {
+        const char* state;
+        ui::Color colour;
+    };
+    const Expected expected[] = {{"待支付", red}, {"已支付", grey}, {"充值成功", grey}};
+    ASSERT_EQ(screen->mainTableView()->numberOfRowsInSection(0), 3);
+    for (long index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        auto cell = row(*screen, 0, index);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->order_type()->text(), expected[index].state);
+        EXPECT_EQ(cell->order_type()->textColor(), expected[index].colour);
+    }
+}
+
 TEST_F(BillsByMonthTest, opening_a_second_row_closes_the_first_and_a_drag_on_the_list_closes_it) {
     guideSeen();
     auto screen = open();
@@ -228,6 +253,20 @@ TEST_F(BillsByMonthTest, opening_a_second_row_closes_the_first_and_a_drag_on_the
     EXPECT_TRUE(screen->mainTableView()->isScrollEnabled());
     EXPECT_EQ(screen->panGes(), nullptr);
     EXPECT_TRUE(requestsFor(kCoachDetailPath).empty());
+}
+
+TEST_F(BillsByMonthTest, neither_the_list_nor_the_band_can_be_pulled_below_its_top) {
+    guideSeen();
+    auto screen = open();
+    const std::shared_ptr<ui::ScrollView> scrolls[] = {screen->mainTableView(), screen->headScrollView()};
+    for (const auto& scroll : scrolls) {
+        SCOPED_TRACE(scroll->name());
+        scroll->setContentOffset(ui::Point(0, -30));
+        EXPECT_EQ(scroll->contentOffset(), ui::Point(0, 0));
+    }
+    // Further down the list scrolls as any list does.
+    screen->mainTableView()->setContentOffset(ui::Point(0, 40));
+    EXPECT_EQ(screen->mainTableView()->contentOffset(), ui::Point(0, 40));
 }
 
 // A view unloaded with a row open and loaded again starts with none open;
