@@ -216,6 +216,8 @@ std::string bus_tickets_ticketBuy::envelope(std::string_view operation, const So
 net::URLRequest bus_tickets_ticketBuy::requestFor(std::string_view operation, const SoapParameters& parameters) const {
     const Configuration c = configuration();
     const auto address = c.url ? net::URL::withString(*c.url) : std::nullopt;
+    // No cache is consulted: the loader keeps no reply and has no policy for
+    // remote caches, so the strictest policy it knows sends every request on.
     net::URLRequest request(address, net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kRequestTimeout);
     request.setHTTPMethod("POST");
     const std::string body =
