@@ -1,6 +1,7 @@
 #include "app/coach/core/bus_tickets_ticketBuy.h"
 
 #include <array>
+#include <mutex>
 
 #include "app/coach/core/SoapText.h"
 #include "app/network/ServerSettings.h"
@@ -96,38 +97,8 @@ void bus_tickets_ticketBuy::addTarget(std::weak_ptr<void> target, TargetAction a
     targetAction_ = std::move(action);
 }
 
-bus_tickets_ticketBuy::Configuration bus_tickets_ticketBuy::configuration() const {
-    std::lock_guard lock(configurationMutex_);
-    return configuration_;
-}
-
-void bus_tickets_ticketBuy::setConfiguration(Configuration configuration) {
-    std::lock_guard lock(configurationMutex_);
-    configuration_ = std::move(configuration);
-}
-
-std::optional<std::string> bus_tickets_ticketBuy::url() const {
-    std::lock_guard lock(configurationMutex_);
-    return configuration_.url;
-}
-
-void bus_tickets_ticketBuy::setUrl(std::optional<std::string> url) {
-    std::lock_guard lock(configurationMutex_);
-    configuration_.url = std::move(url);
-}
-
-net::HTTPHeaderFields bus_tickets_ticketBuy::requestHeaders() const {
-    std::lock_guard lock(configurationMutex_);
-    return requestHeaders_;
-}
-
-void bus_tickets_ticketBuy::setRequestHeaders(net::HTTPHeaderFields headers) {
-    std::lock_guard lock(configurationMutex_);
-    requestHeaders_ = std::move(headers);
-}
-
 std::string bus_tickets_ticketBuy::toString(bool wrapped) const {
-    const Configuration c = configuration();
+    const Configuration& c = configuration_;
     std::string out;
     const auto element = [&out](std::string_view name, std::string_view text) {
         out += soap_text::element(name, text);
@@ -148,7 +119,7 @@ std::string bus_tickets_ticketBuy::toString(bool wrapped) const {
 // ---- archiving and copying ----
 
 void bus_tickets_ticketBuy::encodeWithCoder(fnd::KeyedArchiver& coder) const {
-    const Configuration c = configuration();
+    const Configuration& c = configuration_;
     const auto text = [](const std::optional<std::string>& value) { return value ? base::Value(*value) : base::Value(); };
     coder.encodeInt(c.soapVersion, "soapVersion");
     coder.encodeInt(c.allowAutoRedirect, "allowAutoRedirect");
@@ -186,7 +157,7 @@ std::shared_ptr<base::Object> bus_tickets_ticketBuy::initWithCoder(const fnd::Ke
 
 std::shared_ptr<bus_tickets_ticketBuy> bus_tickets_ticketBuy::copyWithZone() const {
     std::shared_ptr<bus_tickets_ticketBuy> service(new bus_tickets_ticketBuy());
-    service->configuration_ = configuration();
+    service->configuration_ = configuration_;
     return service;
 }
 
@@ -214,8 +185,10 @@ std::string bus_tickets_ticketBuy::envelope(std::string_view operation, const So
 }
 
 net::URLRequest bus_tickets_ticketBuy::requestFor(std::string_view operation, const SoapParameters& parameters) const {
-    const Configuration c = configuration();
+    const Configuration& c = configuration_;
     const auto address = c.url ? net::URL::withString(*c.url) : std::nullopt;
+    // No cache is consulted: the loader keeps no reply and has no policy for
+    // remote caches, so the strictest policy it knows sends every request on.
     net::URLRequest request(address, net::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kRequestTimeout);
     request.setHTTPMethod("POST");
     const std::string body =

@@ -12,8 +12,9 @@
 // or an error page is handed on like any other reply.
 //
 // Synchronous calls block their worker thread for up to 30 s and read only
-// the address and the extra headers (under a lock), so they may run while an
-// asynchronous call is in flight.
+// the address and the extra headers, which are set before the first call and
+// never changed while a call runs; they use no call state, so they may run
+// while an asynchronous call is in flight. Nothing is locked.
 //
 // Envelopes carry names, identity-card and mobile numbers: nothing here
 // logs them.
@@ -21,7 +22,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,40 +94,38 @@ public:
 
     std::string className() const override { return kClassName; }
 
-    // ---- configuration (any thread) ----
-    Configuration configuration() const;
-    void setConfiguration(Configuration configuration);
-    std::optional<std::string> url() const;
-    void setUrl(std::optional<std::string> url);
+    // ---- configuration (set on the main thread before the calls) ----
+    const Configuration& configuration() const { return configuration_; }
+    void setConfiguration(Configuration configuration) { configuration_ = std::move(configuration); }
+    const std::optional<std::string>& url() const { return configuration_.url; }
+    void setUrl(std::optional<std::string> url) { configuration_.url = std::move(url); }
     // The configuration's values one by one.
-    bool allowAutoRedirect() const { return configuration().allowAutoRedirect; }
-    void setAllowAutoRedirect(bool value) { change([&](Configuration& c) { c.allowAutoRedirect = value; }); }
-    bool enableDecompression() const { return configuration().enableDecompression; }
-    void setEnableDecompression(bool value) { change([&](Configuration& c) { c.enableDecompression = value; }); }
-    bool unsafeAuthenticatedConnectionSharing() const { return configuration().unsafeAuthenticatedConnectionSharing; }
+    bool allowAutoRedirect() const { return configuration_.allowAutoRedirect; }
+    void setAllowAutoRedirect(bool value) { configuration_.allowAutoRedirect = value; }
+    bool enableDecompression() const { return configuration_.enableDecompression; }
+    void setEnableDecompression(bool value) { configuration_.enableDecompression = value; }
+    bool unsafeAuthenticatedConnectionSharing() const { return configuration_.unsafeAuthenticatedConnectionSharing; }
     void setUnsafeAuthenticatedConnectionSharing(bool value) {
-        change([&](Configuration& c) { c.unsafeAuthenticatedConnectionSharing = value; });
+        configuration_.unsafeAuthenticatedConnectionSharing = value;
     }
-    bool useDefaultCredentials() const { return configuration().useDefaultCredentials; }
-    void setUseDefaultCredentials(bool value) { change([&](Configuration& c) { c.useDefaultCredentials = value; }); }
-    bool preAuthenticate() const { return configuration().preAuthenticate; }
-    void setPreAuthenticate(bool value) { change([&](Configuration& c) { c.preAuthenticate = value; }); }
-    std::int32_t soapVersion() const { return configuration().soapVersion; }
-    void setSoapVersion(std::int32_t value) { change([&](Configuration& c) { c.soapVersion = value; }); }
+    bool useDefaultCredentials() const { return configuration_.useDefaultCredentials; }
+    void setUseDefaultCredentials(bool value) { configuration_.useDefaultCredentials = value; }
+    bool preAuthenticate() const { return configuration_.preAuthenticate; }
+    void setPreAuthenticate(bool value) { configuration_.preAuthenticate = value; }
+    std::int32_t soapVersion() const { return configuration_.soapVersion; }
+    void setSoapVersion(std::int32_t value) { configuration_.soapVersion = value; }
     // Carried only: every request waits kRequestTimeout.
-    std::int32_t timeout() const { return configuration().timeout; }
-    void setTimeout(std::int32_t value) { change([&](Configuration& c) { c.timeout = value; }); }
-    std::optional<std::string> userAgent() const { return configuration().userAgent; }
-    void setUserAgent(std::optional<std::string> value) {
-        change([&](Configuration& c) { c.userAgent = std::move(value); });
-    }
-    std::optional<std::string> connectionGroupName() const { return configuration().connectionGroupName; }
+    std::int32_t timeout() const { return configuration_.timeout; }
+    void setTimeout(std::int32_t value) { configuration_.timeout = value; }
+    const std::optional<std::string>& userAgent() const { return configuration_.userAgent; }
+    void setUserAgent(std::optional<std::string> value) { configuration_.userAgent = std::move(value); }
+    const std::optional<std::string>& connectionGroupName() const { return configuration_.connectionGroupName; }
     void setConnectionGroupName(std::optional<std::string> value) {
-        change([&](Configuration& c) { c.connectionGroupName = std::move(value); });
+        configuration_.connectionGroupName = std::move(value);
     }
     // Extra headers sent after the service's own, in order.
-    net::HTTPHeaderFields requestHeaders() const;
-    void setRequestHeaders(net::HTTPHeaderFields headers);
+    const net::HTTPHeaderFields& requestHeaders() const { return requestHeaders_; }
+    void setRequestHeaders(net::HTTPHeaderFields headers) { requestHeaders_ = std::move(headers); }
 
     // The configuration as element text: SoapVersion, AllowAutoRedirect,
     // EnableDecompression, UserAgent (when set),
@@ -199,13 +197,6 @@ private:
     void callFinished(std::uint64_t call, const std::optional<std::string>& reply);
     void callFailed(std::uint64_t call, const fnd::Error& error);
     void runTargetAction(const std::optional<std::string>& reply);
-    template <class Change>
-    void change(Change&& apply) {
-        std::lock_guard lock(configurationMutex_);
-        apply(configuration_);
-    }
-
-    mutable std::mutex configurationMutex_;
     Configuration configuration_;
     net::HTTPHeaderFields requestHeaders_;
 

@@ -274,6 +274,45 @@ TEST_F(OperatorClientTest, SynchronousCallsRunOnAWorkerAndGiveNothingWithoutNetw
     EXPECT_TRUE(recorder->reports.empty()) << "synchronous calls tell the delegate nothing";
 }
 
+TEST_F(OperatorClientTest, TheServiceObjectHandsEachReplyToItsRoutineAndKeepsOnlyTheLastFailure) {
+    auto service = bus_tickets_ticketBuy::create();
+    service->setUrl(ServerSettings::value(ServerSettings::kCoachOperatorService));
+    service->setRequestHeaders({{"X-Coach-Trace", "7"}});
+
+    const net::URLRequest request = service->requestFor("queryArea", {{"verfity_code", std::nullopt}});
+    EXPECT_EQ(request.httpMethod(), "POST");
+    EXPECT_EQ(request.timeoutInterval(), 30) << "whatever the timeout field says";
+    std::vector<std::string> names;
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Host", "SOAPAction", "Content-Type", "Content-Length", "X-Coach-Trace"}))
+        << "the extra headers follow the service's own";
+
+    struct Call {
+        std::shared_ptr<void> target;
+        std::optional<std::string> reply;
+    };
+    std::vector<Call> calls;
+    auto target = std::make_shared<int>(0);
+    service->addTarget(target, [&calls](const std::shared_ptr<void>& handed, bus_tickets_ticketBuy&,
+                                        const std::optional<std::string>& reply) { calls.push_back({handed, reply}); });
+
+    net::URLStubs::setNetworkState(net::NetworkState::Down);
+    service->queryArea(std::nullopt);
+    ASSERT_TRUE(loop.runUntil([&] { return calls.size() == 1; }));
+    EXPECT_EQ(calls[0].target, target);
+    EXPECT_FALSE(calls[0].reply) << "a failed call hands the routine no text";
+    EXPECT_TRUE(service->error());
+    EXPECT_TRUE(service->webData().empty());
+
+    net::URLStubs::setNetworkState(net::NetworkState::Up);
+    service->queryArea(std::nullopt);
+    ASSERT_TRUE(loop.runUntil([&] { return calls.size() == 2; }));
+    ASSERT_TRUE(calls[1].reply);
+    EXPECT_NE(calls[1].reply->find("<queryAreaResponse"), std::string::npos) << "the whole reply text";
+    EXPECT_FALSE(service->error()) << "cleared when a reply arrives";
+    EXPECT_EQ(lastRequest().header("X-Coach-Trace"), "7");
+}
+
 TEST_F(OperatorClientTest, ANewCallCancelsTheOneInFlightSoRepliesNeverMix) {
     // queryArea is held by the server; queryRstation is answered at once.
     server.handle("host.coachOperator", "POST", "/ticketGDV2Service/services/ticketBuy",
