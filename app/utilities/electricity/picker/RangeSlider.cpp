@@ -77,11 +77,11 @@ bool RangeSlider::beginTracking(const ui::Touch& touch, const ui::Event*) {
     // kept is the maximum thumb's.
     if (touchHolds(*minThumb_, beginPoint_)) {
         minThumbOn_ = true;
-        distanceFromCenter_ = beginPoint_.x - minThumb_->center().x;
+        distanceFromCenter_ = static_cast<float>(beginPoint_.x - minThumb_->center().x);
     }
     if (touchHolds(*maxThumb_, beginPoint_)) {
         maxThumbOn_ = true;
-        distanceFromCenter_ = beginPoint_.x - maxThumb_->center().x;
+        distanceFromCenter_ = static_cast<float>(beginPoint_.x - maxThumb_->center().x);
     }
     return true;
 }

@@ -61,8 +61,8 @@ public:
     void setMaxThumbOn(bool on) { maxThumbOn_ = on; }
     // The held thumb's centre to the finger when the drag began, and where
     // it began.
-    double distanceFromCenter() const { return distanceFromCenter_; }
-    void setDistanceFromCenter(double distance) { distanceFromCenter_ = distance; }
+    float distanceFromCenter() const { return distanceFromCenter_; }
+    void setDistanceFromCenter(float distance) { distanceFromCenter_ = distance; }
     ui::Point beginPoint() const { return beginPoint_; }
     void setBeginPoint(ui::Point point) { beginPoint_ = point; }
 
@@ -98,7 +98,7 @@ private:
     bool minThumbOn_ = false;
     bool maxThumbOn_ = false;
     bool firstMove_ = false;
-    double distanceFromCenter_ = 0;
+    float distanceFromCenter_ = 0;
     ui::Point beginPoint_;
     std::shared_ptr<ui::ImageView> minThumb_;
     std::shared_ptr<ui::ImageView> maxThumb_;
