@@ -167,7 +167,7 @@ TEST_F(PollPanelTest, ThePanelGoingAwayStopsItsRunningRows) {
 
 TEST_F(PollPanelTest, ARefusedOrUnansweredVoteKeepsTheOptionsAndCachesNothing) {
     const std::vector<backend::Reply> answers = {backend::Reply::html(R"({"result":"fail"})"),
-                                                 backend::Reply::html("", 500)};
+                                                 backend::Reply::html("{}"), backend::Reply::html("", 500)};
     for (const auto& answer : answers) {
         answerVotesWith(answer);
         panel->setVoteidDic(openPollFixture(R"({"id":"x1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"), 0);

@@ -215,25 +215,29 @@ void VoteidShowResultView::postVoteid(const std::string& optionId) {
     const std::string pollId = pollIdOf(dataDic_);
     std::weak_ptr<VoteidShowResultView> weak = sharedFromThis<VoteidShowResultView>();
     rt::Thread::detach([weak, optionId, pollId] {
+        std::vector<std::string> list{optionId};
         MoreDataGetSubWayNetWork polls;
-        auto reply = polls.mobileVote(pollId, optionId);
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [optionId, pollId, reply = std::move(reply)](VoteidShowResultView& self) {
-                self.handleReloadCheckCode(optionId, pollId, reply);
-            }));
+        if (auto reply = polls.mobileVote(pollId, optionId)) {
+            list.push_back(stringObjectForKey(*reply, "result"));
+            list.push_back(pollId);
+        }
+        rt::DispatchQueue::main()->async(base::guard(
+            weak, [list = std::move(list)](VoteidShowResultView& self) { self.handleReloadCheckCode(list); }));
     });
 }
 
-void VoteidShowResultView::handleReloadCheckCode(const std::string& optionId, const std::string& pollId,
-                                                 const std::optional<base::Value>& reply) {
+void VoteidShowResultView::handleReloadCheckCode(const std::vector<std::string>& list) {
     if (progress_) progress_->hide(ui::Animated::Yes);
-    const bool counted = reply && stringObjectForKey(*reply, "result") == kCountedResult;
+    // One element: no reply came. Three: option id, result, poll id.
+    const bool counted = list.size() == 3 && list[1] == kCountedResult;
     if (!counted) {
         // Refused or unanswered: nothing is cached, the options stay and the
         // user may vote again.
         showMessage(kVoteFailedMessage, 14, 1.0);
         return;
     }
+    const std::string& optionId = list[0];
+    const std::string& pollId = list[2];
     VotidCache().insertVotidDatas(votedPollRecord(dataDic_, pollId, optionId), pollId);
     state001_ = kCountedResult;
     showMessage("+1", 40, 0.8);

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,10 +62,10 @@ public:
 
     void buttonClicked(ui::Button& sender);
     void btnClicked();
-    // The answer of a vote on the main thread: the reply, or nothing when no
-    // reply came.
-    void handleReloadCheckCode(const std::string& optionId, const std::string& pollId,
-                               const std::optional<base::Value>& reply);
+    // The answer of a vote on the main thread, as the result list the sending
+    // thread builds: the option id alone when no reply came, else the option
+    // id, the reply's "result" (empty when it has none) and the poll id.
+    void handleReloadCheckCode(const std::vector<std::string>& list);
 
     // Stops the rows' timers (the panel goes away).
     void stopRowTimers();
