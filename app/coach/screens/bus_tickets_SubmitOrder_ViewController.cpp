@@ -314,8 +314,9 @@ long bus_tickets_SubmitOrder_ViewController::remainingCount() const {
 }
 
 void bus_tickets_SubmitOrder_ViewController::caculatePrice() {
-    const double amount = static_cast<double>(coach::integerValue(lblCount_->text())) *
-                          static_cast<float>(coach::floatValue(lblPrice_->text()));
+    // A whole count times the fare, worked out in single precision.
+    const float amount = static_cast<float>(coach::integerValue(lblCount_->text())) *
+                         static_cast<float>(coach::floatValue(lblPrice_->text()));
     lblAmount_->setText(base::format("%.1f", amount));
 }
 
@@ -385,7 +386,7 @@ void bus_tickets_SubmitOrder_ViewController::validInput(ui::TextField&) {
 // ---- keyboard ----
 
 void bus_tickets_SubmitOrder_ViewController::keyboardWillShow(const fnd::Notification& notification) {
-    currentKeyboardFrame_ = ViewControllerBusTickets::currentKeyboardFrameByNotification(notification);
+    currentKeyboardFrame_ = ViewControllerBusTickets::currentKeyboardFrameByNotification(notification).value_or(ui::Rect());
     mainScrollViewPosShow(true);
 }
 
@@ -401,7 +402,7 @@ void bus_tickets_SubmitOrder_ViewController::mainScrollViewPosShow(bool show) {
             return;
         }
         const ui::Rect screen = ui::Screen::mainScreen().bounds();
-        const double keyboard = self.currentKeyboardFrame_ ? self.currentKeyboardFrame_->size.height : 0;
+        const double keyboard = self.currentKeyboardFrame_.size.height;
         const double needed = self.paymentContainerView_->frame().origin.y + 64 + self.txtCount_->frame().origin.y +
                               self.txtCount_->frame().size.height;
         const double available = screen.size.height - keyboard;
@@ -501,8 +502,10 @@ void bus_tickets_SubmitOrder_ViewController::confirmOrderArrived(const std::opti
     // The fare is shown only when it is a text, while the amount counts a
     // number's value as well.
     order.price = shownTextOf(fields, "fullprice");
-    order.totalPrice = base::format("%.2f", coach::floatValue(textOf(fields, "fullprice").value_or("")) *
-                                                coach::floatValue(order.totalTicket.value_or("")));
+    // The fare times the tickets, both read in single precision.
+    const float fare = static_cast<float>(coach::floatValue(textOf(fields, "fullprice").value_or("")));
+    const float ticketCount = static_cast<float>(coach::floatValue(order.totalTicket.value_or("")));
+    order.totalPrice = base::format("%.2f", fare * ticketCount);
     order.userName = txtName_->text();
     order.userIdCard = txtIDNumber_->text();
     order.userTell = txtMobileNumber_->text();

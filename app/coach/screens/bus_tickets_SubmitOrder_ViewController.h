@@ -154,7 +154,7 @@ public:
     const std::shared_ptr<ui::Button>& btnShare() const { return btnShare_; }
     const std::shared_ptr<ui::ImageView>& imgSpinner() const { return imgSpinner_; }
     const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
-    std::optional<ui::Rect> currentKeyboardFrame() const { return currentKeyboardFrame_; }
+    ui::Rect currentKeyboardFrame() const { return currentKeyboardFrame_; }
 
 protected:
     bus_tickets_SubmitOrder_ViewController() = default;
@@ -192,5 +192,6 @@ private:
     std::shared_ptr<ui::Button> btnShare_;
     std::shared_ptr<ui::ImageView> imgSpinner_;
     std::shared_ptr<ui::ImageView> spinnerShadow_;
-    std::optional<ui::Rect> currentKeyboardFrame_;
+    // The last keyboard frame; empty before the first keyboard.
+    ui::Rect currentKeyboardFrame_;
 };

@@ -169,6 +169,22 @@ TEST_F(OrderFormTest, WithEightSeatsLeftPlusStopsAtFiveButATypedSevenIsKept) {
     EXPECT_TRUE(form->btnPlus()->isEnabled()) << "7 is neither 5 nor the seats left";
 }
 
+TEST_F(OrderFormTest, TheAmountIsTheCountTimesTheFareInSinglePrecision) {
+    chooseCoach("8");
+    auto bus = *bus_tickets_CoreMgr::instance()->currentBusNumber();
+    bus.fullPrice = "10.15";
+    bus_tickets_CoreMgr::instance()->setCurrentBusNumber(bus);
+    auto form = shownForm();
+    // Five fares of 10.15 come to exactly 50.75 as a float, which shows as
+    // 50.8; worked out in double precision they stayed below it, at 50.7.
+    const std::pair<const char*, const char*> cases[] = {{"1", "10.1"}, {"5", "50.8"}, {"7", "71.0"}};
+    for (const auto& [count, amount] : cases) {
+        SCOPED_TRACE(count);
+        typeCount(*form, count);
+        EXPECT_EQ(form->lblAmount()->text(), amount);
+    }
+}
+
 TEST_F(OrderFormTest, SubmitChecksThePassengerTheCountTheNetworkAndTheUserBeforeSending) {
     auto form = shownForm();
     tap(form->btnSubmit());
