@@ -231,6 +231,45 @@ TEST_F(BusMainTest, EachReplyFillsItsOwnTabAndShowsOnlyWhileThatTabIsSelected) {
     EXPECT_EQ(busBodies("getFavoriteList").size(), 1u);
 }
 
+TEST_F(BusMainTest, AFailedOrUnreadableReplyKeepsEachTabsRowsAndEndsTheLoading) {
+    signIn("20001");
+    open();
+    auto& lines = *screen->routeView();
+    const struct {
+        const char* what;
+        backend::Reply reply;
+    } failures[] = {
+        {"refused", backend::Reply::json(R"({"errorCode":1,"data":{"line":[]}})")},
+        {"no dictionary", backend::Reply::json(R"([{"errorCode":0,"data":{"line":[]}}])")},
+        {"unreadable", backend::Reply::malformedJson()},
+        {"server error", backend::Reply::json("{}", 500)},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        server.route("host.new", "POST", kBusPath + "getVicinity", failure.reply);
+        server.route("host.new", "POST", kBusPath + "getFavoriteList", failure.reply);
+        if (lines.favouritesSelected()) tapTab(lines, lines.nearButton());
+        const auto asked = busBodies("getVicinity").size();
+        pullDown(lines);
+        EXPECT_EQ(busBodies("getVicinity").size(), asked + 1);
+        EXPECT_EQ(lines.myArray().size(), 4u);
+        EXPECT_EQ(lines.nearArray().size(), 4u);
+        EXPECT_FALSE(lines.publicProgress()->isShowing());
+        EXPECT_FALSE(lines.reloading());
+        EXPECT_EQ(lines.refreshHeaderView()->state(), glim_state::kNormal);
+
+        // The favourites tab opened with no rows asks again; its failure
+        // leaves it empty, and a pull's failure ends the loading.
+        tapTab(lines, lines.saveButton());
+        EXPECT_TRUE(lines.saveArray().empty());
+        pullDown(lines);
+        EXPECT_TRUE(lines.myArray().empty());
+        EXPECT_FALSE(lines.reloading());
+        EXPECT_EQ(lines.refreshHeaderView()->state(), glim_state::kNormal);
+    }
+    EXPECT_EQ(busBodies("getFavoriteList").size(), 2 * std::size(failures));
+}
+
 TEST_F(BusMainTest, ASwipedFavouriteGoesLaterAfterTheServerAgreedAndStaysOtherwise) {
     signIn("20001");
     open();
