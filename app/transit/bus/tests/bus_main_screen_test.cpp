@@ -106,7 +106,7 @@ TEST_F(BusMainTest, BothPanesAskForTheSamePositionAndTheNearbyLinesShowHowFarThe
     EXPECT_TRUE(render::snapshotScreen("transit_bus_main_nearby", goldenOptions()));
 }
 
-TEST_F(BusMainTest, NearbyTextsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbersDigits) {
+TEST_F(BusMainTest, NearbyTextsAndRowsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbersDigits) {
     const std::vector<std::string> kinds{"12", R"(["12"])", R"({"a":"b"})", "null"};
     std::string lineRows;
     std::string stopRows;
@@ -118,14 +118,20 @@ TEST_F(BusMainTest, NearbyTextsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbe
         lineRows += R"({"LID":"1","LName":)" + v + R"(,"vicinity_station_info":)" + v + R"(,"Distince":3})";
         stopRows += R"({"SID":"2","SName":)" + v + R"(,"sname_info":)" + v + R"(,"lines_info":)" + v + "}";
     }
+    // A last element that is no record at all gives a card with empty texts.
     server.route("host.new", "POST", kBusPath + "getVicinity",
-                 backend::Reply::json(R"({"errorCode":0,"data":{"line":[)" + lineRows + R"(],"station":[)" + stopRows +
-                                      "]}}"));
+                 backend::Reply::json(R"({"errorCode":0,"data":{"line":[)" + lineRows + R"(,"1路"],"station":[)" +
+                                      stopRows + ",7]}}"));
     open();
     auto& lines = *screen->routeView();
     auto& stops = *screen->stationView();
-    ASSERT_EQ(lines.myArray().size(), kinds.size());
-    ASSERT_EQ(stops.myArray().size(), kinds.size());
+    ASSERT_EQ(lines.myArray().size(), kinds.size() + 1);
+    ASSERT_EQ(stops.myArray().size(), kinds.size() + 1);
+    const auto last = static_cast<long>(kinds.size());
+    EXPECT_EQ(card(lines, last)->routeL()->text(), "");
+    EXPECT_TRUE(card(lines, last)->numberStationL()->isHidden()) << "no estimate";
+    EXPECT_EQ(card(stops, last)->routeL()->text(), "");
+    EXPECT_EQ(card(stops, last)->directionL()->text(), "");
     for (long section = 0; section < static_cast<long>(kinds.size()); ++section) {
         SCOPED_TRACE(kinds[static_cast<std::size_t>(section)]);
         auto line = card(lines, section);
