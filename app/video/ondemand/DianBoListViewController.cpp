@@ -300,10 +300,8 @@ std::shared_ptr<PlayTrackVodInfoImplA> DianBoListViewController::getVodInfoProvi
     return tracking_->getVodInfoProvider();
 }
 
-sdk::VideoInfo DianBoListViewController::initInfo(const base::Value& record) {
-    const base::Dictionary* row = record.asDictionary();
-    return tracking_->initInfo(row ? *row : base::Dictionary(), navTitle_,
-                               currentModel_ ? currentModel_->startAdUrl : std::nullopt);
+sdk::VideoInfo DianBoListViewController::initInfo(const base::Dictionary& row) {
+    return tracking_->initInfo(row, navTitle_, currentModel_ ? currentModel_->startAdUrl : std::nullopt);
 }
 
 void DianBoListViewController::createVodPlay(const sdk::VideoInfo& info) { tracking_->createVodPlay(info); }
@@ -318,7 +316,8 @@ void DianBoListViewController::playVideo(const base::Value& record) {
     currentModel_->endPlayFlag = false;
     const std::string address = currentModel_->hasStartAdvert() ? *currentModel_->startAdUrl : programme;
 
-    createVodPlay(initInfo(record));
+    const base::Dictionary* row = record.asDictionary();
+    createVodPlay(initInfo(row ? *row : base::Dictionary()));
     if (tracking_->gsPlay()) tracking_->beginLoading();
 
     auto player = MPMoviePlayerNewViewController::initWithContentURL(net::URL::withString(address));

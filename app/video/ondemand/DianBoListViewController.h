@@ -104,7 +104,7 @@ public:
     // (the view has loaded): the adaptor made on first use, the row's
     // record, and the play of a record.
     std::shared_ptr<PlayTrackVodInfoImplA> getVodInfoProvider();
-    sdk::VideoInfo initInfo(const base::Value& record);
+    sdk::VideoInfo initInfo(const base::Dictionary& row);
     void createVodPlay(const sdk::VideoInfo& info);
 
 protected:

@@ -224,6 +224,12 @@ TEST_F(OnDemandTest, a_video_opens_on_its_start_advert_with_a_tracked_play_and_i
     EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), backend::VideoAdverts::kStartAdvert);
     EXPECT_EQ(list->currentModel()->playUrl, "http://hls.bcs.test/vod/programme.m3u8");
     ASSERT_TRUE(list->tracking()->gsPlay()) << "the play is tracked";
+    // The play's record is the tapped row's, under the list's title.
+    const sdk::VideoInfo record = list->gsPlay()->videoInfo();
+    EXPECT_EQ(record.videoID, "n1");
+    EXPECT_EQ(record.videoName, "节目1");
+    EXPECT_EQ(record.videoWebChannel, "点播~新闻联播~节目1");
+    EXPECT_EQ(record.videoUrl, backend::VideoAdverts::kStartAdvert);
     EXPECT_TRUE(Resource::sharedResource()->db()->isReadDianboT(std::string("n1")));
 
     navigation->dismissViewControllerAnimated(ui::Animated::No);

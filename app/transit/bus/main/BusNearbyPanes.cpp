@@ -22,6 +22,12 @@ std::string paneText(const base::Value& row, const char* key) {
     return value.isNull() ? std::string() : value.description();
 }
 
+// A list reply as its completions take it: its dictionary, or none.
+std::optional<base::Dictionary> replyDictionary(const std::optional<base::Value>& reply) {
+    const base::Dictionary* dictionary = reply ? reply->asDictionary() : nullptr;
+    return dictionary ? std::optional<base::Dictionary>(*dictionary) : std::nullopt;
+}
+
 void hideEstimate(BusRouteCell& cell) {
     cell.LableL()->setHidden(true);
     cell.numberStationL()->setHidden(true);
@@ -128,18 +134,21 @@ void BusNearbyPane::requestNearby(BusPosition position) {
         [position = std::move(position)](NewBusQuestData& client) {
             return client.getBUsNearStationOrRoute(position.lat, position.lng);
         },
-        [](BusNearbyPane& self, const std::optional<base::Value>& reply) { self.nearbyArrived(reply); });
+        [](BusNearbyPane& self, const std::optional<base::Value>& reply) { self.nearbyArrived(replyDictionary(reply)); });
 }
 
 void BusNearbyPane::requestSaveDoneData(std::string userId) {
     startBusRequest<BusNearbyPane>(
         sharedFromThis<BusNearbyPane>(),
         [userId = std::move(userId)](NewBusQuestData& client) { return client.getBusSaveStationORRouteList(userId); },
-        [](BusNearbyPane& self, const std::optional<base::Value>& reply) { self.finishSaveDoneData(reply); });
+        [](BusNearbyPane& self, const std::optional<base::Value>& reply) {
+            self.finishSaveDoneData(replyDictionary(reply));
+        });
 }
 
-base::Array BusNearbyPane::rowsOfReply(const base::Value& reply) const {
-    const base::Array* rows = reply.get("data").findArray(texts_.replyKey);
+base::Array BusNearbyPane::rowsOfReply(const base::Dictionary& reply) const {
+    const base::Value* data = reply.find("data");
+    const base::Array* rows = data ? data->findArray(texts_.replyKey) : nullptr;
     return rows ? *rows : base::Array();
 }
 
@@ -148,18 +157,18 @@ void BusNearbyPane::showRows(const base::Array& rows) {
     listTable_->reloadData();
 }
 
-void BusNearbyPane::finishNearby(const std::optional<base::Value>& reply) {
+void BusNearbyPane::finishNearby(const std::optional<base::Dictionary>& reply) {
     publicProgress_->hide(ui::Animated::Yes);
-    if (busReplySucceeded(reply)) {
+    if (reply && busReplySucceeded(*reply)) {
         nearArray_ = rowsOfReply(*reply);
         if (!favouritesSelected()) showRows(nearArray_);
     }
     doneLoadingTableViewData();
 }
 
-void BusNearbyPane::finishSaveDoneData(const std::optional<base::Value>& reply) {
+void BusNearbyPane::finishSaveDoneData(const std::optional<base::Dictionary>& reply) {
     doneLoadingTableViewData();
-    if (!busReplySucceeded(reply)) return;
+    if (!reply || !busReplySucceeded(*reply)) return;
     saveArray_ = rowsOfReply(*reply);
     if (favouritesSelected()) showRows(saveArray_);
 }
@@ -304,7 +313,7 @@ std::shared_ptr<NewRouteSearchView> NewRouteSearchView::create(const ui::Rect& f
 
 void NewRouteSearchView::requestFastDoneData() { requestNearby(BusPosition::storedOrDefault()); }
 
-void NewRouteSearchView::finishFastDoneData(const std::optional<base::Value>& reply) { finishNearby(reply); }
+void NewRouteSearchView::finishFastDoneData(const std::optional<base::Dictionary>& reply) { finishNearby(reply); }
 
 void NewRouteSearchView::askToSearch(const std::string& query) {
     if (auto owner = delegate_.lock()) owner->RouteSearchView(query);
@@ -338,7 +347,7 @@ std::shared_ptr<NewStationSearchView> NewStationSearchView::create(const ui::Rec
 
 void NewStationSearchView::requestStationDoneData() { requestNearby(BusPosition::storedOrDefault()); }
 
-void NewStationSearchView::finishStationDoneData(const std::optional<base::Value>& reply) { finishNearby(reply); }
+void NewStationSearchView::finishStationDoneData(const std::optional<base::Dictionary>& reply) { finishNearby(reply); }
 
 void NewStationSearchView::askToSearch(const std::string& query) {
     if (auto owner = delegate_.lock()) owner->StationSearchView(query);

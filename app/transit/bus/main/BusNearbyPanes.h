@@ -87,8 +87,9 @@ public:
     void requestNearby(BusPosition position);
     // The favourites of that user, on a new thread.
     void requestSaveDoneData(std::string userId);
-    // Its completion, on the main thread.
-    void finishSaveDoneData(const std::optional<base::Value>& reply);
+    // Its completion, on the main thread: the reply's dictionary, or none
+    // when no reply came or it was no dictionary.
+    void finishSaveDoneData(const std::optional<base::Dictionary>& reply);
 
     bool textFieldShouldBeginEditing(ui::TextField& field) override;
 
@@ -129,9 +130,9 @@ protected:
     // The pane's own nearby request (stored or default position) and its
     // completion, each under the pane's name for it.
     virtual void askForNearby() = 0;
-    virtual void nearbyArrived(const std::optional<base::Value>& reply) = 0;
+    virtual void nearbyArrived(const std::optional<base::Dictionary>& reply) = 0;
     // The nearby completion both panes share.
-    void finishNearby(const std::optional<base::Value>& reply);
+    void finishNearby(const std::optional<base::Dictionary>& reply);
 
 private:
     void buildSearchBox();
@@ -141,7 +142,7 @@ private:
     void endLoadingSoon();
     void finishRemoval(const std::string& id, const std::optional<base::Value>& reply);
     void removeFavourite(const std::string& id);
-    base::Array rowsOfReply(const base::Value& reply) const;
+    base::Array rowsOfReply(const base::Dictionary& reply) const;
     void showRows(const base::Array& rows);
 
     Texts texts_;
@@ -174,7 +175,7 @@ public:
     void setRouteTableView(std::shared_ptr<ui::TableView> table) { setListTable(std::move(table)); }
     // The nearby lines around the stored (or default) position, on a new thread.
     void requestFastDoneData();
-    void finishFastDoneData(const std::optional<base::Value>& reply);
+    void finishFastDoneData(const std::optional<base::Dictionary>& reply);
 
 protected:
     explicit NewRouteSearchView(const ui::Rect& frame);
@@ -185,7 +186,7 @@ protected:
     bool showsHudOnPull() const override { return true; }
     bool deselectsTappedRow() const override { return true; }
     void askForNearby() override { requestFastDoneData(); }
-    void nearbyArrived(const std::optional<base::Value>& reply) override { finishFastDoneData(reply); }
+    void nearbyArrived(const std::optional<base::Dictionary>& reply) override { finishFastDoneData(reply); }
 
 private:
     std::weak_ptr<RouteSearchViewDelegate> delegate_;
@@ -205,7 +206,7 @@ public:
     void setStationTableView(std::shared_ptr<ui::TableView> table) { setListTable(std::move(table)); }
     // The nearby stations around the stored (or default) position, on a new thread.
     void requestStationDoneData();
-    void finishStationDoneData(const std::optional<base::Value>& reply);
+    void finishStationDoneData(const std::optional<base::Dictionary>& reply);
 
 protected:
     explicit NewStationSearchView(const ui::Rect& frame);
@@ -216,7 +217,7 @@ protected:
     bool showsHudOnPull() const override { return false; }
     bool deselectsTappedRow() const override { return false; }
     void askForNearby() override { requestStationDoneData(); }
-    void nearbyArrived(const std::optional<base::Value>& reply) override { finishStationDoneData(reply); }
+    void nearbyArrived(const std::optional<base::Dictionary>& reply) override { finishStationDoneData(reply); }
 
 private:
     std::weak_ptr<StationSearchViewDelegate> delegate_;

@@ -74,8 +74,12 @@ std::optional<base::Value> NewBusQuestData::sendReportData(const std::string& ke
 }
 
 bool busReplySucceeded(const std::optional<base::Value>& reply) {
-    if (!reply || !reply->isDictionary()) return false;
-    const base::Value* code = reply->find("errorCode");
+    const base::Dictionary* dictionary = reply ? reply->asDictionary() : nullptr;
+    return dictionary != nullptr && busReplySucceeded(*dictionary);
+}
+
+bool busReplySucceeded(const base::Dictionary& reply) {
+    const base::Value* code = reply.find("errorCode");
     // The text form of a number (a JSON false included) or of a text.
     return code != nullptr && (code->isString() || code->isNumber()) && code->description() == "0";
 }

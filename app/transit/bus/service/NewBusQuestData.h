@@ -75,6 +75,7 @@ private:
 // The toggles', lists' and report's check: "errorCode" whose text is "0"
 // (a number or a text); a reply that is not an object fails.
 bool busReplySucceeded(const std::optional<base::Value>& reply);
+bool busReplySucceeded(const base::Dictionary& reply);
 // The searches' and details' check: that, and "errorMsg" exactly "".
 bool busReplyAccepted(const std::optional<base::Value>& reply);
 

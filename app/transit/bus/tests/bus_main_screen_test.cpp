@@ -106,7 +106,7 @@ TEST_F(BusMainTest, BothPanesAskForTheSamePositionAndTheNearbyLinesShowHowFarThe
     EXPECT_TRUE(render::snapshotScreen("transit_bus_main_nearby", goldenOptions()));
 }
 
-TEST_F(BusMainTest, NearbyTextsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbersDigits) {
+TEST_F(BusMainTest, NearbyTextsAndRowsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbersDigits) {
     const std::vector<std::string> kinds{"12", R"(["12"])", R"({"a":"b"})", "null"};
     std::string lineRows;
     std::string stopRows;
@@ -118,14 +118,20 @@ TEST_F(BusMainTest, NearbyTextsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbe
         lineRows += R"({"LID":"1","LName":)" + v + R"(,"vicinity_station_info":)" + v + R"(,"Distince":3})";
         stopRows += R"({"SID":"2","SName":)" + v + R"(,"sname_info":)" + v + R"(,"lines_info":)" + v + "}";
     }
+    // A last element that is no record at all gives a card with empty texts.
     server.route("host.new", "POST", kBusPath + "getVicinity",
-                 backend::Reply::json(R"({"errorCode":0,"data":{"line":[)" + lineRows + R"(],"station":[)" + stopRows +
-                                      "]}}"));
+                 backend::Reply::json(R"({"errorCode":0,"data":{"line":[)" + lineRows + R"(,"1路"],"station":[)" +
+                                      stopRows + ",7]}}"));
     open();
     auto& lines = *screen->routeView();
     auto& stops = *screen->stationView();
-    ASSERT_EQ(lines.myArray().size(), kinds.size());
-    ASSERT_EQ(stops.myArray().size(), kinds.size());
+    ASSERT_EQ(lines.myArray().size(), kinds.size() + 1);
+    ASSERT_EQ(stops.myArray().size(), kinds.size() + 1);
+    const auto last = static_cast<long>(kinds.size());
+    EXPECT_EQ(card(lines, last)->routeL()->text(), "");
+    EXPECT_TRUE(card(lines, last)->numberStationL()->isHidden()) << "no estimate";
+    EXPECT_EQ(card(stops, last)->routeL()->text(), "");
+    EXPECT_EQ(card(stops, last)->directionL()->text(), "");
     for (long section = 0; section < static_cast<long>(kinds.size()); ++section) {
         SCOPED_TRACE(kinds[static_cast<std::size_t>(section)]);
         auto line = card(lines, section);
@@ -229,6 +235,45 @@ TEST_F(BusMainTest, EachReplyFillsItsOwnTabAndShowsOnlyWhileThatTabIsSelected) {
     tapTab(lines, lines.saveButton());
     EXPECT_EQ(lines.myArray().size(), 2u);
     EXPECT_EQ(busBodies("getFavoriteList").size(), 1u);
+}
+
+TEST_F(BusMainTest, AFailedOrUnreadableReplyKeepsEachTabsRowsAndEndsTheLoading) {
+    signIn("20001");
+    open();
+    auto& lines = *screen->routeView();
+    const struct {
+        const char* what;
+        backend::Reply reply;
+    } failures[] = {
+        {"refused", backend::Reply::json(R"({"errorCode":1,"data":{"line":[]}})")},
+        {"no dictionary", backend::Reply::json(R"([{"errorCode":0,"data":{"line":[]}}])")},
+        {"unreadable", backend::Reply::malformedJson()},
+        {"server error", backend::Reply::json("{}", 500)},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        server.route("host.new", "POST", kBusPath + "getVicinity", failure.reply);
+        server.route("host.new", "POST", kBusPath + "getFavoriteList", failure.reply);
+        if (lines.favouritesSelected()) tapTab(lines, lines.nearButton());
+        const auto asked = busBodies("getVicinity").size();
+        pullDown(lines);
+        EXPECT_EQ(busBodies("getVicinity").size(), asked + 1);
+        EXPECT_EQ(lines.myArray().size(), 4u);
+        EXPECT_EQ(lines.nearArray().size(), 4u);
+        EXPECT_FALSE(lines.publicProgress()->isShowing());
+        EXPECT_FALSE(lines.reloading());
+        EXPECT_EQ(lines.refreshHeaderView()->state(), glim_state::kNormal);
+
+        // The favourites tab opened with no rows asks again; its failure
+        // leaves it empty, and a pull's failure ends the loading.
+        tapTab(lines, lines.saveButton());
+        EXPECT_TRUE(lines.saveArray().empty());
+        pullDown(lines);
+        EXPECT_TRUE(lines.myArray().empty());
+        EXPECT_FALSE(lines.reloading());
+        EXPECT_EQ(lines.refreshHeaderView()->state(), glim_state::kNormal);
+    }
+    EXPECT_EQ(busBodies("getFavoriteList").size(), 2 * std::size(failures));
 }
 
 TEST_F(BusMainTest, ASwipedFavouriteGoesLaterAfterTheServerAgreedAndStaysOtherwise) {
