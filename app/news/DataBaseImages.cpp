@@ -27,7 +27,7 @@ bool DataBase::saveImage(const ImageShow& image) {
 // item that carries it.
 bool DataBase::saveImageLocked(const ImageShow& image) {
     if (!image.hasImageId()) return true;
-    SqlStatement insert(database_,
+    SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO Image (ImageID, Src, Caption, ModifiedDate, Width, Height, Data, "
                         "Type, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bindText(1, image.imageId);
@@ -50,7 +50,7 @@ bool DataBase::updateImage(const ImageShow& image) {
 
 bool DataBase::updateImageLocked(const ImageShow& image) {
     if (!image.hasImageId()) return true;
-    SqlStatement update(database_, "UPDATE Image SET Data = ?, CreateTime = ? WHERE ImageID = ?");
+    SqlStatement update(*statements_, database_, "UPDATE Image SET Data = ?, CreateTime = ? WHERE ImageID = ?");
     update.bindBlob(1, pngOf(image.image()));
     update.bindText(2, nowStamp());
     update.bindText(3, image.imageId);
@@ -60,7 +60,7 @@ bool DataBase::updateImageLocked(const ImageShow& image) {
 ui::ImagePtr DataBase::UIImageByID(std::string_view imageId) {
     if (imageId.empty()) return nullptr;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT Data FROM Image WHERE ImageID = ?");
+    SqlStatement select(*statements_, database_, "SELECT Data FROM Image WHERE ImageID = ?");
     select.bindText(1, imageId);
     if (!select.step()) return nullptr;
     return imageOfBlob(select.blob(0));
@@ -69,7 +69,7 @@ ui::ImagePtr DataBase::UIImageByID(std::string_view imageId) {
 std::shared_ptr<ImageShow> DataBase::imageByID(std::string_view imageId) {
     if (imageId.empty()) return nullptr;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_,
+    SqlStatement select(*statements_, database_,
                         "SELECT Src, Caption, ModifiedDate, Width, Height, Data, Type FROM Image WHERE ImageID = ?");
     select.bindText(1, imageId);
     if (!select.step()) return nullptr;

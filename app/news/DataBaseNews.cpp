@@ -70,7 +70,7 @@ bool DataBase::saveNewsLocked(News& news, Replace replace) {
     for (const auto* image : {&news.bigImage_Image, &news.image_Image, &news.contentImage_Image}) {
         if (*image && !saveImageLocked(**image)) return false;
     }
-    SqlStatement insert(database_, replace == Replace::Yes ? kInsertNewsReplace : kInsertNewsIgnore);
+    SqlStatement insert(*statements_, database_, replace == Replace::Yes ? kInsertNewsReplace : kInsertNewsIgnore);
     insert.bindText(1, news.newsId);
     insert.bindText(2, news.channelId);
     insert.bindText(3, news.title);
@@ -100,7 +100,7 @@ bool DataBase::saveNewsLocked(News& news, Replace replace) {
 bool DataBase::saveNewsListLocked(const std::vector<std::shared_ptr<News>>& list, ListForm form) {
     synchronousOff();
     const bool saved = inTransaction([&] {
-        SqlStatement lookup(database_, form == ListForm::Channel ? kLookupChannelForm : kLookupSubjectForm);
+        SqlStatement lookup(*statements_, database_, form == ListForm::Channel ? kLookupChannelForm : kLookupSubjectForm);
         for (const auto& news : list) {
             if (!news) continue;
             lookup.bindText(1, news->newsId);
@@ -132,7 +132,7 @@ bool DataBase::saveNewsList(const std::vector<std::shared_ptr<News>>& list, std:
 
 std::vector<std::shared_ptr<News>> DataBase::newsRows(std::string_view sql, std::string_view key, bool withLink) {
     std::vector<std::shared_ptr<News>> list;
-    SqlStatement select(database_, sql);
+    SqlStatement select(*statements_, database_, sql);
     select.bindText(1, key);
     auto imageAt = [&](int column) -> std::shared_ptr<ImageShow> {
         auto id = select.text(column);
@@ -174,7 +174,7 @@ std::vector<std::shared_ptr<News>> DataBase::newsListByID(std::string_view chann
 
 bool DataBase::updateNewsContentToDB(const News& news) {
     return inTransaction([&] {
-        SqlStatement update(database_,
+        SqlStatement update(*statements_, database_,
                             "UPDATE News SET Content = ?, ContentImage = ?, CommentCount = ?, CreateTime = ? "
                             "WHERE NewsID = ? ");
         update.bindText(1, news.content);
@@ -189,7 +189,7 @@ bool DataBase::updateNewsContentToDB(const News& news) {
 
 bool DataBase::updateNewsIndexToDB(const News& news) {
     std::lock_guard lock(mutex_);
-    SqlStatement update(database_, "UPDATE News SET Deleted = 0, NewsIndex = ? WHERE NewsID = ? AND UpdatedDate = ?  ");
+    SqlStatement update(*statements_, database_, "UPDATE News SET Deleted = 0, NewsIndex = ? WHERE NewsID = ? AND UpdatedDate = ?  ");
     update.bindInt(1, news.index);
     update.bindText(2, news.newsId);
     update.bindText(3, news.updatedDate);
@@ -201,7 +201,7 @@ bool DataBase::updateNewsIndexToDB(const News& news) {
 bool DataBase::saveNewsDetail(const News& news, std::string_view content) {
     if (content.empty()) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement insert(database_, "INSERT OR REPLACE INTO NewsDetail (NewsID, Content, CreateTime) VALUES(?, ?, ?)");
+    SqlStatement insert(*statements_, database_, "INSERT OR REPLACE INTO NewsDetail (NewsID, Content, CreateTime) VALUES(?, ?, ?)");
     insert.bindText(1, news.newsId);
     insert.bindText(2, content);
     insert.bindText(3, nowStamp());
@@ -211,7 +211,7 @@ bool DataBase::saveNewsDetail(const News& news, std::string_view content) {
 std::optional<std::string> DataBase::newsDetailByNewsID(const News& news) {
     if (!news.newsId) return std::nullopt;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT Content, CreateTime FROM NewsDetail WHERE NewsID = ?");
+    SqlStatement select(*statements_, database_, "SELECT Content, CreateTime FROM NewsDetail WHERE NewsID = ?");
     select.bindText(1, news.newsId);
     if (!select.step()) return std::nullopt;
     return select.text(0);
@@ -224,7 +224,7 @@ bool DataBase::saveChannelList(const std::vector<std::shared_ptr<Channel>>& chan
     synchronousOff();
     const bool saved = inTransaction([&] {
         if (!runLocked("DELETE FROM Channel")) return false;
-        SqlStatement insert(database_,
+        SqlStatement insert(*statements_, database_,
                             "INSERT OR REPLACE INTO Channel (ChannelID, Title, IconImageData, HeaderImage, "
                             "CreateTime) VALUES(?, ?, ?, ?, ?)");
         for (const auto& channel : channels) {
@@ -249,7 +249,7 @@ bool DataBase::saveChannelList(const std::vector<std::shared_ptr<Channel>>& chan
 std::vector<std::shared_ptr<Channel>> DataBase::channelList() {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<Channel>> list;
-    SqlStatement select(database_, "SELECT ChannelID, Title, IconImageData, HeaderImage FROM Channel");
+    SqlStatement select(*statements_, database_, "SELECT ChannelID, Title, IconImageData, HeaderImage FROM Channel");
     while (select.step()) {
         auto channel = Channel::create();
         channel->channelId = select.text(0);
@@ -272,7 +272,7 @@ bool DataBase::saveSubjectsList(const std::vector<std::shared_ptr<Subject>>& sub
     synchronousOff();
     const bool saved = inTransaction([&] {
         if (!runLocked("DELETE FROM Subject")) return false;
-        SqlStatement insert(database_,
+        SqlStatement insert(*statements_, database_,
                             "INSERT OR REPLACE INTO Subject (SubjectID, Title, ImageImage, CreateTime) "
                             "VALUES(?, ?, ?, ?)");
         for (const auto& subject : subjects) {
@@ -297,7 +297,7 @@ bool DataBase::saveSubjectsList(const std::vector<std::shared_ptr<Subject>>& sub
 std::vector<std::shared_ptr<Subject>> DataBase::subjectList() {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<Subject>> list;
-    SqlStatement select(database_, "SELECT SubjectID, Title, ImageImage FROM Subject");
+    SqlStatement select(*statements_, database_, "SELECT SubjectID, Title, ImageImage FROM Subject");
     while (select.step()) {
         auto subject = Subject::create();
         subject->subjectId = select.text(0);
@@ -336,11 +336,11 @@ std::vector<std::shared_ptr<News>> oneItem(News& news) {
 bool DataBase::addNewsToFavorite(News& news) {
     return inTransaction([&] {
         if (!saveNewsListLocked(oneItem(news), ListForm::Channel)) return false;
-        SqlStatement time(database_, "UPDATE News Set FavoriteTime = ? WHERE NewsID = ?");
+        SqlStatement time(*statements_, database_, "UPDATE News Set FavoriteTime = ? WHERE NewsID = ?");
         time.bindInt(1, news.favoriteDate);
         time.bindText(2, news.newsId);
         if (!time.run()) return false;
-        SqlStatement user(database_, "UPDATE News Set UserID = ? WHERE NewsID = ?");
+        SqlStatement user(*statements_, database_, "UPDATE News Set UserID = ? WHERE NewsID = ?");
         user.bindText(1, news.userID);
         user.bindText(2, news.newsId);
         return user.run();
@@ -353,7 +353,7 @@ bool DataBase::removeNewsFromFavorite(News& news) {
         for (const char* sql : {"UPDATE News Set FavoriteTime = 0 WHERE NewsID = ?",
                                 "UPDATE News Set UserID = NULL WHERE NewsID = ?",
                                 "DELETE FROM News WHERE Deleted = 1 AND NewsID = ?"}) {
-            SqlStatement statement(database_, sql);
+            SqlStatement statement(*statements_, database_, sql);
             statement.bindText(1, news.newsId);
             if (!statement.run()) return false;
         }
@@ -364,7 +364,7 @@ bool DataBase::removeNewsFromFavorite(News& news) {
 bool DataBase::isFavorite(const News* news, std::string_view userId) {
     if (!news) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT FavoriteTime FROM News WHERE NewsID = ? AND UserID = ?");
+    SqlStatement select(*statements_, database_, "SELECT FavoriteTime FROM News WHERE NewsID = ? AND UserID = ?");
     select.bindText(1, news->newsId);
     select.bindText(2, userId);
     return select.step() && select.integer(0) > 0;
@@ -378,7 +378,7 @@ std::vector<std::shared_ptr<News>> DataBase::favoriteNewsList(std::string_view u
 bool DataBase::addNewsToRead(News& news) {
     return inTransaction([&] {
         if (!GlobalStatus::stayInGridChannel() && !saveNewsListLocked(oneItem(news), ListForm::Channel)) return false;
-        SqlStatement update(database_, "UPDATE News Set Address = ? WHERE NewsID = ?");
+        SqlStatement update(*statements_, database_, "UPDATE News Set Address = ? WHERE NewsID = ?");
         update.bindText(1, news.address);
         update.bindText(2, news.newsId);
         return update.run();
@@ -388,7 +388,7 @@ bool DataBase::addNewsToRead(News& news) {
 bool DataBase::isRead(const News* news) {
     if (!news || !news->newsId) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT Address FROM News WHERE NewsID = ?");
+    SqlStatement select(*statements_, database_, "SELECT Address FROM News WHERE NewsID = ?");
     select.bindText(1, news->newsId);
     return select.step() && select.text(0) == std::optional<std::string>("1");
 }
@@ -401,7 +401,7 @@ bool DataBase::saveAdList(const std::vector<std::shared_ptr<Advertising>>& ads) 
     // The adverts held so far go only when the new ones are stored.
     const bool saved = inTransaction([&] {
         if (!deleteAdLocked()) return false;
-        SqlStatement insert(database_,
+        SqlStatement insert(*statements_, database_,
                             "INSERT OR REPLACE INTO Ad (AdID, Caption, LinkUrl, Image, UpdatedDate, Pos, CreateTime) "
                             "VALUES(?, ?, ?, ?, ?, ?, ?)");
         for (const auto& ad : ads) {
@@ -426,7 +426,7 @@ bool DataBase::saveAdList(const std::vector<std::shared_ptr<Advertising>>& ads) 
 std::vector<std::shared_ptr<Advertising>> DataBase::adList() {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<Advertising>> list;
-    SqlStatement select(database_, "SELECT AdID, Caption, LinkUrl, Image, CreateTime, Pos FROM Ad WHERE Deleted = 0 ORDER BY Pos");
+    SqlStatement select(*statements_, database_, "SELECT AdID, Caption, LinkUrl, Image, CreateTime, Pos FROM Ad WHERE Deleted = 0 ORDER BY Pos");
     while (select.step()) {
         auto ad = Advertising::create();
         ad->adId = select.text(0);
@@ -450,11 +450,11 @@ bool DataBase::deleteAdLocked() {
     };
     std::vector<Row> rows;
     {
-        SqlStatement select(database_, "SELECT AdID, Caption, LinkUrl, Image FROM Ad WHERE Deleted = 0");
+        SqlStatement select(*statements_, database_, "SELECT AdID, Caption, LinkUrl, Image FROM Ad WHERE Deleted = 0");
         while (select.step()) rows.push_back({select.text(0), select.text(3)});
     }
-    SqlStatement deleteAd(database_, "DELETE FROM Ad WHERE AdID = ?");
-    SqlStatement deleteImage(database_, "DELETE FROM Image WHERE ImageID = ?");
+    SqlStatement deleteAd(*statements_, database_, "DELETE FROM Ad WHERE AdID = ?");
+    SqlStatement deleteImage(*statements_, database_, "DELETE FROM Image WHERE ImageID = ?");
     for (const auto& row : rows) {
         deleteAd.bindText(1, row.adId);
         if (!deleteAd.run()) return false;
@@ -477,14 +477,14 @@ bool DataBase::deleteNews() {
     };
     std::vector<Row> rows;
     {
-        SqlStatement select(database_,
+        SqlStatement select(*statements_, database_,
                             "SELECT NewsID, FavoriteTime, ListImage FROM News WHERE Deleted = 0 AND FavoriteTime <= 0");
         while (select.step()) rows.push_back({select.text(0), select.text(2)});
     }
     return inTransaction([&] {
-        SqlStatement deleteNews(database_, "DELETE FROM News WHERE NewsID = ?");
-        SqlStatement deleteImage(database_, "DELETE FROM Image WHERE ImageID = ?");
-        SqlStatement deletePage(database_, "DELETE FROM NewsDetail WHERE NewsID = ?");
+        SqlStatement deleteNews(*statements_, database_, "DELETE FROM News WHERE NewsID = ?");
+        SqlStatement deleteImage(*statements_, database_, "DELETE FROM Image WHERE ImageID = ?");
+        SqlStatement deletePage(*statements_, database_, "DELETE FROM NewsDetail WHERE NewsID = ?");
         for (const auto& row : rows) {
             deleteNews.bindText(1, row.newsId);
             if (!deleteNews.run()) return false;
@@ -505,14 +505,14 @@ bool DataBase::deleteNews() {
 bool DataBase::deleteOutDateNews() {
     const std::int64_t now = nowSeconds();
     return inTransaction([&] {
-        SqlStatement news(database_,
+        SqlStatement news(*statements_, database_,
                           "DELETE FROM News WHERE UpdatedDate != 0 AND ? - CAST(UpdatedDate AS INTEGER) > ? "
                           "AND (FavoriteTime IS NULL OR FavoriteTime <= 0)");
         news.bindInt(1, now);
         news.bindInt(2, kNewsLifetimeSeconds);
         if (!news.run()) return false;
         // Pictures age by the time they were stored; those of favourites stay.
-        SqlStatement images(database_,
+        SqlStatement images(*statements_, database_,
                             "DELETE FROM Image WHERE CreateTime < ? AND ImageID NOT IN ("
                             " SELECT BigImage FROM News WHERE FavoriteTime > 0 AND BigImage IS NOT NULL"
                             " UNION SELECT ListImage FROM News WHERE FavoriteTime > 0 AND ListImage IS NOT NULL"

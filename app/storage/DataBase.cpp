@@ -36,7 +36,7 @@ std::optional<std::string> databasePath() {
 
 std::shared_ptr<DataBase> DataBase::init() { return std::make_shared<DataBase>(); }
 
-DataBase::DataBase() {
+DataBase::DataBase() : statements_(std::make_unique<storage_internal::StatementCache>()) {
     openDB();
 }
 
@@ -83,6 +83,7 @@ void DataBase::closeDB() {
     std::lock_guard lock(mutex_);
     if (!database_) return;
     rollbackLocked();
+    statements_->clear();
     sqlite3_close_v2(database_);
     database_ = nullptr;
 }
@@ -160,7 +161,7 @@ bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::in
 bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type, std::int64_t days) {
     if (data.empty() || dataId.empty()) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement insert(database_,
+    SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO CachedData (DataID, Data, DataType, CreateTime, Expiration) "
                         "VALUES(?, ?, ?, ?, datetime(?, ?))");
     const std::string now = nowStamp();
@@ -176,7 +177,7 @@ bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::in
 std::optional<base::Data> DataBase::dataWithID(std::string_view dataId, std::int64_t type) {
     if (dataId.empty()) return std::nullopt;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT Data FROM CachedData WHERE DataID = ? AND DataType = ? ");
+    SqlStatement select(*statements_, database_, "SELECT Data FROM CachedData WHERE DataID = ? AND DataType = ? ");
     select.bindText(1, dataId);
     select.bindInt(2, type);
     if (!select.step()) return std::nullopt;
@@ -187,7 +188,7 @@ std::optional<base::Data> DataBase::dataWithID(std::string_view dataId, std::int
 
 bool DataBase::clearExpiredData() {
     std::lock_guard lock(mutex_);
-    SqlStatement remove(database_, "DELETE FROM CachedData WHERE Expiration < ?");
+    SqlStatement remove(*statements_, database_, "DELETE FROM CachedData WHERE Expiration < ?");
     remove.bindText(1, nowStamp());
     return remove.run();
 }
@@ -197,7 +198,7 @@ bool DataBase::clearExpiredData() {
 bool DataBase::doAction(std::int64_t type, std::string_view itemId) {
     if (itemId.empty()) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement insert(database_, "INSERT OR REPLACE INTO Actions (Type, ItemID, CreateTime) VALUES(?, ?, ?)");
+    SqlStatement insert(*statements_, database_, "INSERT OR REPLACE INTO Actions (Type, ItemID, CreateTime) VALUES(?, ?, ?)");
     insert.bindInt(1, type);
     insert.bindText(2, itemId);
     insert.bindText(3, nowStamp());
@@ -207,7 +208,7 @@ bool DataBase::doAction(std::int64_t type, std::string_view itemId) {
 bool DataBase::isDone(std::int64_t type, std::string_view itemId) {
     if (itemId.empty()) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT Type FROM Actions WHERE Type = ? AND ItemID = ? ");
+    SqlStatement select(*statements_, database_, "SELECT Type FROM Actions WHERE Type = ? AND ItemID = ? ");
     select.bindInt(1, type);
     select.bindText(2, itemId);
     return select.step();
@@ -218,7 +219,7 @@ bool DataBase::isDone(std::int64_t type, std::string_view itemId) {
 bool DataBase::isReadDianboT(const std::optional<std::string>& contentId) {
     if (!contentId) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT Address FROM VotTable WHERE VotID = ?");
+    SqlStatement select(*statements_, database_, "SELECT Address FROM VotTable WHERE VotID = ?");
     select.bindText(1, contentId);
     return select.step() && select.text(0) == std::optional<std::string>("1");
 }
@@ -226,7 +227,7 @@ bool DataBase::isReadDianboT(const std::optional<std::string>& contentId) {
 bool DataBase::insertRecordIntoTableName(std::string_view, const std::optional<std::string>& value1,
                                          const std::optional<std::string>& value2) {
     std::lock_guard lock(mutex_);
-    SqlStatement insert(database_, "INSERT INTO VotTable (VotID, Address) VALUES(?, ?)");
+    SqlStatement insert(*statements_, database_, "INSERT INTO VotTable (VotID, Address) VALUES(?, ?)");
     insert.bindText(1, value1);
     insert.bindText(2, value2);
     return insert.run();
@@ -234,7 +235,7 @@ bool DataBase::insertRecordIntoTableName(std::string_view, const std::optional<s
 
 bool DataBase::addDianboToRead(std::string_view contentId) {
     std::lock_guard lock(mutex_);
-    SqlStatement update(database_, "UPDATE VotTable Set Address = ? WHERE VotID = ?");
+    SqlStatement update(*statements_, database_, "UPDATE VotTable Set Address = ? WHERE VotID = ?");
     update.bindText(1, "1");
     update.bindText(2, contentId);
     return update.run();

@@ -41,6 +41,9 @@
 #include "platform/ui/image/Image.h"
 
 struct sqlite3;
+namespace storage_internal {
+class StatementCache;
+}
 
 class News;
 class Channel;
@@ -219,6 +222,8 @@ private:
     bool writeRouteInfoLocked(const RouteInfo& route, Favorite favorite);
 
     sqlite3* database_ = nullptr;
+    // Prepared statements of the open connection, kept until it closes.
+    std::unique_ptr<storage_internal::StatementCache> statements_;
     // Held for each method and each whole transaction; recursive because
     // the list saves call the single-item saves.
     mutable std::recursive_mutex mutex_;

@@ -16,7 +16,7 @@ using storage_internal::SqlStatement;
 // ---- bus stop favourites ----
 
 bool DataBase::writeStationInfoLocked(const StationInfo& station, Favorite favorite) {
-    SqlStatement insert(database_,
+    SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO StationInfo (NoteGuid, Name, Canton, Road, Sect, Direct, Uid, "
                         "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bindText(1, station.NoteGuid);
@@ -47,7 +47,7 @@ bool DataBase::removeStationInfoFromFavorite(const StationInfo& station) {
 bool DataBase::isFavoriteStationInfo(const StationInfo* station) {
     if (!station) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT FavoriteTime FROM StationInfo WHERE NoteGuid = ?");
+    SqlStatement select(*statements_, database_, "SELECT FavoriteTime FROM StationInfo WHERE NoteGuid = ?");
     select.bindText(1, station->NoteGuid);
     // A now stamp reads as its year, so any stamped row counts.
     return select.step() && select.integer(0) > 0;
@@ -56,7 +56,7 @@ bool DataBase::isFavoriteStationInfo(const StationInfo* station) {
 std::vector<std::shared_ptr<StationInfo>> DataBase::favoriteStationInfoList() {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<StationInfo>> list;
-    SqlStatement select(database_,
+    SqlStatement select(*statements_, database_,
                         "SELECT NoteGuid, Name, Canton, Road, Sect, Direct,Uid, FavoriteTime FROM StationInfo "
                         "WHERE FavoriteTime > 0 ORDER BY FavoriteTime DESC");
     while (select.step()) {
@@ -76,7 +76,7 @@ std::vector<std::shared_ptr<StationInfo>> DataBase::favoriteStationInfoList() {
 // ---- bus route favourites ----
 
 bool DataBase::writeRouteInfoLocked(const RouteInfo& route, Favorite favorite) {
-    SqlStatement insert(database_,
+    SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO RouteInfo (Guid, LName, LDirection, StartStation, EndStation, Uid, "
                         "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bindText(1, route.Guid);
@@ -106,7 +106,7 @@ bool DataBase::removeRouteInfoFromFavorite(const RouteInfo& route) {
 bool DataBase::isFavoriteRouteInfo(const RouteInfo* route) {
     if (!route) return false;
     std::lock_guard lock(mutex_);
-    SqlStatement select(database_, "SELECT FavoriteTime FROM RouteInfo WHERE Guid = ?");
+    SqlStatement select(*statements_, database_, "SELECT FavoriteTime FROM RouteInfo WHERE Guid = ?");
     select.bindText(1, route->Guid);
     return select.step() && select.integer(0) > 0;
 }
@@ -114,7 +114,7 @@ bool DataBase::isFavoriteRouteInfo(const RouteInfo* route) {
 std::vector<std::shared_ptr<RouteInfo>> DataBase::favoriteRouteInfoList() {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<RouteInfo>> list;
-    SqlStatement select(database_,
+    SqlStatement select(*statements_, database_,
                         "SELECT Guid, LName, LDirection, StartStation, EndStation, CreateTime,Uid, FavoriteTime "
                         "FROM RouteInfo WHERE FavoriteTime > 0 ORDER BY FavoriteTime DESC");
     while (select.step()) {

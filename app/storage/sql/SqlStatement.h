@@ -11,17 +11,75 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/base/Value.h"
 
 namespace storage_internal {
+
+// The prepared statements of one connection, kept by their SQL text so that
+// a query prepares once per connection. Used under the database's lock; a
+// statement already in use (a query run inside another) is prepared afresh.
+class StatementCache {
+public:
+    StatementCache() = default;
+    ~StatementCache() { clear(); }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    sqlite3_stmt* take(sqlite3* db, std::string_view sql) {
+        if (!db) return nullptr;
+        auto found = entries_.find(std::string(sql));
+        if (found != entries_.end() && !found->second.inUse) {
+            found->second.inUse = true;
+            return found->second.stmt;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (stmt && found == entries_.end()) entries_.emplace(std::string(sql), Entry{stmt, true});
+        return stmt;
+    }
+
+    // Back for the next use, reset and without bindings; one that was
+    // prepared beside a busy cached twin is finalized.
+    void give(std::string_view sql, sqlite3_stmt* stmt) {
+        if (!stmt) return;
+        auto found = entries_.find(std::string(sql));
+        if (found == entries_.end() || found->second.stmt != stmt) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        found->second.inUse = false;
+    }
+
+    // Before the connection closes.
+    void clear() {
+        for (auto& [sql, entry] : entries_) sqlite3_finalize(entry.stmt);
+        entries_.clear();
+    }
+
+private:
+    struct Entry {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+};
 
 class SqlStatement {
 public:
     SqlStatement(sqlite3* db, std::string_view sql) {
         if (db) sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     }
-    ~SqlStatement() { sqlite3_finalize(stmt_); }
+    // A statement of the cache, handed back when this goes out of scope.
+    SqlStatement(StatementCache& cache, sqlite3* db, std::string_view sql)
+        : cache_(&cache), sql_(sql), stmt_(cache.take(db, sql)) {}
+    ~SqlStatement() {
+        if (cache_) cache_->give(sql_, stmt_);
+        else sqlite3_finalize(stmt_);
+    }
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
 
@@ -101,6 +159,8 @@ public:
     }
 
 private:
+    StatementCache* cache_ = nullptr;
+    std::string_view sql_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
