@@ -239,12 +239,18 @@ private:
     void hideProgress();
 
     // ---- photos and submission (AccidentPhotos.cpp) ----
-    void openCamera(long tag);
-    std::shared_ptr<ui::View> cameraOverlayAddedTo(long tag);
+    // Opens the camera for the slot of `sender` (a slot button, or the
+    // preview's "重拍" tagged with its slot).
+    void openCamera(ui::Button& sender);
+    // The camera's overlay: the framing guide of the slot of `sender`.
+    std::shared_ptr<ui::View> cameraOverlayAddedTo(ui::Button& sender);
     // Writes the photo as the slot's file, atomically; false (and no file)
     // when it could not be written.
     bool saveImage(const ui::Image& image, const std::string& name);
-    void uploadTrafficImageData(std::shared_ptr<const ui::Image> image);
+    // Worker thread: uploads the photo as the user's and hands the answer to
+    // the screen on the main loop without waiting.
+    static void uploadTrafficImageData(std::weak_ptr<AccidentMainViewController> screen, const std::string& uid,
+                                       std::shared_ptr<const ui::Image> image);
     void finishUploadTrafficImageData(const std::optional<base::Value>& answer);
     // The slot back to its placeholder, without file or uploaded address.
     void clearSlot(long tag);

@@ -63,26 +63,26 @@ void AccidentMainViewController::comeToSystemPhotoView(ui::Button& sender) {
     // A file that holds no photo (cut short on a full disk) does not keep
     // the slot from being taken again.
     if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);
-    openCamera(sender.tag());
+    openCamera(sender);
 }
 
-void AccidentMainViewController::openCamera(long tag) {
+void AccidentMainViewController::openCamera(ui::Button& sender) {
     if (!media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::Camera)) {
         ui::AlertView::create("系统提示", "当前设备不支持相机拍照功能。", {}, "确定")->show();
         return;
     }
-    cameraTag_ = tag;
+    cameraTag_ = sender.tag();
     auto picker = media::ImagePickerController::create();
     picker->setSourceType(media::ImagePickerSourceType::Camera);
     picker->navigationBar()->setBarStyle(ui::BarStyle::Black);
     picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(sharedFromThis<AccidentMainViewController>()));
     picker->setAllowsEditing(true);
     picker->setVideoQuality(kCameraVideoQuality);
-    picker->setCameraOverlayView(cameraOverlayAddedTo(tag));
+    picker->setCameraOverlayView(cameraOverlayAddedTo(sender));
     presentViewController(picker, ui::Animated::Yes);
 }
 
-std::shared_ptr<ui::View> AccidentMainViewController::cameraOverlayAddedTo(long tag) {
+std::shared_ptr<ui::View> AccidentMainViewController::cameraOverlayAddedTo(ui::Button& sender) {
     const ui::Rect bounds = baseContentView_->bounds();
     auto overlay = ui::View::create(bounds);
     overlay->setName("accidentCameraOverlay");
@@ -91,7 +91,7 @@ std::shared_ptr<ui::View> AccidentMainViewController::cameraOverlayAddedTo(long 
     auto guide = ui::ImageView::create(
         ui::Rect((bounds.size.width - 320) / 2, (bounds.size.height - 160) / 2, 320, 160));
     guide->setName("accidentCameraGuide");
-    const std::string guideName = kSlots[slotIndex(tag)].guide;
+    const std::string guideName = kSlots[slotIndex(sender.tag())].guide;
     if (!guideName.empty()) guide->setImage(ui::Image::imageNamed(guideName));
     overlay->addSubview(guide);
     return overlay;
@@ -120,7 +120,8 @@ void AccidentMainViewController::didFinishPickingMediaWithInfo(media::ImagePicke
     }
     if (auto button = slotButton(cameraTag_)) button->setBackgroundImage(photo, ui::ControlState::Normal);
     showProgress();
-    uploadTrafficImageData(saved);
+    std::weak_ptr<AccidentMainViewController> weak = sharedFromThis<AccidentMainViewController>();
+    rt::Thread::detach([weak, uid = InforResource::signedInUserId(), saved] { uploadTrafficImageData(weak, uid, saved); });
 }
 
 bool AccidentMainViewController::saveImage(const ui::Image& image, const std::string& name) {
@@ -130,14 +131,13 @@ bool AccidentMainViewController::saveImage(const ui::Image& image, const std::st
 
 // ---- uploading ----
 
-void AccidentMainViewController::uploadTrafficImageData(std::shared_ptr<const ui::Image> image) {
-    std::weak_ptr<AccidentMainViewController> weak = sharedFromThis<AccidentMainViewController>();
-    rt::Thread::detach([weak, image = std::move(image), uid = InforResource::signedInUserId()] {
-        auto answer = PublicForm_SendImageRequest().uploadPhotoImageToUid(uid, image, "accident", "image");
-        rt::DispatchQueue::main()->async(base::guard(weak, [answer = std::move(answer)](AccidentMainViewController& self) {
-            self.finishUploadTrafficImageData(answer);
-        }));
-    });
+void AccidentMainViewController::uploadTrafficImageData(std::weak_ptr<AccidentMainViewController> screen,
+                                                        const std::string& uid,
+                                                        std::shared_ptr<const ui::Image> image) {
+    auto answer = PublicForm_SendImageRequest().uploadPhotoImageToUid(uid, image, "accident", "image");
+    rt::DispatchQueue::main()->async(base::guard(screen, [answer = std::move(answer)](AccidentMainViewController& self) {
+        self.finishUploadTrafficImageData(answer);
+    }));
 }
 
 void AccidentMainViewController::finishUploadTrafficImageData(const std::optional<base::Value>& answer) {
@@ -214,10 +214,11 @@ void AccidentMainViewController::closePreview(std::function<void()> then) {
 void AccidentMainViewController::dismissPhotoIMGView(ui::Button&) { closePreview({}); }
 
 void AccidentMainViewController::reTakePhotoView(ui::Button& sender) {
-    const long tag = sender.tag();
+    // The camera opens for the slot the "重拍" button is tagged with, once
+    // the preview has gone.
     std::weak_ptr<AccidentMainViewController> weak = sharedFromThis<AccidentMainViewController>();
-    closePreview([weak, tag] {
-        if (auto self = weak.lock()) self->openCamera(tag);
+    closePreview([weak, retake = sender.sharedFromThis<ui::Button>()] {
+        if (auto self = weak.lock()) self->openCamera(*retake);
     });
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/account/record/InforResource.h"
 #include "app/network/ServerSettings.h"
+#include "app/network/VekOauthCommon.h"
 #include "app/requests/NewPublicNetWorkConnectModth.h"
 #include "app/util/Utility.h"
-#include "platform/base/Digest.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
@@ -191,8 +191,8 @@ RankingPostData::Reply RankingPostData::getParkingData(const std::string& longit
 }
 
 std::string RankingPostData::accidentSign(const std::string& uid) {
-    return base::digest::md5Hex(base::digest::md5Hex(uid) +
-                                ServerSettings::value(ServerSettings::kAccidentSignSalt));
+    return VekOauthCommon::md5HexDigest(base::Value(VekOauthCommon::md5HexDigest(base::Value(uid)) +
+                                                    ServerSettings::value(ServerSettings::kAccidentSignSalt)));
 }
 
 std::string RankingPostData::platePrefix() {

@@ -582,6 +582,11 @@ TEST_F(TrafficAccidentTest, ASlotWithAPhotoOpensThePreviewWhoseRetakeOpensTheCam
     EXPECT_FALSE(preview->superview());
     ASSERT_TRUE(presentedPicker(*screen));
     EXPECT_EQ(screen->cameraTag(), 33);
+    // The camera comes with the same slot's framing guide.
+    auto guide = named<ui::ImageView>(presentedPicker(*screen)->cameraOverlayView(), "accidentCameraGuide");
+    ASSERT_TRUE(guide);
+    ASSERT_TRUE(guide->image());
+    EXPECT_EQ(guide->image()->name(), "Traffic_Accident_PhotoBack3.png");
     EXPECT_TRUE(photoFileExists(33));
     ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).cancel());
     finish();
