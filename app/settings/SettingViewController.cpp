@@ -86,7 +86,7 @@ void SettingViewController::viewDidUnload() {
 
 void SettingViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     const double width = kit::screenWidth();
     auto self = sharedFromThis<SettingViewController>();
     view()->setBackgroundColor(settingsPageColour());

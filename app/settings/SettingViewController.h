@@ -132,7 +132,7 @@ public:
     // The custom push switch: the track, the knob and the two buttons.
     const std::shared_ptr<ui::View>& switchBtn() const { return switchBtn_; }
     // The status-bar offset: 20 from system 7 on, else 0.
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     // The title bar's picture.
     const std::shared_ptr<ui::ImageView>& NaviHeadBg() const { return NaviHeadBg_; }
     // A background picture slot of the user area that nothing places or
@@ -169,7 +169,7 @@ private:
     static void updateAnswered(const base::Value* reply);
 
     std::int32_t diffFirst_ = 0;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     // The clearing HUD, added when the view loads; the screen's first clear
     // shows it and lets it go, so later clears run without it.
     std::shared_ptr<sdk::ProgressHUD> progressLoad_;

@@ -58,7 +58,7 @@ std::shared_ptr<News> SubjectListViewController::newsFrom(const base::Value& rec
 
 void SubjectListViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     view()->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
     buildBar();
     const double width = kit::screenWidth();

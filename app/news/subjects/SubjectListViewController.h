@@ -117,7 +117,7 @@ public:
         return subjectListUpdatingIndicator_;
     }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
 
     // The item record a row shows (title, digest, picture) and, for a tap,
     // with its id and link too.
@@ -147,5 +147,5 @@ private:
     base::Array newsList_;
     std::shared_ptr<GlimRefreshTableHeaderView> refreshHeaderView_;
     bool reloading_ = false;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
 };

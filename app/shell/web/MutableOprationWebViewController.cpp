@@ -43,7 +43,7 @@ void MutableOprationWebViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     auto root = view();
     root->setBackgroundColor(ui::Color::whiteColor());
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     if (kit::statusBarOverlaps()) root->addSubview(module_pages::makeStatusStrip());
     bulidNavBarView();
 

@@ -46,7 +46,7 @@ public:
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
     const std::string& currentRequestUrl() const { return currentRequestUrl_; }
     bool lognBool() const { return lognBool_; }
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     bool backBool() const { return backBool_; }
     std::shared_ptr<QV_KT_ErrorView> errorView() const { return errorView_.lock(); }
 
@@ -87,6 +87,6 @@ private:
     std::string currentRequestUrl_;
     bool lognBool_ = false;
     bool backBool_ = false;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     std::weak_ptr<QV_KT_ErrorView> errorView_;
 };

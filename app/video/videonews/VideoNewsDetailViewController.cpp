@@ -84,7 +84,7 @@ std::string VideoNewsDetailViewController::unescapedBody(const std::string& cont
 
 void VideoNewsDetailViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     if (kit::statusBarOverlaps()) {
         const ui::Size size = view()->frame().size;
         view()->setBounds(ui::Rect(0, 0, size.width, size.height));

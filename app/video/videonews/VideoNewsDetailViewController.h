@@ -146,7 +146,7 @@ public:
     const std::shared_ptr<ui::Label>& sourceLabel() const { return sourceLabel_; }
     const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
 
 protected:
     explicit VideoNewsDetailViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {
@@ -184,7 +184,7 @@ private:
     std::shared_ptr<VideoNews> videoNews_;
     std::shared_ptr<VideoNews> detailVideoNews_;
     std::shared_ptr<VideoNews> currentVideoNews_;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     std::shared_ptr<ui::ImageView> navBarImage_;
     std::shared_ptr<ui::Button> backButton_;
     std::shared_ptr<ui::Button> commentsBtn_;

@@ -45,7 +45,7 @@ std::shared_ptr<NewListSequence> NewListSequence::create(std::string nibName) {
 
 void NewListSequence::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    ios7Hight_ = kit::statusBarOffset();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     auto root = view();
     buildNavigationBar(ios7Hight_);
     root->setBackgroundColor(ui::Color::grey255(248));

@@ -61,7 +61,7 @@ public:
     double buttonWidth() const { return buttonWidth_; }
     double buttonHeight() const { return buttonHeight_; }
     // How much lower the title bar sits (the status bar's height).
-    double ios7Hight() const { return ios7Hight_; }
+    float ios7Hight() const { return ios7Hight_; }
     // The button whose column is at `index` of the order now.
     std::shared_ptr<InforOrderView> buttonAtIndex(long index) const;
 
@@ -105,7 +105,7 @@ private:
     int runNum_ = 0;
     double buttonWidth_ = 0;
     double buttonHeight_ = kButtonHeight;
-    double ios7Hight_ = 0;
+    float ios7Hight_ = 0;
     // The side the first shaking button turns to in the next pass.
     bool wobbleFirstPositive_ = true;
     std::shared_ptr<rt::Timer> wobbleRetry_;

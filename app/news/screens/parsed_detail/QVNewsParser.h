@@ -30,7 +30,7 @@ public:
     const std::string& font() const { return font_; }
     const ui::Color& color() const { return color_; }
     const ui::Color& strokeColor() const { return strokeColor_; }
-    double strokeWidth() const { return strokeWidth_; }
+    float strokeWidth() const { return strokeWidth_; }
 
     ui::AttributedString attrStringFromMarkup(const base::Value& reply);
     const std::vector<std::shared_ptr<QVModuleMedia>>& medias() const { return medias_; }
@@ -44,6 +44,6 @@ private:
     std::string font_ = "ArialMT";
     ui::Color color_ = ui::Color::blackColor();
     ui::Color strokeColor_ = ui::Color::whiteColor();
-    double strokeWidth_ = 0;
+    float strokeWidth_ = 0;
     std::vector<std::shared_ptr<QVModuleMedia>> medias_;
 };
