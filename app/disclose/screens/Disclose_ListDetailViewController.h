@@ -58,8 +58,9 @@ public:
     static std::shared_ptr<Disclose_ListDetailViewController> create();
     std::string className() const override { return "Disclose_ListDetailViewController"; }
 
-    // Requests the tip-off; without an id, an alert "参数错误" and nothing
-    // else. Called by the opener before the screen is shown.
+    // Requests the tip-off; without an id (an empty one counts as none), an
+    // alert "参数错误" and nothing else. Called by the opener before the
+    // screen is shown.
     void loaddiscloseWithId(const std::optional<std::string>& discloseId);
     const std::shared_ptr<Disclose_listCellModel>& detailCellModel() const { return detailCellModel_; }
     void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }
