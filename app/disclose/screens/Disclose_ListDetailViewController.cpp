@@ -226,8 +226,8 @@ void Disclose_ListDetailViewController::buildTextBlock(const Disclose_listCellMo
     // The count is also the way to all comments.
     disNumLabel_ = makeLabel("disNumLabel", ui::Rect(40, c + 10, 90, 20), 15, ui::Color::blackColor());
     disNumLabel_->setText(base::format(kCountFormat, record.commentnum()));
-    // The label ends where the report button begins: a longer count ("共有12条
-    // 评论" and up) shrinks its text to fit rather than being cut off.
+    // The label ends where the report button begins: a count of two digits
+    // or more ("共有12条评论") shrinks its text to fit rather than being cut.
     disNumLabel_->setAdjustsFontSizeToFitWidth(true);
     disNumLabel_->setMinimumFontSize(kSmallestCountFontSize);
     disNumLabel_->setUserInteractionEnabled(true);
