@@ -40,6 +40,8 @@ constexpr double kBottomBarHeight = 49;
 constexpr double kPhotoGap = 10;
 constexpr double kTextBlockGap = 10;
 constexpr double kLongestContent = 20000;
+// The smallest size the comment count's text shrinks to.
+constexpr double kSmallestCountFontSize = 9;
 
 }  // namespace
 
@@ -181,7 +183,7 @@ void Disclose_ListDetailViewController::showDetail(const base::Value& data) {
     buildHeaderViewWithModel(*record);
     tableView_->setTableHeaderView(headerView_);
     // The first page is the one of the tip-off the reply describes.
-    loadDiscloseCommentWithId(record->disclose_id, PageUse::Append);
+    loadDiscloseCommentWithId(record->disclose_id);
 }
 
 // ---- the header ----
@@ -224,12 +226,10 @@ void Disclose_ListDetailViewController::buildTextBlock(const Disclose_listCellMo
     // The count is also the way to all comments.
     disNumLabel_ = makeLabel("disNumLabel", ui::Rect(40, c + 10, 90, 20), 15, ui::Color::blackColor());
     disNumLabel_->setText(base::format(kCountFormat, record.commentnum()));
-    // Wide enough for its text, so a long count is not cut.
-    ui::Rect countFrame = disNumLabel_->frame();
-    countFrame.size.width = std::max(countFrame.size.width, std::ceil(ui::TextMetrics::sizeWithFont(
-                                                                          disNumLabel_->text(), contentFont)
-                                                                          .width));
-    disNumLabel_->setFrame(countFrame);
+    // The label ends where the report button begins: a count of two digits
+    // or more ("共有12条评论") shrinks its text to fit rather than being cut.
+    disNumLabel_->setAdjustsFontSizeToFitWidth(true);
+    disNumLabel_->setMinimumFontSize(kSmallestCountFontSize);
     disNumLabel_->setUserInteractionEnabled(true);
     auto countTap = ui::TapGestureRecognizer::create();
     countTap->addAction("displayAllCommentPressed",

@@ -58,8 +58,9 @@ public:
     static std::shared_ptr<Disclose_ListDetailViewController> create();
     std::string className() const override { return "Disclose_ListDetailViewController"; }
 
-    // Requests the tip-off; without an id, an alert "参数错误" and nothing
-    // else. Called by the opener before the screen is shown.
+    // Requests the tip-off; without an id (an empty one counts as none), an
+    // alert "参数错误" and nothing else. Called by the opener before the
+    // screen is shown.
     void loaddiscloseWithId(const std::optional<std::string>& discloseId);
     const std::shared_ptr<Disclose_listCellModel>& detailCellModel() const { return detailCellModel_; }
     void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }
@@ -119,7 +120,7 @@ protected:
 
     const Disclose_listCellModel* tipOff() const override { return detailCellModel_.get(); }
     bool morePages() const override { return isEnd_ == "0"; }
-    void loadCommentPage() override { loadDiscloseCommentWithId(shownId(), PageUse::Append); }
+    void loadCommentPage() override { loadDiscloseCommentWithId(shownId()); }
     void commentWasSent(const base::Value& reply) override;
     void otherRequestFailed(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>& error) override;
 
@@ -150,8 +151,9 @@ private:
     double photoAreaHeight() const;
     // Lays the photo area, the text block and the header out again.
     void relayoutHeader();
-    // The comment page `currentPage` of a tip-off (by its id).
-    void loadDiscloseCommentWithId(const std::string& discloseId, PageUse use);
+    // The comment page `currentPage` of a tip-off (by its id); after a posted
+    // comment, the page that replaces the list.
+    void loadDiscloseCommentWithId(const std::string& discloseId, PageUse use = PageUse::Append);
     // The id of the tip-off shown (empty before it has come).
     std::string shownId() const;
     void commentPageFailed(PageUse use);

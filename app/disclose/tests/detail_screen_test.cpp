@@ -17,6 +17,7 @@
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -158,6 +159,25 @@ TEST_F(TipOffDetailTest, TheTextBlockStartsAt50WithoutPhotosOrVideoAndBelowTheVi
     // The video ends where the text block's gap ends: nothing overlaps.
     const ui::Rect frame = video->logoImgView()->frame();
     EXPECT_EQ(40 + frame.origin.y + frame.size.height, video->disclose_contView()->frame().origin.y);
+}
+
+TEST_F(TipOffDetailTest, TheCommentCountShrinksToFitBesideTheReportButtonRatherThanBeingCut) {
+    const struct {
+        const char* id;
+        const char* text;
+        bool shrinks;
+    } cases[] = {{"204", "共有3条评论", false}, {"102", "共有12条评论", true}};
+    for (const auto& c : cases) {
+        auto screen = openDetail(c.id);
+        const auto& label = *screen->disNumLabel();
+        EXPECT_EQ(label.text(), c.text);
+        // 90 wide at (40, C + 10): it ends where the report button begins.
+        EXPECT_EQ(label.frame().size.width, 90) << c.id;
+        EXPECT_LE(label.frame().origin.x + label.frame().size.width, screen->jubaoButton()->frame().origin.x);
+        const ui::Font shown = label.effectiveFont();
+        EXPECT_EQ(shown.pointSize() < 15, c.shrinks) << c.id;
+        EXPECT_LE(ui::TextMetrics::sizeWithFont(label.text(), shown).width, 90) << c.id;
+    }
 }
 
 TEST_F(TipOffDetailTest, TheVideoPlaysInTheFullScreenPlayerOpenedByName) {
