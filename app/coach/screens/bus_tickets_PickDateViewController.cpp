@@ -86,7 +86,7 @@ void bus_tickets_PickDateViewController::calendarMonthViewDidSelectDate(sdk::Cal
     }
     // One report per calendar: the receiver closes it.
     delegate_.reset();
-    delegate->bus_tickets_PickDateViewController_didPickDate(*this, coach::dayOf(day));
+    delegate->bus_tickets_PickDateViewController_didPickDate(*this, day);
 }
 
 bool bus_tickets_PickDateViewController::calendarMonthViewMonthShouldChange(sdk::CalendarMonthView&,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -242,6 +243,65 @@ TEST_F(ParkingFinderTest, EachPanSendsOneRequestInOrderAndTheLastReplyLeavesOneS
     ASSERT_EQ(parkingBodies().size(), expected.size() + 1);
     EXPECT_EQ(parkingBodies().back(), (base::Dictionary{{"lon", "121.555000"}, {"lat", "30.300000"}}));
     EXPECT_EQ(finder->LAT(), 30.2999997);
+}
+
+// The map shows `at` in its middle with a 0.01-degree span across its
+// narrower side.
+void expectCentredOn(Finder& finder, sdk::LocationCoordinate2D at) {
+    const sdk::CoordinateRegion region = finder.mapView()->mapView()->region();
+    EXPECT_NEAR(region.center.latitude, at.latitude, 1e-9);
+    EXPECT_NEAR(region.center.longitude, at.longitude, 1e-9);
+    EXPECT_NEAR(std::min(region.span.latitudeDelta, region.span.longitudeDelta), Finder::kSpanDegrees, 1e-6);
+}
+
+base::Dictionary bodyFor(sdk::LocationCoordinate2D at) {
+    return {{"lon", base::format("%.6f", at.longitude)}, {"lat", base::format("%.6f", at.latitude)}};
+}
+
+TEST_F(ParkingFinderTest, AKnownOwnPositionIsCentredASecondAfterOpeningAndByTheLocateButtonAndAChosenPlaceOnReturn) {
+    const sdk::LocationCoordinate2D own{29.868, 121.546};
+    sdk::LocationServices::shared().setCurrentLocation(sdk::Location(own));
+    auto finder = openFinder();
+    auto& map = *finder->mapView()->mapView();
+    // The own-position mark stands on the service's fix.
+    ASSERT_TRUE(map.userLocation() && map.userLocation()->location());
+    EXPECT_EQ(map.userLocation()->location()->coordinate(), own);
+
+    const std::size_t before = parkingBodies().size();
+    loop.advance(0.9);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(parkingBodies().size(), before) << "not centred before the second is up";
+    loop.advance(0.1);
+    ASSERT_TRUE(loop.settle());
+    expectCentredOn(*finder, own);
+    ASSERT_EQ(parkingBodies().size(), before + 1);
+    EXPECT_EQ(parkingBodies().back(), bodyFor(own));
+
+    map.panBy({-60, 40});
+    ASSERT_TRUE(loop.settle());
+    ASSERT_NE(map.centerCoordinate(), own);
+    finder->locateButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    expectCentredOn(*finder, own);
+    EXPECT_EQ(parkingBodies().back(), bodyFor(own));
+
+    // A place chosen in the address search is centred and searched when
+    // the finder shows again, now that the own position is known.
+    finder->buttonTagged(Finder::kSearchTag)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settleWithPictures();
+    ASSERT_NE(finderStack->topViewController(), finder);
+    const sdk::LocationCoordinate2D chosen{29.88, 121.56};
+    PublicBusSearchRecord::getInstance().endSearchA = destination(chosen.latitude, chosen.longitude);
+    std::vector<base::Dictionary> expected = parkingBodies();
+    finderStack->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    expectCentredOn(*finder, chosen);
+    EXPECT_EQ(finder->LAT(), chosen.latitude);
+    EXPECT_EQ(finder->LNG(), chosen.longitude);
+    // The point itself, then the map's stop on it.
+    expected.push_back(bodyFor(chosen));
+    expected.push_back(bodyFor(chosen));
+    EXPECT_EQ(parkingBodies(), expected);
 }
 
 TEST_F(ParkingFinderTest, OfflineTheErrorLabelShowsUntilTheNextSearchAndNothingIsSent) {

@@ -5,6 +5,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 using namespace coach_screens_test;
@@ -81,6 +82,32 @@ TEST_F(CalendarScreenTest, TodayToTheTwentyNinthDayAreAcceptedAtAnyHourOfTheDay)
             }
         }
     }
+}
+
+TEST_F(CalendarScreenTest, FromTheDashboardTheCalendarHidesTheTabBarUnderTheTicketLookAndAnAcceptedDayClosesIt) {
+    auto dashboard = openModule();
+    ASSERT_TRUE(dashboard);
+    ASSERT_FALSE(module->isTabBarHidden());
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickDate()));
+    finish();
+    auto calendar = std::dynamic_pointer_cast<bus_tickets_PickDateViewController>(top());
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(module->isTabBarHidden());
+    EXPECT_EQ(calendar->view()->backgroundColor(), ui::Color::grey255(248));
+    // Laid out below the status and navigation bars.
+    EXPECT_EQ(calendar->view()->frame().origin.y, 64);
+    auto titleImage = std::dynamic_pointer_cast<ui::ImageView>(calendar->navigationItem()->titleView());
+    ASSERT_TRUE(titleImage && titleImage->image());
+    EXPECT_EQ(titleImage->image()->name(), "bus_tickets_pickdate_title.png");
+    const auto bar = stack()->navigationBar()->backgroundImage(ui::BarMetrics::Default);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->name(), "bus_tickets_navbar_bg_alt_transparentIOS7.png");
+
+    ASSERT_TRUE(tapDay(calendar, 2));
+    finish();
+    EXPECT_EQ(top(), dashboard);
+    EXPECT_EQ(dashboard->btnPickDate()->titleForState(ui::ControlState::Normal), "3月3日");
+    EXPECT_FALSE(calendar->hasDelegate());
 }
 
 TEST_F(CalendarScreenTest, TwoQuickTapsReportOnlyTheFirstDay) {
