@@ -161,6 +161,10 @@ TEST_F(GridRequestsTest, RepliesWithoutUsableRowsFailWithTheReplyTextAsTheDescri
     server.route("host.grid", "GET", "/Json?user_id=blank", backend::Reply::html(""));
     server.route("host.grid", "GET", "/Json?user_id=object", backend::Reply::json(R"({"list":{"fee":1}})"));
     server.route("host.grid", "GET", "/Json?user_id=scalars", backend::Reply::json(R"({"list":[1,"x",null]})"));
+    // Bytes that are no text in the charset the reply is read in.
+    server.route("host.grid", "GET", "/Json?user_id=undecodable",
+                 backend::Reply{.contentType = "application/json",
+                                .body = "{\"list\":[{\"time\":\"2015-03-01\",\"pay_type\":\"\xFF\xFE\"}]}"});
     struct Case {
         std::string account;
         std::string description;
@@ -172,6 +176,7 @@ TEST_F(GridRequestsTest, RepliesWithoutUsableRowsFailWithTheReplyTextAsTheDescri
         {"blank", ""},
         {"object", R"({"list":{"fee":1}})"},
         {"scalars", R"({"list":[1,"x",null]})"},
+        {"undecodable", ""},
     };
     auto request = ElectricityArrearList::create();
     for (const Case& c : cases) {
