@@ -124,7 +124,8 @@ std::optional<std::size_t> bus_tickets_TabBarViewController::selectedIndex() con
 void bus_tickets_TabBarViewController::setSelectedIndex(std::size_t index) {
     if (index >= viewControllers_.size()) return;
     if (tabBar_) {
-        tabBarDidSelectItemAtIndex(*tabBar_, index);
+        // Exactly as a tap on the bar: its delegate takes the choice.
+        if (auto delegate = tabBar_->delegate()) delegate->tabBarDidSelectItemAtIndex(*tabBar_, index);
     } else {
         setSelectedViewController(viewControllers_[index]);
     }

@@ -15,6 +15,7 @@
 // is bus_tickets_TabScreen. Main thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,9 +42,9 @@ public:
 class bus_tickets_TabBarViewController : public ui::ViewController, public bus_tickets_TabBarDelegate {
 public:
     // transitionStyle flags; 0 swaps the screens in place.
-    static constexpr unsigned kSlideHorizontally = 1;
-    static constexpr unsigned kSlideVertically = 2;
-    static constexpr unsigned kCrossFade = 4;
+    static constexpr std::uint64_t kSlideHorizontally = 1;
+    static constexpr std::uint64_t kSlideVertically = 2;
+    static constexpr std::uint64_t kCrossFade = 4;
     static constexpr double kTransitionDuration = 0.25;
     static constexpr double kSelectionNoticeDelay = 0.3;
     static constexpr double kBarSlideDuration = 0.3;
@@ -67,7 +68,9 @@ public:
     void loadTabs();
     std::shared_ptr<ui::ViewController> selectedViewController() const { return selected_.lock(); }
     std::optional<std::size_t> selectedIndex() const;
-    // Chooses a tab as a tap does; an index past the tabs is ignored.
+    // Chooses a tab as a tap does, through the bar's delegate once the bar
+    // is built (before that it only records the tab's controller); an index
+    // past the tabs is ignored.
     void setSelectedIndex(std::size_t index);
     void setSelectedViewController(const std::shared_ptr<ui::ViewController>& controller);
 
@@ -83,8 +86,8 @@ public:
     void displayContentController(const std::shared_ptr<ui::ViewController>& controller);
 
     const std::shared_ptr<bus_tickets_TabBar>& tabBar() const { return tabBar_; }
-    unsigned transitionStyle() const { return transitionStyle_; }
-    void setTransitionStyle(unsigned style) { transitionStyle_ = style; }
+    std::uint64_t transitionStyle() const { return transitionStyle_; }
+    void setTransitionStyle(std::uint64_t style) { transitionStyle_ = style; }
     std::shared_ptr<bus_tickets_TabBarViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<bus_tickets_TabBarViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
@@ -119,6 +122,6 @@ private:
     std::weak_ptr<ui::ViewController> selected_;
     std::shared_ptr<bus_tickets_TabBar> tabBar_;
     std::weak_ptr<bus_tickets_TabBarViewControllerDelegate> delegate_;
-    unsigned transitionStyle_ = 0;
+    std::uint64_t transitionStyle_ = 0;
     bool isTabBarHidden_ = false;
 };

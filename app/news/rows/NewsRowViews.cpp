@@ -1,7 +1,5 @@
 #include "app/news/rows/NewsRowViews.h"
 
-#include <algorithm>
-
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Advertising.h"
 #include "app/news/ImageShow.h"
@@ -57,25 +55,18 @@ void SingleRowHeightNewsView::layoutSubviews() {
     const double titleHeight = sizeWithlable(*titleLbl(), textWidth).height;
     titleLbl()->setFrame(ui::Rect(textLeft, 6, textWidth, titleHeight));
 
-    // The time keeps its place at the row's foot; the digest takes only
-    // the whole lines that end above it and ends its last one in "…", so
-    // the two never overlap and a cut digest says so.
-    const double timeTop = height - 22 + 10;
+    // The digest takes the whole lines between the title and 6 points above
+    // the row's bottom; the time sits at the row's foot.
     const double digestTop = titleHeight + 4 + 6;
     const double digestLine = singleLineHeightWithlable(*textLbl(), textWidth);
-    const int digestLines = digestLine > 0 ? std::max(0, static_cast<int>((timeTop - digestTop) / digestLine)) : 0;
-    textLbl()->setNumberOfLines(std::max(digestLines, 1));
-    textLbl()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    textLbl()->setHidden(digestLines == 0);
-    const ui::Size digestSize = digestLines == 0 ? ui::Size()
-                                                 : string(digest, textLbl()->font(), textWidth, digestLines,
-                                                          textLbl()->lineBreakMode());
+    const int digestLines = digestLine > 0 ? static_cast<int>((height - 6 - digestTop) / digestLine) : 0;
+    const ui::Size digestSize = string(digest, textLbl()->font(), textWidth, digestLines, textLbl()->lineBreakMode());
     textLbl()->setFrame(ui::Rect(textLeft, digestTop, digestSize.width, digestSize.height));
 
     bottomBtn()->setFrame(area);
 
     timeLab()->setTextAlignment(ui::TextAlignment::Right);
-    timeLab()->setFrame(ui::Rect(kit::screenWidth() - 10 - 150, timeTop, 150, 10));
+    timeLab()->setFrame(ui::Rect(kit::screenWidth() - 10 - 150, height - 22 + 10, 150, 10));
 }
 
 // ---- BigNewsView ----

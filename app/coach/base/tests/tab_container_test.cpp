@@ -304,6 +304,34 @@ TEST_F(TabContainerTest, AnIndexPastTheTabsIsIgnoredAndABarWithoutItemsFallsBack
     EXPECT_TRUE(container->tabBar()->buttons().empty()) << "an emptied list leaves no buttons behind";
 }
 
+TEST_F(TabContainerTest, ATabChosenInCodeOnlyRecordsItsControllerBeforeTheViewLoadsAndThenGoesThroughTheBarsDelegate) {
+    auto early = bus_tickets_TabBarViewController::create();
+    auto first = ui::ViewController::create();
+    auto second = ui::ViewController::create();
+    first->setTabBarItem(ui::TabBarItem::create("first"));
+    second->setTabBarItem(ui::TabBarItem::create("second"));
+    early->setViewControllers({first, second});
+    early->setSelectedIndex(1);
+    EXPECT_EQ(early->selectedViewController(), second);
+    EXPECT_FALSE(early->isViewLoaded());
+    EXPECT_FALSE(second->parentViewController()) << "nothing is put on before the view loads";
+
+    // Once the bar is built, a choice in code reaches whoever is the bar's
+    // delegate, exactly as a tap does.
+    struct ChoiceRecorder : bus_tickets_TabBarDelegate {
+        void tabBarDidSelectItemAtIndex(bus_tickets_TabBar&, std::size_t index) override { chosen.push_back(index); }
+        std::vector<std::size_t> chosen;
+    };
+    showModule();
+    auto recorder = std::make_shared<ChoiceRecorder>();
+    container->tabBar()->setDelegate(recorder);
+    container->setSelectedIndex(2);
+    ASSERT_TRUE(tapTab(1));
+    container->setSelectedIndex(3);
+    EXPECT_EQ(recorder->chosen, (std::vector<std::size_t>{2, 1})) << "an index past the tabs is ignored";
+    EXPECT_EQ(container->selectedViewController(), tab(0));
+}
+
 TEST_F(TabContainerTest, TheThemeManagerLetsAClosedModuleGo) {
     showModule();
     std::weak_ptr<bus_tickets_TabBarViewController> closed = container;
