@@ -268,7 +268,9 @@ void CoverFlowView::setImageContent(std::size_t index) {
     }
 }
 
-// Shows the item in its slot, making the slot's page view on first need.
+// Shows the item in its slot, making the slot's page view on first need. A
+// carousel of an unknown style has no slots, so it shows no page at all
+// (rather than taking the item's slot modulo zero).
 void CoverFlowView::placeItem(std::size_t item) {
     auto source = dataSource_.lock();
     if (!source || maxNumOfView_ == 0) return;
