@@ -37,8 +37,8 @@ std::shared_ptr<HelpView> HelpView::loadFromInterfaceFile() {
 void HelpView::awakeFromNib() { setBackgroundColor(ui::Color::clearColor()); }
 
 void HelpView::setImage(ui::ImagePtr image) {
-    image_ = std::move(image);
-    if (im_) im_->setImage(image_);
+    image_ = image;
+    if (im_) im_->setImage(std::move(image));
     setTransform(ui::AffineTransform::makeScale(kHiddenScale, kHiddenScale));
     if (auto window = ui::Application::shared().keyWindow()) window->addSubview(sharedFromThis<HelpView>());
     const ui::Rect screen = ui::Screen::mainScreen().bounds();

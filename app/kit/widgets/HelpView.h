@@ -35,7 +35,8 @@ public:
     // full size over 0.4 s (linear), framed (0, 0, screen width, screen
     // height − 64).
     void setImage(ui::ImagePtr image);
-    const ui::ImagePtr& image() const { return image_; }
+    // The image shown; the image view holds it, this view does not.
+    ui::ImagePtr image() const { return image_.lock(); }
     // Zooms out over 0.4 s (linear); leaves its superview when that stops.
     void dismissView();
     void animationDidStop(const std::string& animationID, bool finished);
@@ -51,5 +52,5 @@ protected:
 
 private:
     std::shared_ptr<ui::ImageView> im_;
-    ui::ImagePtr image_;
+    std::weak_ptr<const ui::Image> image_;
 };

@@ -99,6 +99,9 @@ TEST_F(ViolationFormTest, TheCityListFillsTheProvincesInReplyOrderAndPicksTheSer
 
 TEST_F(ViolationFormTest, TheChecksRunInOrderAndARefusedQuerySendsNothing) {
     struct Case {
+        // The city of 江苏 chosen first, or -1 for the service city (宁波:
+        // frame and engine numbers needed).
+        long jiangsuCity;
         const char* plate;
         const char* frame;
         const char* engine;
@@ -106,30 +109,55 @@ TEST_F(ViolationFormTest, TheChecksRunInOrderAndARefusedQuerySendsNothing) {
     };
     const std::vector<Case> cases{
         // The engine number comes first, even when the plate is empty too.
-        {"", "", "", QVIIIegalViewController::kNoEngineNumber},
-        {"", "LFV123", "654321", QVIIIegalViewController::kNoPlate},
+        {-1, "", "", "", QVIIIegalViewController::kNoEngineNumber},
+        {-1, "", "LFV123", "654321", QVIIIegalViewController::kNoPlate},
         // The service city needs the frame number.
-        {"12345", "", "654321", QVIIIegalViewController::kNoFrameNumber},
+        {-1, "12345", "", "654321", QVIIIegalViewController::kNoFrameNumber},
+        // 苏州's "engine" is "0": its engine number is asked for all the same.
+        {1, "", "", "", QVIIIegalViewController::kNoEngineNumber},
+        {1, "12345", "LFV123", "", QVIIIegalViewController::kNoEngineNumber},
+        {1, "", "LFV123", "654321", QVIIIegalViewController::kNoPlate},
     };
     auto form = openForm();
     ASSERT_TRUE(form);
     for (const Case& c : cases) {
+        if (c.jiangsuCity >= 0) {
+            choose(form->provinceV(), 2);  // 江苏
+            choose(form->cityV(), c.jiangsuCity);
+        }
         sdk::Toast::clearRecord();
         fill(*form, c.plate, c.frame, c.engine);
         query(*form);
-        EXPECT_EQ(toasts(), std::string(c.toast) + "|") << c.plate << "/" << c.frame << "/" << c.engine;
+        EXPECT_EQ(toasts(), std::string(c.toast) + "|")
+            << c.jiangsuCity << ":" << c.plate << "/" << c.frame << "/" << c.engine;
     }
     EXPECT_TRUE(queries().empty());
 }
 
-TEST_F(ViolationFormTest, WithoutTheCityListEveryQueryIsRefusedForTheCity) {
-    server.route("host.provViolation", "GET", kCitysPath, backend::Reply::json("{}", 500));
-    auto form = openForm();
-    ASSERT_TRUE(form);
-    EXPECT_TRUE(form->proviceArry().empty());
-    fill(*form, "12345", "LFV123", "654321");
-    query(*form);
-    EXPECT_EQ(toasts(), std::string(QVIIIegalViewController::kNoCity) + "|");
+TEST_F(ViolationFormTest, WithoutAServiceCityOfCodeEveryQueryIsRefusedForTheCity) {
+    struct Case {
+        const char* name;
+        backend::Reply reply;
+        std::size_t provinces;
+    };
+    const std::vector<Case> cases{
+        {"a failed city list", backend::Reply::json("{}", 500), 0},
+        {"a null result", backend::Reply::json(R"({"result":null})"), 0},
+        // The service city is found, but without a code it counts as none.
+        {"a service city without a code", backend::Reply::json(R"({"result":{"ZJ":{"province":"浙江",
+            "citys":[{"city_name":"宁波","city_code":"","abbr":"浙","engine":"1","class":"0"}]}}})"), 1},
+    };
+    for (const Case& c : cases) {
+        server.route("host.provViolation", "GET", kCitysPath, c.reply);
+        sdk::Toast::clearRecord();
+        auto form = openForm();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->proviceArry().size(), c.provinces) << c.name;
+        fill(*form, "12345", "LFV123", "654321");
+        query(*form);
+        EXPECT_EQ(toasts(), std::string(QVIIIegalViewController::kNoCity) + "|") << c.name;
+        EXPECT_FALSE(form->requestProgress()->isShowing()) << c.name;
+    }
     EXPECT_TRUE(queries().empty());
 }
 
@@ -240,6 +268,7 @@ TEST_F(ViolationFormTest, ASignedInUserKeepsSixPlatesNewestFirstAndCanClearThem)
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(fnd::UserDefaults::standardUserDefaults()->objectForKey(QVIIIegalHistory::kDefaultsKey));
     EXPECT_EQ(form->IIIegalT()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(form->IIIegalT()->contentOffset(), ui::Point(0, 0)) << "the one row left is in sight";
     EXPECT_TRUE(ui::query::findByText(form->IIIegalT(), QVIIIegalViewController::kNoHistory));
 }
 

@@ -49,6 +49,22 @@ TEST(ViolationCityListTest, TheServiceCityIsOnlySoughtUnderTheServiceProvincesKe
     EXPECT_FALSE(readViolationCityList(violationJson(kCityList), "ZJ", "温州").serviceCity);
 }
 
+TEST(ViolationCityListTest, CityMembersAreReadAsTheirTextForm) {
+    // A flag or a number as its text, null as "", a list as its text form.
+    const auto list = readViolationCityList(violationJson(R"({"result":{"ZJ":{"province":"浙江","citys":[
+        {"city_name":"宁波","city_code":330200,"abbr":null,"engine":true,"class":1,"classno":[6]}]}}})"),
+                                            "ZJ", "宁波");
+    ASSERT_TRUE(list.serviceCity);
+    const QVIIIegalCityModel& city = *list.serviceCity;
+    EXPECT_EQ(city.city_code, "330200");
+    EXPECT_EQ(city.abbr, "");
+    EXPECT_EQ(city.engine, "1");
+    EXPECT_EQ(city.classTemp, "1");
+    EXPECT_TRUE(city.needsFrameNumber());
+    EXPECT_NE(city.classno.find('6'), std::string::npos) << city.classno;
+    EXPECT_EQ(city.regist, "");
+}
+
 TEST(ViolationCityListTest, AResultThatIsNoObjectGivesNoProvinces) {
     for (const char* reply : {R"({"result":null})", R"({"result":[1]})", R"({})", R"([])"}) {
         const auto list = readViolationCityList(violationJson(reply), "ZJ", "宁波");

@@ -16,6 +16,19 @@ void QVIIIegalCityModel::describeFields(ModelFieldList<QVIIIegalCityModel>& f) {
     f.field("registno", &QVIIIegalCityModel::registno);
 }
 
+void QVIIIegalCityModel::initWithDic(const base::Dictionary& dic) {
+    city_name = stringObjectForKey(dic, "city_name");
+    city_code = stringObjectForKey(dic, "city_code");
+    abbr = stringObjectForKey(dic, "abbr");
+    engine = stringObjectForKey(dic, "engine");
+    engineno = stringObjectForKey(dic, "engineno");
+    classa = stringObjectForKey(dic, "classa");
+    classTemp = stringObjectForKey(dic, "class");
+    classno = stringObjectForKey(dic, "classno");
+    regist = stringObjectForKey(dic, "regist");
+    registno = stringObjectForKey(dic, "registno");
+}
+
 std::shared_ptr<QVIIIegalCityModel> QVIIIegalCityModel::withReply(const base::Value& element) {
     const base::Dictionary* dic = element.asDictionary();
     if (!dic) return nullptr;

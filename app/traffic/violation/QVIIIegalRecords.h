@@ -29,8 +29,10 @@ public:
     std::string registno;
 
     static void describeFields(ModelFieldList<QVIIIegalCityModel>& f);
-    // Fills the fields from one city object.
-    void initWithDic(const base::Dictionary& dic) { fillFromReply(dic); }
+    // Fills every field from one city object with the text getter
+    // (stringObjectForKey): a number or a flag as its text, a missing key or
+    // null as "", any other value as its text form.
+    void initWithDic(const base::Dictionary& dic);
     // A record from one element of "citys"; nothing when it is no dictionary.
     static std::shared_ptr<QVIIIegalCityModel> withReply(const base::Value& element);
 

@@ -238,7 +238,8 @@ void QVIIIegalViewController::didChooseCity(const base::Value& row) {
 // ---- the query ----
 
 std::string QVIIIegalViewController::refusal() const {
-    if (!selectCityModel_ || selectCityModel_->city_code.empty()) return kNoCity;
+    const auto city = selectCityModel();
+    if (!city || city->city_code.empty()) return kNoCity;
     if (egineNumberT_->text().empty()) return kNoEngineNumber;
     if (carNumberT_->text().empty()) return kNoPlate;
     return {};
@@ -251,24 +252,31 @@ void QVIIIegalViewController::searchRequest() {
     }
     carFrameNoT_->resignFirstResponder();
     egineNumberT_->resignFirstResponder();
-    if (selectCityModel_->needsFrameNumber() && carFrameNoT_->text().empty()) {
+    const auto city = selectCityModel();
+    if (city->needsFrameNumber() && carFrameNoT_->text().empty()) {
         sdk::Toast::show(kNoFrameNumber);
+        return;
+    }
+    // The city's own engine rule; the engine number is already asked of
+    // every city above, so this holds whenever the query gets here.
+    if (city->needsEngineNumber() && egineNumberT_->text().empty()) {
+        sdk::Toast::show(kNoEngineNumber);
         return;
     }
     const std::string plate = carNumberT_->text();
     // Only a signed-in user's queries are kept.
     historyRecordArry_ = signedInUserId().empty() ? std::vector<std::string>() : QVIIIegalHistory::add(plate);
     if (IIIegalT_) IIIegalT_->reloadData();
-    sendQuery(selectCityModel_->abbr + typeStr_ + plate);
+    sendQuery(*city, city->abbr + typeStr_ + plate);
 }
 
-void QVIIIegalViewController::sendQuery(const std::string& hphm) {
+void QVIIIegalViewController::sendQuery(const QVIIIegalCityModel& city, const std::string& hphm) {
     requestProgress_->show(ui::Animated::Yes);
     // The engine encodes each value on its own, so a plate holding "&" or
     // "=" stays one "hphm".
     const base::Dictionary parameters{
         {"key", ServerSettings::value(ServerSettings::kProviderViolationKey)},
-        {"city", selectCityModel_->city_code},
+        {"city", city.city_code},
         {"hphm", hphm},
         {"engineno", egineNumberT_->text()},
         {"classno", carFrameNoT_->text()},

@@ -55,7 +55,8 @@ public:
     void clearHistory();
 
     const std::vector<std::shared_ptr<QVIIIegalProvinceModel>>& proviceArry() const { return proviceArry_; }
-    const std::shared_ptr<QVIIIegalCityModel>& selectCityModel() const { return selectCityModel_; }
+    // The chosen city, a record of proviceArry (held there, not here).
+    std::shared_ptr<QVIIIegalCityModel> selectCityModel() const { return selectCityModel_.lock(); }
     const std::string& typeStr() const { return typeStr_; }
     const std::vector<std::string>& historyRecordArry() const { return historyRecordArry_; }
     const std::shared_ptr<DropDownV>& provinceV() const { return provinceV_; }
@@ -101,9 +102,10 @@ private:
     void getIIIegalAllProvinceRequest();
     void didChooseProvince(const base::Value& row);
     void didChooseCity(const base::Value& row);
-    // The first check the form fails, or "" when the query may go.
+    // The first of the checks before editing ends that the form fails, or
+    // "" when they pass.
     std::string refusal() const;
-    void sendQuery(const std::string& hphm);
+    void sendQuery(const QVIIIegalCityModel& city, const std::string& hphm);
     void showResults(const base::Value& result, const std::string& hphm);
     void hideProgress();
     // The signed-in user's id, or "" when nobody is signed in.
@@ -115,7 +117,7 @@ private:
     std::shared_ptr<ui::TextField> carNumberT_;
     std::vector<std::shared_ptr<QVIIIegalProvinceModel>> proviceArry_;
     std::shared_ptr<ui::View> mainBackV_;
-    std::shared_ptr<QVIIIegalCityModel> selectCityModel_;
+    std::weak_ptr<QVIIIegalCityModel> selectCityModel_;
     std::string typeStr_;
     std::shared_ptr<DropDownV> provinceV_;
     std::shared_ptr<DropDownV> cityV_;
