@@ -57,7 +57,8 @@ void TrafficVoiceListView::didCreate() {
     addSubview(listTableView_);
 
     // Just above the table's content, as high as the table.
-    refreshHeaderView_ = GlimRefreshNewTableHeaderView::create(ui::Rect(0, -size.height, size.width, size.height));
+    refreshHeaderView_ = GlimRefreshNewTableHeaderView::initWithFrame(
+        ui::Rect(0, -size.height, size.width, size.height), glim_position::kHeader);
     refreshHeaderView_->setDelegate(std::weak_ptr<GlimRefreshNewTableHeaderDelegate>(self));
     listTableView_->addSubview(refreshHeaderView_);
 

@@ -543,6 +543,7 @@ TEST_F(TrafficMainTest, WhileTheVoicePlaysTheMapIsHeldAndFollowsTheUser) {
     ASSERT_TRUE(loop.settle());
     const std::size_t before = bodies().size();
     EXPECT_EQ(before, 2u) << "a region change while held asks nothing";
+    EXPECT_EQ(Player::getInstance()->currentStatus(), Player::Status::Playing) << "and leaves the voice playing";
     screen->trafficMapView()->stopRunDistance();
     Player::getInstance()->setVoiceDelete();
     loop.advance(300);
