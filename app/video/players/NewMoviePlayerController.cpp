@@ -143,7 +143,7 @@ void NewMoviePlayerController::deviceOrientationDidChange(const fnd::Notificatio
 }
 
 void NewMoviePlayerController::orientationChangedMethod() {
-    resetFrame(static_cast<ui::InterfaceOrientation>(static_cast<int>(currentOrientation_)));
+    resetFrame(static_cast<ui::InterfaceOrientation>(currentOrientation_));
 }
 
 bool NewMoviePlayerController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) {

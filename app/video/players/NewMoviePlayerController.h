@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,7 +39,8 @@ public:
     const std::string& url() const { return url_; }
     const std::shared_ptr<media::MoviePlayerController>& moviePlayer() const { return moviePlayer_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& waitingIndicator() const { return waitingIndicator_; }
-    ui::DeviceOrientation currentOrientation() const { return currentOrientation_; }
+    // The device orientation last acted on, as its number (0 before any).
+    std::int64_t currentOrientation() const { return currentOrientation_; }
 
 protected:
     explicit NewMoviePlayerController(std::string url) : url_(std::move(url)) {}
@@ -53,7 +55,7 @@ private:
     std::string url_;
     std::shared_ptr<media::MoviePlayerController> moviePlayer_;
     std::shared_ptr<ui::ActivityIndicatorView> waitingIndicator_;
-    ui::DeviceOrientation currentOrientation_ = ui::DeviceOrientation::Unknown;
+    std::int64_t currentOrientation_ = static_cast<std::int64_t>(ui::DeviceOrientation::Unknown);
     // Playback ended while the screen was still being presented, when a
     // dismissal is refused: it goes as soon as it has appeared.
     bool dismissOnAppear_ = false;

@@ -30,13 +30,14 @@ ui::Size landscapeScreenSize() {
     return {std::max(size.width, size.height), std::min(size.width, size.height)};
 }
 
-bool takeDeviceOrientation(ui::DeviceOrientation& current) {
+bool takeDeviceOrientation(std::int64_t& current) {
     const auto orientation = ui::Device::currentDevice().orientation();
+    const auto number = static_cast<std::int64_t>(orientation);
     if (orientation == ui::DeviceOrientation::FaceUp || orientation == ui::DeviceOrientation::FaceDown ||
-        orientation == ui::DeviceOrientation::Unknown || orientation == current) {
+        orientation == ui::DeviceOrientation::Unknown || number == current) {
         return false;
     }
-    current = orientation;
+    current = number;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // What the video screens' players share: the playback error alert, the
 // image buttons of their bars and the landscape screen size.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,8 @@ ui::Size landscapeScreenSize();
 bool isTallScreen();
 
 // Whether a turn of the device is one the movie screens follow: not face up
-// or down, not undetermined, and not the orientation they last acted on,
-// which it then becomes.
-bool takeDeviceOrientation(ui::DeviceOrientation& current);
+// or down, not undetermined, and not the orientation they last acted on
+// (kept as the device orientation's number), which it then becomes.
+bool takeDeviceOrientation(std::int64_t& current);
 
 }  // namespace player_support

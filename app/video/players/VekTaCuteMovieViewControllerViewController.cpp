@@ -138,15 +138,16 @@ void VekTaCuteMovieViewControllerViewController::deviceOrientationDidChange(cons
 }
 
 void VekTaCuteMovieViewControllerViewController::orientationChangedMethod() {
+    const auto orientation = static_cast<ui::DeviceOrientation>(currentOrientation_);
     double degrees = 0;
-    switch (currentOrientation_) {
+    switch (orientation) {
         case ui::DeviceOrientation::PortraitUpsideDown: degrees = 180; break;
         case ui::DeviceOrientation::LandscapeLeft: degrees = 90; break;
         case ui::DeviceOrientation::LandscapeRight: degrees = -90; break;
         default: break;
     }
-    const bool portrait = currentOrientation_ == ui::DeviceOrientation::Portrait ||
-                          currentOrientation_ == ui::DeviceOrientation::PortraitUpsideDown;
+    const bool portrait = orientation == ui::DeviceOrientation::Portrait ||
+                          orientation == ui::DeviceOrientation::PortraitUpsideDown;
     auto root = view();
     ui::View::animateWithDuration(ui::View::kDefaultAnimationDuration, [root, degrees, portrait] {
         root->setBounds(portrait ? ui::Rect(0, 0, 320, longSide()) : ui::Rect(0, 0, longSide(), 320));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,8 @@ public:
     void setBNeedFullScreen(bool need) { bNeedFullScreen_ = need; }
     bool bFullScreen() const { return bFullScreen_; }
     bool hiddenBool() const { return hiddenBool_; }
-    ui::DeviceOrientation currentOrientation() const { return currentOrientation_; }
+    // The device orientation last acted on, as its number (0 before any).
+    std::int64_t currentOrientation() const { return currentOrientation_; }
 
     void playStreamingMovieForM3u8(const std::string& address);
     void playStreamingMovieForMp4(const std::string& address);
@@ -80,5 +82,5 @@ private:
     // 返回 was pressed: the screen is on its way out.
     bool closing_ = false;
     // The device's turns are followed (and reported) while this screen lives.
-    ui::DeviceOrientation currentOrientation_ = ui::DeviceOrientation::Unknown;
+    std::int64_t currentOrientation_ = static_cast<std::int64_t>(ui::DeviceOrientation::Unknown);
 };

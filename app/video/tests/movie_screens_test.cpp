@@ -127,6 +127,40 @@ TEST_F(MovieScreensTest, TheNewsPlayerLaysItselfOutAgainAtATurn) {
     check("3.5-inch", ui::Rect(0, 0, 320, 480), ui::Rect(0, 0, 480, 320), ui::Rect(-80, 80, 480, 320));
 }
 
+// On the tall phone the news player follows the device's turns (face up and
+// the like are no turn); elsewhere it leaves them to the rotation answers.
+TEST_F(MovieScreensTest, TheNewsPlayerOnTheTallPhoneFollowsTheDeviceButNotFaceUp) {
+    auto& device = ui::Device::currentDevice();
+    const auto turn = [&](ui::DeviceOrientation orientation) {
+        device.setOrientation(orientation);
+        fnd::NotificationCenter::defaultCenter().postNotificationName(
+            NewMoviePlayerController::kDeviceOrientationDidChangeNotification);
+        loop.advance(0.5);
+    };
+    auto screen = NewMoviePlayerController::initWithUrl(stream("/files/clip.mp4"));
+    screen->playMovie();
+    auto root = screen->view();
+    EXPECT_EQ(screen->currentOrientation(), 0);
+
+    turn(ui::DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(screen->currentOrientation(), 3);
+    EXPECT_NEAR(root->transform().b, 1, 1e-9) << "a quarter turn";
+    EXPECT_EQ(root->bounds(), ui::Rect(0, 0, 568, 320));
+    turn(ui::DeviceOrientation::FaceUp);
+    EXPECT_EQ(screen->currentOrientation(), 3) << "face up is no turn";
+    EXPECT_NEAR(root->transform().b, 1, 1e-9);
+    turn(ui::DeviceOrientation::Portrait);
+    EXPECT_EQ(screen->currentOrientation(), 1);
+    EXPECT_NEAR(root->transform().b, 0, 1e-9);
+    EXPECT_EQ(root->frame(), ui::Rect(0, 0, 320, 568));
+
+    useDevice(ui::DeviceProfile::iPhone35Inch());
+    auto shorter = NewMoviePlayerController::initWithUrl(stream("/files/clip.mp4"));
+    shorter->playMovie();
+    turn(ui::DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(shorter->currentOrientation(), 0) << "the 3.5-inch player does not follow the device";
+}
+
 TEST_F(MovieScreensTest, APlaybackThatEndsWhileTheScreenIsStillComingUpClosesItOnceItHasAppeared) {
     auto screen = NewMoviePlayerController::initWithUrl(stream("/files/clip.mp4"));
     screen->playMovie();
@@ -370,11 +404,14 @@ TEST_F(MovieScreensTest, TheFullScreenKitPlayerFollowsTheDeviceButNotFaceUp) {
         loop.advance(0.5);
     };
     turn(ui::DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(screen->currentOrientation(), 3);
     EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 568, 320));
     EXPECT_NEAR(screen->view()->transform().b, 1, 1e-9) << "a quarter turn";
     turn(ui::DeviceOrientation::FaceUp);
+    EXPECT_EQ(screen->currentOrientation(), 3);
     EXPECT_NEAR(screen->view()->transform().b, 1, 1e-9) << "face up is ignored";
     turn(ui::DeviceOrientation::Portrait);
+    EXPECT_EQ(screen->currentOrientation(), 1);
     EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 320, 568));
     EXPECT_NEAR(screen->view()->transform().b, 0, 1e-9);
     root->dismissViewControllerAnimated(ui::Animated::No);

@@ -118,7 +118,11 @@ TEST_F(ShipMyOrdersTest, WithoutAUsableUserTheSignInScreenComesAndNothingIsSent)
         ASSERT_TRUE(orders);
         auto presented = std::dynamic_pointer_cast<ui::NavigationController>(module->presentedViewController());
         ASSERT_TRUE(presented);
-        EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front()));
+        EXPECT_TRUE(presented->isNavigationBarHidden());
+        auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
+        ASSERT_TRUE(login);
+        EXPECT_TRUE(login->isComeFromTraffic());
+        EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
         EXPECT_TRUE(requestsFor(kOrderListPath).empty());
         EXPECT_TRUE(orders->orderArry().empty());
         module->dismissViewControllerAnimated(ui::Animated::No);
