@@ -68,7 +68,7 @@ User_myDiscloseCustomCell::User_myDiscloseCustomCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
 
 double User_myDiscloseCustomCell::heightForRecord(const Disclose_listCellModel& record) {
-    return Disclose_listCustom_Cell::heightForRecord(record);
+    return Disclose_listCustom_Cell::heightForPhotoCount(record.photoCount(), record.hasVideo());
 }
 
 void User_myDiscloseCustomCell::didCreate() {

@@ -29,7 +29,8 @@ public:
     static std::shared_ptr<User_myDiscloseCustomCell> create();
     std::string className() const override { return "User_myDiscloseCustomCell"; }
 
-    // The row height the record needs (the community card's).
+    // The row height the record needs: the community card's for its photo
+    // count kept within 0…4.
     static double heightForRecord(const Disclose_listCellModel& record);
 
     // setInforWithDic:

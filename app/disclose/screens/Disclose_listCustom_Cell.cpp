@@ -1,6 +1,9 @@
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "app/disclose/screens/DiscloseViews.h"
 #include "app/kit/frame/FrameMetrics.h"
@@ -27,7 +30,7 @@ constexpr std::size_t kShortestAddress = 5;
 // The middle piece's height for 0…4 photos.
 double middleHeight(int photos) {
     static constexpr std::array<double, 5> kHeights{60, 230, 145, 125, 125};
-    return kHeights[static_cast<std::size_t>(photos)];
+    return kHeights[static_cast<std::size_t>(std::clamp(photos, 0, 4))];
 }
 
 // Where the photo views stand, in the middle piece, for 1…4 photos.
@@ -45,6 +48,14 @@ double cardHeight(int photos) { return kCardTop + middleHeight(photos) + kBottom
 
 bool namesAPicture(const std::string& address) { return base::text::utf16Length(address) >= kShortestAddress; }
 
+// `imgnum` read as a number (a text that is no number reads as 0), when the
+// list has a layout for it: 0 to 4 photos.
+std::optional<int> laidOutCount(const Disclose_listCellModel& record) {
+    const auto count = base::Value(record.imgnum).integerValue();
+    if (count < 0 || count > Disclose_listCellModel::kMaxPhotos) return std::nullopt;
+    return static_cast<int>(count);
+}
+
 }  // namespace
 
 std::shared_ptr<Disclose_listCustom_Cell> Disclose_listCustom_Cell::create() {
@@ -59,7 +70,14 @@ Disclose_listCustom_Cell::~Disclose_listCustom_Cell() {
 }
 
 double Disclose_listCustom_Cell::heightForRecord(const Disclose_listCellModel& record) {
-    return cardHeight(record.photoCount()) + (record.hasVideo() ? kVideoHeight : 0);
+    // A count the list has no layout for gets no row at all.
+    const auto count = laidOutCount(record);
+    if (!count) return 0;
+    return heightForPhotoCount(*count, record.hasVideo());
+}
+
+double Disclose_listCustom_Cell::heightForPhotoCount(int photos, bool video) {
+    return cardHeight(photos) + (video ? kVideoHeight : 0);
 }
 
 void Disclose_listCustom_Cell::didCreate() {
@@ -120,9 +138,14 @@ void Disclose_listCustom_Cell::setInforWithDic(const std::shared_ptr<Disclose_li
     cellTimeLabel_->setText(record->create_time);
     cellNumLabel_->setText(record->commentnum());
 
-    const int photos = record->photoCount();
-    layOutPhotos(photos);
-    showPhotos(*record, photos);
+    // A count the list has no layout for keeps every frame; its row has no
+    // height, and a cell does not clip, so its content is hidden rather
+    // than drawn over the rows below.
+    const auto photos = laidOutCount(*record);
+    contentView()->setHidden(!photos);
+    if (photos) layOutPhotos(*photos);
+    const auto imgnum = base::Value(record->imgnum).integerValue();
+    showPhotos(*record, static_cast<int>(std::clamp<std::int64_t>(imgnum, 0, static_cast<std::int64_t>(kPhotoViews))));
     layOutVideo(*record, photos);
 }
 
@@ -168,11 +191,11 @@ void Disclose_listCustom_Cell::showPhotos(const Disclose_listCellModel& record, 
     }
 }
 
-void Disclose_listCustom_Cell::layOutVideo(const Disclose_listCellModel& record, int count) {
+void Disclose_listCustom_Cell::layOutVideo(const Disclose_listCellModel& record, std::optional<int> count) {
     logoImgView_->setHidden(!record.hasVideo());
     playBtn_->setHidden(!record.hasVideo());
-    if (!record.hasVideo()) return;
+    if (!record.hasVideo() || !count) return;
     // Below the card, over its last few points, so that the row's extra 140
     // points hold the whole area whatever the photos.
-    logoImgView_->setFrame(ui::Rect(10, cardHeight(count) - kVideoOverlap, kit::screenWidth() - 20, kVideoHeight));
+    logoImgView_->setFrame(ui::Rect(10, cardHeight(*count) - kVideoOverlap, kit::screenWidth() - 20, kVideoHeight));
 }

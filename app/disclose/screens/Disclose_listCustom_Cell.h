@@ -7,6 +7,7 @@
 // made elsewhere shows without a reload.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/disclose/models/Disclose_listCellModel.h"
@@ -29,9 +30,12 @@ public:
     ~Disclose_listCustom_Cell() override;
     std::string className() const override { return "Disclose_listCustom_Cell"; }
 
-    // The row height the record needs: by its photo count 127.5 (none),
-    // 297.5 (one), 212.5 (two), 192.5 (three or four), plus 140 with a video.
+    // The row height the record needs: by its `imgnum` 127.5 (none), 297.5
+    // (one), 212.5 (two), 192.5 (three or four), plus 140 with a video; 0
+    // for any other count, video or not.
     static double heightForRecord(const Disclose_listCellModel& record);
+    // The height of a card with `photos` (0…4) photos, plus 140 with a video.
+    static double heightForPhotoCount(int photos, bool video);
 
     // setInforWithDic: shows the record and follows its comment count (and
     // no longer the previous record's).
@@ -63,7 +67,7 @@ private:
     void followRecord(const std::shared_ptr<Disclose_listCellModel>& record);
     void layOutPhotos(int count);
     void showPhotos(const Disclose_listCellModel& record, int count);
-    void layOutVideo(const Disclose_listCellModel& record, int count);
+    void layOutVideo(const Disclose_listCellModel& record, std::optional<int> count);
 
     std::shared_ptr<Disclose_listCellModel> mycellModel_;
     std::shared_ptr<ui::ImageView> cellCenterImage_;

@@ -262,6 +262,34 @@ TEST_F(TipOffPageTest, CellsLayOutByPhotoCountAndShowThePlaceholderForShortAddre
     EXPECT_TRUE(two->logoImgView()->isHidden());
 }
 
+TEST_F(TipOffPageTest, ACountWithoutALayoutKeepsTheCellsFramesAndShowsNothingOverTheRowsBelow) {
+    auto cell = Disclose_listCustom_Cell::create();
+    auto laidOut = Disclose_listCellModel::create();
+    laidOut->imgnum = "2";
+    cell->setInforWithDic(laidOut);
+    EXPECT_FALSE(cell->contentView()->isHidden());
+    const ui::Rect middle = cell->cellCenterImage()->frame();
+    const ui::Rect bottom = cell->cellBottomImage()->frame();
+    const ui::Rect photo = cell->cellDisImage(0)->frame();
+
+    for (const char* imgnum : {"5", "-1"}) {
+        SCOPED_TRACE(imgnum);
+        auto other = Disclose_listCellModel::create();
+        other->imgnum = imgnum;
+        other->video = "v.mp4";
+        other->title = "标题";
+        cell->setInforWithDic(other);
+        EXPECT_EQ(cell->cellCenterImage()->frame(), middle);
+        EXPECT_EQ(cell->cellBottomImage()->frame(), bottom);
+        EXPECT_EQ(cell->cellDisImage(0)->frame(), photo);
+        EXPECT_EQ(cell->cellTitleLabel()->text(), "标题");
+        EXPECT_DOUBLE_EQ(Disclose_listCustom_Cell::heightForRecord(*other), 0);
+        EXPECT_TRUE(cell->contentView()->isHidden()) << "a row of no height draws nothing over the next rows";
+    }
+    cell->setInforWithDic(laidOut);
+    EXPECT_FALSE(cell->contentView()->isHidden()) << "a reused cell shows its next card again";
+}
+
 TEST_F(TipOffPageTest, ACellsLabelsAreClearOverTheCardEvenWhereLabelsStartWhite) {
     // Before system 7 a label starts with a white background.
     ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));

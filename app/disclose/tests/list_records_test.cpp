@@ -40,7 +40,7 @@ TEST(TipOffRecordTest, AReplyFillsEveryFieldAsTextNumbersIncludedAndIgnoresOther
     EXPECT_EQ(Disclose_listCellModel::withReply(json(R"(["not a record"])")), nullptr);
 }
 
-TEST(TipOffRecordTest, ThePhotoCountStaysWithinNoneToFourAndSetsTheRowHeight) {
+TEST(TipOffRecordTest, ThePhotoCountStaysWithinNoneToFourAndImgnumSetsTheListRowHeight) {
     struct Case {
         const char* imgnum;
         bool video;
@@ -50,9 +50,10 @@ TEST(TipOffRecordTest, ThePhotoCountStaysWithinNoneToFourAndSetsTheRowHeight) {
     const std::vector<Case> cases{
         {"0", false, 0, 127.5}, {"1", false, 1, 297.5}, {"2", false, 2, 212.5}, {"3", false, 3, 192.5},
         {"4", false, 4, 192.5}, {"1", true, 1, 437.5},  {"0", true, 0, 267.5},  {"3", true, 3, 332.5},
-        // A count the list cannot show is laid out as the nearest it can,
-        // never as a row of no height that hides the tip-off.
-        {"5", false, 4, 192.5}, {"-1", false, 0, 127.5}, {"many", false, 0, 127.5}, {"", true, 0, 267.5},
+        // A count the list has no layout for gives no row, video or not; the
+        // other screens lay it out as the nearest count they can. A text
+        // that is no number reads as 0.
+        {"5", false, 4, 0}, {"5", true, 4, 0}, {"-1", false, 0, 0}, {"many", false, 0, 127.5}, {"", true, 0, 267.5},
     };
     for (const Case& c : cases) {
         auto tipOff = Disclose_listCellModel::create();
