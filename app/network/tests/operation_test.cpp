@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "app/network/QVHTTPRequestManager.h"
@@ -314,6 +316,50 @@ TEST_F(OperationTest, the_state_table_ignores_changes_it_does_not_list) {
     op->finish();
     op->setState(QVHTTPRequestOperation::kStateReady);
     EXPECT_EQ(op->state(), QVHTTPRequestOperation::kStateFinished);
+}
+
+// Records every notice of the state keys, with the state seen at the time.
+class StateNoticeRecorder : public rt::KeyValueObserver {
+public:
+    void willChangeValueForKey(rt::Operation& op, std::string_view key) override { record("will", op, key); }
+    void didChangeValueForKey(rt::Operation& op, std::string_view key) override { record("did", op, key); }
+    std::vector<std::string> notices;
+
+private:
+    void record(const char* when, rt::Operation& op, std::string_view key) {
+        notices.push_back(std::string(when) + " " + std::string(key) + " @" +
+                          std::to_string(static_cast<QVHTTPRequestOperation&>(op).state()));
+    }
+};
+
+TEST_F(OperationTest, a_state_change_announces_the_new_key_around_the_old_one_and_a_refused_one_announces_nothing) {
+    auto op = QVHTTPRequestOperation::initWithRequest(QVHTTPRequestManager::requestForGET(kNewHost + "/x", nullptr));
+    auto recorder = std::make_shared<StateNoticeRecorder>();
+    for (const char* key : {"isReady", "isExecuting", "isFinished", "isPaused", "state"}) op->addObserver(recorder, key);
+    struct Step {
+        std::int64_t to;
+        std::vector<std::string> notices;
+    };
+    const Step steps[] = {
+        {QVHTTPRequestOperation::kStateFinished, {}},  // ready to finished needs a cancel
+        {QVHTTPRequestOperation::kStateExecuting,
+         {"will isExecuting @1", "will isReady @1", "did isReady @2", "did isExecuting @2"}},
+        {QVHTTPRequestOperation::kStateReady, {}},
+        {QVHTTPRequestOperation::kStatePaused,
+         {"will isPaused @2", "will isExecuting @2", "did isExecuting @-1", "did isPaused @-1"}},
+        {QVHTTPRequestOperation::kStateReady, {"will isReady @-1", "will isPaused @-1", "did isPaused @1", "did isReady @1"}},
+        {QVHTTPRequestOperation::kStateExecuting,
+         {"will isExecuting @1", "will isReady @1", "did isReady @2", "did isExecuting @2"}},
+        {QVHTTPRequestOperation::kStateFinished,
+         {"will isFinished @2", "will isExecuting @2", "did isExecuting @3", "did isFinished @3"}},
+        {QVHTTPRequestOperation::kStateExecuting, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        recorder->notices.clear();
+        op->setState(step.to);
+        EXPECT_EQ(recorder->notices, step.notices);
+    }
 }
 
 // Records the thread each transfer event arrives on.
