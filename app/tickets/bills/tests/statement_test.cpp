@@ -187,6 +187,33 @@ TEST_F(StatementTest, a_month_without_spending_shows_no_shares_and_a_short_month
     EXPECT_EQ(screen->totalLabel()->text(), "0.0");
 }
 
+TEST_F(StatementTest, a_month_of_one_kind_without_a_total_shows_a_share_of_0_in_its_head) {
+    struct Case {
+        const char* kind;  // the one kind the month holds
+        const char* expense;
+        const char* share;
+    };
+    // Spending over a total of 0 would read "nan%" (0 / 0) or "inf%".
+    const Case cases[] = {
+        {"movie", "0", "电影  0%"},
+        {"coach", "0", "汽车票  0%"},
+        {"movie", "5", "电影  0%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.expense);
+        server.route("host.old", "POST", kStatementPath,
+                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":"","data":[{"month":"201501",)") +
+                                          R"("total_expense":"0",")" + c.kind + R"(":{"ct":"1","expense":")" +
+                                          c.expense + R"(","list":[]}}]})"));
+        auto screen = present();
+        EXPECT_EQ(screen->section_num(), 1);
+        EXPECT_EQ(screen->drawView()->arr_percentage(), (std::vector<std::string>{"360"}));
+        EXPECT_EQ(sectionShare(*screen, 0), c.share);
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
 TEST_F(StatementTest, the_month_title_counts_the_keys_characters) {
     struct Case {
         const char* month;  // as the reply writes it
