@@ -71,7 +71,7 @@ protected:
     }
 
     // Speaks a text for `seconds` on the main clock for the root.
-    void speak(const std::string& text, double seconds, Caller caller, const std::shared_ptr<VoiceRoot>& root) const {
+    void speak(const std::string& text, double seconds, std::int64_t caller, const std::shared_ptr<VoiceRoot>& root) const {
         synthesizer()->setNextDuration(seconds);
         player->startPlayVoiceWS(text, Type::Speech, caller, root);
     }
@@ -180,6 +180,19 @@ TEST_F(VoicePlayerTest, StoppingQuietlyWhileNothingPlaysChangesNothing) {
     loop.advance(10);
     EXPECT_EQ(*calls, (Calls{"list start"}));
     EXPECT_EQ(player->currentStatus(), Status::Stopped);
+}
+
+TEST_F(VoicePlayerTest, AKindOtherThanTextOrAddressIsKeptButPlaysNothing) {
+    bindAll();
+    player->startPlayVoiceWS("前方拥堵", 7, Caller::MapMark, list);
+    loop.advance(5);
+    EXPECT_EQ(player->getOldPlayClass(), Caller::MapMark);
+    EXPECT_EQ(player->playContentU(), "前方拥堵");
+    EXPECT_EQ(player->currentClass(), list);
+    EXPECT_EQ(player->currentStatus(), Status::Stopped);
+    EXPECT_EQ(player->VideoController(), nullptr);
+    EXPECT_TRUE(synthesizerCalls().empty());
+    EXPECT_TRUE(calls->empty());
 }
 
 TEST_F(VoicePlayerTest, StoppingAFinishedBroadcastCancelsItOnceOnly) {

@@ -65,7 +65,7 @@ void TrafficPublicVoicePlayer::bindingStopMethods(TrafficVoiceMethod stop, Traff
     currentCancelM_ = std::move(cancel);
 }
 
-void TrafficPublicVoicePlayer::startPlayVoiceWS(const std::string& content, ContentType type, Caller caller,
+void TrafficPublicVoicePlayer::startPlayVoiceWS(const std::string& content, std::int64_t type, std::int64_t caller,
                                                 const std::shared_ptr<base::Object>& root) {
     classType_ = caller;
     playContentU_ = content;

@@ -51,12 +51,30 @@ private:
 class TrafficPublicVoicePlayer : public sdk::SpeechSynthesizerDelegate,
                                  public std::enable_shared_from_this<TrafficPublicVoicePlayer> {
 public:
-    // What a start plays: text to speak or an address of a recording.
-    enum class ContentType : std::int64_t { Speech = 0, Address = 1 };
-    // Who started: the main screen's broadcast, a map mark, a list row's
-    // button, the detail screen's button, the detail's comment rows.
-    enum class Caller : std::int64_t { Broadcast = 0, MapMark = 1, List = 2, Detail = 3, DetailComment = 4 };
-    enum class Status : std::int64_t { Playing = 0, Stopped = 1, Paused = 2, Completed = 3 };
+    // The values of the player's three 64-bit integer properties.
+    // What a start plays (currentType): text to speak or an address of a
+    // recording; any other value plays nothing.
+    struct ContentType {
+        static constexpr std::int64_t Speech = 0;
+        static constexpr std::int64_t Address = 1;
+    };
+    // Who started (classType): the main screen's broadcast, a map mark, a
+    // list row's button, the detail screen's button, the detail's comment
+    // rows (also a broadcast stopped while nothing played).
+    struct Caller {
+        static constexpr std::int64_t Broadcast = 0;
+        static constexpr std::int64_t MapMark = 1;
+        static constexpr std::int64_t List = 2;
+        static constexpr std::int64_t Detail = 3;
+        static constexpr std::int64_t DetailComment = 4;
+    };
+    // What the player is doing (currentStatus); a new player is stopped.
+    struct Status {
+        static constexpr std::int64_t Playing = 0;
+        static constexpr std::int64_t Stopped = 1;
+        static constexpr std::int64_t Paused = 2;
+        static constexpr std::int64_t Completed = 3;
+    };
 
     static constexpr const char* kVoiceName = "xiaoyan";
     // The screen-table name of the holder whose movie player plays addresses.
@@ -72,7 +90,7 @@ public:
     // broadcast is not rebinding itself, the present root hears its cancel.
     void bindingStopMethods(TrafficVoiceMethod stop, TrafficVoiceMethod complete, TrafficVoiceMethod start,
                             TrafficVoiceMethod cancel);
-    void startPlayVoiceWS(const std::string& content, ContentType type, Caller caller,
+    void startPlayVoiceWS(const std::string& content, std::int64_t type, std::int64_t caller,
                           const std::shared_ptr<base::Object>& root);
     // Stops what plays; nobody is told.
     void stopPlayVoice();
@@ -81,15 +99,15 @@ public:
     void stopOldPlayVoice();
     // Forgets the root and leaves the synthesiser's callbacks.
     void setVoiceDelete();
-    Caller getOldPlayClass() const { return classType_; }
+    std::int64_t getOldPlayClass() const { return classType_; }
 
     bool mainBool() const { return mainBool_; }
     void setMainBool(bool value) { mainBool_ = value; }
-    Status currentStatus() const { return currentStatus_; }
-    void setCurrentStatus(Status status) { currentStatus_ = status; }
-    ContentType currentType() const { return currentType_; }
-    Caller classType() const { return classType_; }
-    void setClassType(Caller caller) { classType_ = caller; }
+    std::int64_t currentStatus() const { return currentStatus_; }
+    void setCurrentStatus(std::int64_t status) { currentStatus_ = status; }
+    std::int64_t currentType() const { return currentType_; }
+    std::int64_t classType() const { return classType_; }
+    void setClassType(std::int64_t caller) { classType_ = caller; }
     const std::string& playContentU() const { return playContentU_; }
     // The root that receives the callbacks, while it lives.
     std::shared_ptr<base::Object> currentClass() const { return currentClass_.lock(); }
@@ -134,9 +152,9 @@ private:
     TrafficVoiceMethod currentStopM_, currentCompleteM_, currentStartM_, currentCancelM_;
     bool stopBool_ = false;
     bool mainBool_ = false;
-    Caller classType_ = Caller::Broadcast;
-    ContentType currentType_ = ContentType::Speech;
-    Status currentStatus_ = Status::Stopped;
+    std::int64_t classType_ = Caller::Broadcast;
+    std::int64_t currentType_ = ContentType::Speech;
+    std::int64_t currentStatus_ = Status::Stopped;
     std::string playContentU_;
     std::shared_ptr<sdk::SpeechSynthesizer> synthesizer_;
 };
