@@ -24,8 +24,3 @@ void QVPassagerInfoTableViewCell::didCreate() {
     contentView()->addSubview(nameL_);
     contentView()->addSubview(IDL_);
 }
-
-void QVPassagerInfoTableViewCell::setPassenger(const QVShipPassagerModel& passenger) {
-    nameL_->setText(passenger.PASSENGER_NAME);
-    IDL_->setText(passenger.PERSON_CARD_ID);
-}

@@ -1,14 +1,14 @@
 #pragma once
 
 // A passenger of an order summary, 60 points high: the name and the
-// identity-card number under their captions, set from an order's
-// passenger.
+// identity-card number beside their captions. The row has no content
+// operation of its own: the screens that show it set the texts of nameL
+// and IDL.
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/tickets/ship/models/QVPassagerInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Label.h"
 
@@ -19,8 +19,6 @@ public:
 
     static std::shared_ptr<QVPassagerInfoTableViewCell> create();
     std::string className() const override { return "QVPassagerInfoTableViewCell"; }
-
-    void setPassenger(const QVShipPassagerModel& passenger);
 
     // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& nameL() const { return nameL_; }

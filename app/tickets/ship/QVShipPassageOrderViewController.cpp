@@ -208,7 +208,11 @@ ui::TableViewCellPtr QVShipPassageOrderViewController::cellForRowAtIndexPath(ui:
     if (ip.section == 0) {
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
-        if (cell) cell->setPassenger(*model_->passagerListArry[static_cast<std::size_t>(ip.row)]);
+        if (cell) {
+            const QVShipPassagerModel& passenger = *model_->passagerListArry[static_cast<std::size_t>(ip.row)];
+            cell->nameL()->setText(passenger.PASSENGER_NAME);
+            cell->IDL()->setText(passenger.PERSON_CARD_ID);
+        }
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(

@@ -282,6 +282,36 @@ TEST_F(ShipPeopleTest, AViewLoadedAgainStartsWithAnEmptyList) {
     EXPECT_EQ(chooser->passageT()->numberOfRowsInSection(0), 0);
 }
 
+TEST_F(ShipPeopleTest, AFailedListRequestKeepsTheEarlierListAndItsMarksAndSaysNothing) {
+    for (const char* mode : {PeopleChooser::kPassengerMode, PeopleChooser::kCollectorMode}) {
+        SCOPED_TRACE(mode);
+        const bool passengers = std::string(mode) == PeopleChooser::kPassengerMode;
+        const char* path = passengers ? kPassengersPath : kCollectorsPath;
+        auto chooser = openChooser(mode);
+        const long rows = chooser->passageT()->numberOfRowsInSection(0);
+        ASSERT_GT(rows, 0);
+        ASSERT_TRUE(toggle(*chooser, 0));
+        const PeopleChooser::Passengers passengersBefore = chooser->passagerArry();
+        const PeopleChooser::Collectors collectorsBefore = chooser->getTicketArry();
+        sdk::Toast::clearRecord();
+
+        server.route("host.new", "POST", path, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+        const std::size_t sent = requestsFor(path).size();
+        if (passengers) {
+            chooser->getShipPassagerRequest();
+        } else {
+            chooser->getTicketRequest();
+        }
+        ASSERT_TRUE(loop.settle());
+        EXPECT_GT(requestsFor(path).size(), sent);
+        EXPECT_EQ(chooser->passagerArry(), passengersBefore);
+        EXPECT_EQ(chooser->getTicketArry(), collectorsBefore);
+        EXPECT_EQ(chooser->passageT()->numberOfRowsInSection(0), rows);
+        EXPECT_EQ(rowCell(*chooser, 0)->circleImageV()->image(), ui::Image::imageNamed("cirleSelected"));
+        EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    }
+}
+
 TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
     struct Case {
         const char* mode;
