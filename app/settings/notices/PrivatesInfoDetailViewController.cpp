@@ -205,20 +205,22 @@ void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary&
     const base::Value* answer = thread.find("newComment");
     auto myComment = mine ? DicElement::elementWithDic<PrivateComment>(mine) : nullptr;
     auto newComment = answer ? DicElement::elementWithDic<PrivateComment>(answer) : nullptr;
-    // Without the answer there is nothing to reply to: an answer would go
-    // without its thread's ids.
-    if (!newComment) return;
-    const base::Dictionary& answerFields = *answer->asDictionary();
+    // The answer goes to the new comment's thread, under its order.
+    const base::Dictionary answerFields = dictionaryObjectForKey(thread, "newComment");
     orderId_ = stringObjectForKey(answerFields, "orderid");
     relateId_ = stringObjectForKey(answerFields, "relateId");
     type_ = stringObjectForKey(answerFields, "type");
 
-    auto head = PrivateNewCommentView::create(ui::Rect(0, 0, kWidth, 0));
-    head->setPrivateComment(newComment);
-    const ui::Size headSize = head->getSize();
-    head->setFrame(ui::Rect(0, 0, headSize.width, headSize.height));
-    // The user's own comment sits under the answer; one that is no object
-    // is left out.
+    // The new comment on top, the user's own under it; an entry that is no
+    // object is left out.
+    std::shared_ptr<PrivateNewCommentView> head;
+    ui::Size headSize(kWidth, 0);
+    if (newComment) {
+        head = PrivateNewCommentView::create(ui::Rect(0, 0, kWidth, 0));
+        head->setPrivateComment(newComment);
+        headSize = head->getSize();
+        head->setFrame(ui::Rect(0, 0, headSize.width, headSize.height));
+    }
     std::shared_ptr<PrivateMyCommentView> own;
     double ownHeight = 0;
     if (myComment) {
@@ -239,7 +241,7 @@ void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary&
         commentView_->addSubview(scroll);
         holder = scroll;
     }
-    holder->addSubview(head);
+    if (head) holder->addSubview(head);
     if (own) holder->addSubview(own);
 }
 

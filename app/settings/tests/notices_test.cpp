@@ -361,7 +361,7 @@ TEST_F(NoticesTest, ANoticesNumbersReadAsTheirTextAndItsNullsAsEmptyText) {
     EXPECT_FALSE(row->imgView()->isHidden()) << "status 0 sent as a number still marks the notice unread";
 }
 
-TEST_F(NoticesTest, EntriesThatAreNoObjectsAreLeftOutAndAThreadWithoutAnAnswerShowsNothing) {
+TEST_F(NoticesTest, EntriesThatAreNoObjectsAreLeftOutAndTheOthersStillShow) {
     struct Case {
         const char* reply;
         std::vector<std::string> headings;
@@ -372,7 +372,8 @@ TEST_F(NoticesTest, EntriesThatAreNoObjectsAreLeftOutAndAThreadWithoutAnAnswerSh
         {R"({"errorCode":0,"list2":{"myComment":"x","newComment":{"userName":"小王","comment":"c",)"
          R"("orderid":"5","relateId":"1","type":"1"}}})",
          {"小王"}},
-        {R"({"errorCode":0,"list2":{"myComment":{"userName":"小明","comment":"d"},"newComment":7}})", {}},
+        // Without the new comment the user's own still shows, at the top.
+        {R"({"errorCode":0,"list2":{"myComment":{"userName":"小明","comment":"d"},"newComment":7}})", {"我"}},
     };
     auto list = openList();
     ASSERT_TRUE(list);
