@@ -147,6 +147,9 @@ public:
     // left them (empty before it has answered).
     std::string pushServiceUserId() const;
     std::string pushServiceChannelid() const;
+    // The screens of the pushed news list, while shown: a news detail and a
+    // rich-text news page, made through the screen table (the news screens
+    // lie above the shell), so held as plain screens.
     const std::shared_ptr<ui::ViewController>& deatilPushNewsViewController() const {
         return deatilPushNewsViewController_;
     }
