@@ -274,6 +274,38 @@ TEST_F(WebContainerTest, a_page_elsewhere_drives_nothing_and_other_features_sche
     EXPECT_EQ(page->webview()->pageTitle(), "应用");
 }
 
+TEST_F(WebContainerTest, a_bridge_address_without_a_known_action_loads_as_an_ordinary_page) {
+    constexpr const char* kLinksPage = "http://content.quvimarsk.test/webapp/links.html";
+    struct Case {
+        const char* name;
+        const char* data;  // the text after "data="
+    };
+    const std::vector<Case> cases = {
+        {"an action the container does not know", "%7B%22action%22%3A%22dance%22%2C%22params%22%3A%7B%7D%7D"},
+        {"a text that is no JSON", "hello"},
+        {"a JSON list", "%5B%22share%22%5D"},
+        {"an action that is no text", "%7B%22action%22%3A7%7D"},
+    };
+    signIn("42");
+    auto page = open(kBridgePage);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = std::string("/action.php?data=") + c.data;
+        web::PageFixtures::set(kLinksPage, {.html = "<title>链接</title><a href=\"" + target + "\">去</a>"});
+        page->refreshWebView(kLinksPage);
+        waitForPage(*page);
+        ASSERT_EQ(page->webview()->pageTitle(), "链接");
+        server.clearLog();
+        click(page, "去");
+        finishTransitions();
+        EXPECT_EQ(targetsFor("/action.php"), std::vector<std::string>{target}) << "loaded as a page";
+        EXPECT_EQ(page->currentRequestUrl(), "http://content.quvimarsk.test" + target);
+        EXPECT_FALSE(page->presentedViewController());
+        EXPECT_FALSE(sdk::ShareClient::shared().isSheetPresented());
+        EXPECT_EQ(navigation->presentedViewController(), page) << "not closed";
+    }
+}
+
 TEST_F(WebContainerTest, the_login_action_signs_the_named_page_in_once_a_user_has_signed_in) {
     auto page = open(kBridgePage);
     click(page, "登录");
