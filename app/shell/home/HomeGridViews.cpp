@@ -2,6 +2,7 @@
 
 #include "app/account/record/InforResource.h"
 #include "app/storage/DownloadOperation.h"
+#include "platform/base/Guard.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -131,9 +132,8 @@ void TestView::didCreate() {
     button_->setTitleColor(ui::Color::clearColor(), ui::ControlState::Normal);
     button_->setTag(number_);
     button_->addAction("clickButtonPressed",
-                       [weak = std::weak_ptr<TestView>(sharedFromThis<TestView>())](ui::Control&, const ui::Event*) {
-                           if (auto self = weak.lock()) self->clickButtonPressed();
-                       },
+                       base::guard(std::weak_ptr<TestView>(sharedFromThis<TestView>()),
+                                   [](TestView& self, ui::Control&, const ui::Event*) { self.clickButtonPressed(); }),
                        ui::ControlEvent::TouchUpInside);
     addSubview(button_);
     nameLabel_ = ui::Label::create(ui::Rect(0, h - 20, w, 20));

@@ -96,7 +96,7 @@ std::shared_ptr<SingleHomeModelView> HomeModelMovingView::makeTile(const base::D
                                                      kTileHeight));
     tile->setModelViewDic(record);
     tile->setTag(tag);
-    tile->setSuperPushView(std::weak_ptr<ModuleDragState>(sharedFromThis<HomeModelMovingView>()));
+    tile->setSuperPushView(sharedFromThis<HomeModelMovingView>());
     tile->setDelegate(std::weak_ptr<SingleHomeModelDelegate>(sharedFromThis<HomeModelMovingView>()));
     return tile;
 }

@@ -37,7 +37,7 @@ public:
 // tag home count + j. After each reorder the home tiles are matched to the
 // records by title, so home modules are told apart by name (of two with the
 // same name, the first tile not yet matched takes the record).
-class HomeModelMovingView : public ui::View, public SingleHomeModelDelegate, public ModuleDragState {
+class HomeModelMovingView : public ui::View, public SingleHomeModelDelegate {
 public:
     static constexpr double kLabelHeight = 30;
     static constexpr double kRowHeight = 80;
@@ -64,7 +64,7 @@ public:
     base::Array getTheEndArray() const;
     // The home modules for "up", else the further ones.
     const base::Array& getOneArrayWithLocation(std::string_view location) const;
-    bool getIsYesMovingBool() const override { return currentBool_; }
+    bool getIsYesMovingBool() const { return currentBool_; }
     void toPushNextPage(const base::Dictionary* record) override;
 
     std::shared_ptr<HomeModelMovingViewDelegate> delegate() const { return delegate_.lock(); }

@@ -1,5 +1,6 @@
 #include "app/shell/home/SingleHomeModelView.h"
 
+#include "app/shell/home/HomeModelMovingView.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"

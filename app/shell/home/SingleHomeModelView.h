@@ -22,13 +22,9 @@ public:
     virtual void toPushNextPage(const base::Dictionary* record) = 0;
 };
 
-// What a tile asks of the arrangement view that holds it: whether a drag is
-// under way (taps are ignored meanwhile).
-class ModuleDragState {
-public:
-    virtual ~ModuleDragState() = default;
-    virtual bool getIsYesMovingBool() const = 0;
-};
+// The arrangement view that may hold a tile: a tile asks it whether a drag
+// is under way (taps are ignored meanwhile).
+class HomeModelMovingView;
 
 // The tile of every module grid: a round icon button over a one-line title.
 // A tile shows a module record, a module of the application's own pictures,
@@ -65,8 +61,9 @@ public:
     void setModelTitle(std::string title) { modelTitle_ = std::move(title); }
     std::shared_ptr<SingleHomeModelDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<SingleHomeModelDelegate> delegate) { delegate_ = std::move(delegate); }
-    std::shared_ptr<ModuleDragState> superPushView() const { return superPushView_.lock(); }
-    void setSuperPushView(std::weak_ptr<ModuleDragState> view) { superPushView_ = std::move(view); }
+    // The arrangement view holding the tile, or none.
+    std::shared_ptr<HomeModelMovingView> superPushView() const { return superPushView_.lock(); }
+    void setSuperPushView(std::weak_ptr<HomeModelMovingView> view) { superPushView_ = std::move(view); }
 
     const std::shared_ptr<ui::Button>& modelButton() const { return modelButton_; }
     const std::shared_ptr<ui::Label>& modelTitleLabel() const { return modelTitleLabel_; }
@@ -88,5 +85,5 @@ private:
     base::Dictionary currentDic_;
     std::string modelTitle_;
     std::weak_ptr<SingleHomeModelDelegate> delegate_;
-    std::weak_ptr<ModuleDragState> superPushView_;
+    std::weak_ptr<HomeModelMovingView> superPushView_;
 };

@@ -286,7 +286,17 @@ TEST_F(ArrangementTest, a_reorder_takes_a_fifth_of_a_second_during_which_moves_o
 TEST_F(ArrangementTest, a_plain_tap_opens_the_module_but_not_during_a_drag) {
     auto screen = openArrangement();
     auto& view = *screen->modelView();
-    ASSERT_TRUE(ui::TouchDriver::tap(*view.modelArray()[8]->modelButton()));
+    const auto tile = view.modelArray()[8];
+    EXPECT_EQ(tile->superPushView().get(), &view);
+    // While another tile is dragged, the tile's button does nothing.
+    play(view, {press(120, 76), waitFor(0.6), moveTo(124, 76)});
+    ASSERT_TRUE(view.getIsYesMovingBool());
+    tile->modelButtonClick();
+    finishTransitions();
+    EXPECT_FALSE(screen->presentedViewController());
+    play(view, {lift(), waitFor(0.6)});
+    ASSERT_FALSE(view.getIsYesMovingBool());
+    ASSERT_TRUE(ui::TouchDriver::tap(*tile->modelButton()));
     finishTransitions();
     ASSERT_TRUE(screen->presentedViewController());
     screen->dismissViewControllerAnimated(ui::Animated::No);

@@ -35,12 +35,6 @@ public:
     int moreNews = 0;
 };
 
-class Dragging : public ModuleDragState {
-public:
-    bool getIsYesMovingBool() const override { return moving; }
-    bool moving = false;
-};
-
 class TilesTest : public shell_test::ShellTest {
 protected:
     template <class V>
@@ -57,26 +51,23 @@ base::Dictionary module(const std::string& name, const std::string& icon = "") {
     return record;
 }
 
-TEST_F(TilesTest, a_tile_reports_its_record_more_reports_nothing_and_a_drag_swallows_the_tap) {
-    auto dragging = std::make_shared<Dragging>();
+// A tile in an arrangement view ignores a tap during a drag: see
+// arrangement_test.cpp, which drags on a real arrangement view.
+TEST_F(TilesTest, a_tile_reports_its_record_and_more_reports_nothing) {
     struct Case {
         const char* name;
         base::Dictionary record;
-        bool dragging;
         std::vector<std::optional<base::Dictionary>> expected;
     };
     const Case cases[] = {
-        {"a module", module("直播"), false, {module("直播")}},
-        {"a module named 更多", module("更多"), false, {std::nullopt}},
-        {"a module during a drag", module("直播"), true, {}},
+        {"a module", module("直播"), {module("直播")}},
+        {"a module named 更多", module("更多"), {std::nullopt}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         taps->tiles.clear();
-        dragging->moving = c.dragging;
         auto tile = onScreen(SingleHomeModelView::initWithFrame({20, 100, 60, 70}));
         tile->setDelegate(taps);
-        tile->setSuperPushView(dragging);
         tile->setModelViewDic(c.record);
         ASSERT_TRUE(ui::TouchDriver::tap(*tile->modelButton()));
         EXPECT_EQ(taps->tiles, c.expected);
