@@ -869,12 +869,18 @@ TEST_F(VideoNewsTest, TheTallScreenTakesTheNextLayoutAndOthersTheGivenOne) {
 TEST_F(VideoNewsTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheDetailAgainWhenItLoads) {
     auto detail = openDetail();
     const auto oldTitle = detail->titleLabel();
+    const auto oldLoading = detail->loadingView();
     detail->presentViewController(ui::ViewController::create(), ui::Animated::No);
     loop.settle();
+    // The item is asked for again, and its detail comes while the view is unloaded.
+    detail->showDetailWithNews(detail->videoNews());
     ui::ViewController::simulateMemoryWarning();
     ASSERT_FALSE(detail->isViewLoaded());
     EXPECT_EQ(detail->titleLabel(), nullptr);
     EXPECT_EQ(detail->favoButton(), nullptr);
+    EXPECT_EQ(detail->loadingView(), nullptr);
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/main/videoNewsDetail") == 2; }));
+    loop.settle();
 
     detail->dismissViewControllerAnimated(ui::Animated::No);
     loop.settle();
@@ -884,6 +890,9 @@ TEST_F(VideoNewsTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheDetailAgainWhenIt
     ASSERT_TRUE(loop.runUntil([&] { return detail->titleLabel()->text() == "冬季灯光秀点亮城市广场"; }));
     loop.settle();
     EXPECT_EQ(detail->commentsBtn()->currentTitle(), "12 评论");
+    ASSERT_TRUE(detail->loadingView());
+    EXPECT_NE(detail->loadingView(), oldLoading);
+    EXPECT_EQ(detail->loadingView()->superview(), detail->view()) << "the loading view lies on the view shown";
 }
 
 TEST_F(VideoNewsTest, ASecondDetailWithAShorterRelatedListLeavesNoControlThatReadsPastItsEnd) {

@@ -253,6 +253,9 @@ void VideoNewsDetailViewController::viewDidUnload() {
     for (auto* outlet : {&headerView_, &relationVedioView_, &detailView_, &bottomView_}) outlet->reset();
     detailScrollView_.reset();
     detailTextView_.reset();
+    // The loading view lay on the view that has gone: the next item shown
+    // makes one over the new view.
+    loadingView_.reset();
 }
 
 // ---- showing an item ----
@@ -294,12 +297,14 @@ void VideoNewsDetailViewController::showDetailWithNews(const std::shared_ptr<Vid
                         screen.detailReplied(reply ? &*reply : nullptr);
                     }),
         base::guard(weak, [](VideoNewsDetailViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                             const fnd::Error&) { screen.loadingView_->dismiss(); }));
+                             const fnd::Error&) {
+            if (screen.loadingView_) screen.loadingView_->dismiss();
+        }));
 }
 
 void VideoNewsDetailViewController::detailReplied(const base::Value* reply) {
     if (!reply || !reply->asDictionary()) return;
-    loadingView_->dismiss();
+    if (loadingView_) loadingView_->dismiss();
     detailVideoNews_ = videonews::detailItemOf(*reply, *videoNews_);
     // An unloaded view is filled from the record when it loads again.
     if (!isViewLoaded()) return;

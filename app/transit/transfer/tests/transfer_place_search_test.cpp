@@ -114,10 +114,17 @@ TEST_F(PlaceSearchTest, ASearchAsksForTenPlacesInTheServiceCityAndReplacesTheRow
     EXPECT_EQ(screen->POIList()[0]->y, 121.557915);
     EXPECT_FALSE(screen->POIList()[1]->address.has_value());
 
-    // A search the map answers with an error keeps the rows.
-    searchFor(*screen, "没有这个地方");
-    EXPECT_EQ(names(screen->POIList()), (std::vector<std::string>{"天一广场", "天一阁"}));
-    EXPECT_FALSE(ui::AlertDriver::top());
+    // A search the map answers with an error keeps the rows, and so does
+    // an empty keyword, which the screen hands on and the map refuses.
+    for (const char* keyword : {"没有这个地方", ""}) {
+        SCOPED_TRACE(keyword);
+        ASSERT_TRUE(screen->contentField()->becomeFirstResponder());
+        searchFor(*screen, keyword);
+        EXPECT_FALSE(screen->contentField()->isFirstResponder());
+        EXPECT_EQ(names(screen->POIList()), (std::vector<std::string>{"天一广场", "天一阁"}));
+        EXPECT_FALSE(ui::AlertDriver::top());
+    }
+    EXPECT_EQ(mapSearches("poiSearchInCity").size(), 2u);
 }
 
 TEST_F(PlaceSearchTest, AnEmptyResultAlertsForItsSideAndKeepsTheRows) {
