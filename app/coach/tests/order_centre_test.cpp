@@ -139,6 +139,18 @@ TEST_F(OrderCentreTest, EveryRequestIsAFormPostInTableOrder) {
     }
 }
 
+TEST_F(OrderCentreTest, ADepartureThatCannotBeNormalisedIsSentAsTheOperatorGaveIt) {
+    auto order = placedOrder();
+    order.startDate = "2024/03/15";
+    order.startTime = "08:05:30";
+    server.clearLog();
+    ASSERT_TRUE(onWorker([&] { return manager->createOrder(order, std::string(kUser)); }));
+    const auto sent = centreRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("&start_date=2024%2F03%2F15&"), std::string::npos) << sent[0].body;
+    EXPECT_NE(sent[0].body.find("&start_time=08%3A05%3A30&"), std::string::npos) << sent[0].body;
+}
+
 TEST_F(OrderCentreTest, WithoutNetworkEveryRequestFailsWithTheNetworkMessage) {
     net::URLStubs::setNetworkState(net::NetworkState::Down);
     const std::string uid(kUser);
