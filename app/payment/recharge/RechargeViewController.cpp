@@ -214,15 +214,16 @@ std::string RechargeViewController::shownBalance() const {
 void RechargeViewController::rechargeAction(ui::Button&) {
     if (rechargeIsSelect_) return;
     rechargeIsSelect_ = true;
-    const std::string amount = rechargeNum_->text();
-    if (amount.empty()) {
+    if (rechargeNum_->text().empty()) {
         requestError(kEmptyAmountMessage);
         return;
     }
-    getReChargeData(amount);
+    getReChargeData();
 }
 
-void RechargeViewController::getReChargeData(const std::string& amount) {
+void RechargeViewController::getReChargeData() {
+    // The field is read here, on the main thread; the thread gets the text.
+    const std::string amount = rechargeNum_ ? rechargeNum_->text() : std::string();
     rt::Thread::detach([weak = weakSelf(), uid = signedInUserId(), amount] {
         auto reply = GetUserCenterData().getReChargeData(uid, amount);
         rt::DispatchQueue::main()->async(base::guard(

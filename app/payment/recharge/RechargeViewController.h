@@ -95,6 +95,9 @@ public:
 
     // ---- actions ----
     void rechargeAction(ui::Button& sender);
+    // Sends the order for the amount in the field on a thread of its own;
+    // the reply comes back to the main thread.
+    void getReChargeData();
     void requestError(const std::string& message);
     void backToMainUI() override;
     void showChooseMoneryView();
@@ -125,7 +128,6 @@ private:
     void addBalanceArea(double width);
     std::shared_ptr<ui::View> addRow(double top, const char* icon, const char* caption);
     void addGuideIfFirstVisit();
-    void getReChargeData(const std::string& amount);
     void finishReChargeData(const GetUserCenterData::Reply& reply, const std::string& amount);
     void openPaymentConfirmation(const PendingOrder& order);
     void finishBalanceQuery(const GetUserCenterData::Reply& reply);
