@@ -248,6 +248,29 @@ TEST_F(BusSearchTest, ARefusedReplyLeavesTheRowsAndOnlyTheLatestSearchIsShown) {
     EXPECT_EQ(names(*screen), std::vector<std::string>{"新"});
 }
 
+TEST_F(BusSearchTest, ARefusedSearchLeavesTheHistoryAndItsHeaderOnShow) {
+    const std::vector<std::string> replies{
+        R"({"errorCode":"0","errorMsg":"查询失败","data":{"list":[{"SID":"9","SName":"不该显示","address":""}]}})",
+        R"({"errorCode":0,"data":{"list":[{"SID":"9","SName":"不该显示","address":""}]}})",
+        R"({"errorCode":"1","errorMsg":"","data":{"list":[{"SID":"9","SName":"不该显示","address":""}]}})",
+    };
+    ASSERT_TRUE(StationCollectDataCache().cacheDeptmentList(
+        base::Value(base::Dictionary{{"SID", "2002"}, {"SName", "鼓楼"}, {"address", "中山西路"}})));
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(replies[i]);
+        server.route("host.new", "POST", kBusPath + "searchStation", backend::Reply::json(replies[i]));
+        auto screen = open(false);
+        screen->contentF()->setText("鼓");
+        screen->textFieldShouldReturn(*screen->contentF());
+        ASSERT_TRUE(loop.runUntil([&] { return busBodies("searchStation").size() == i + 1; }));
+        ASSERT_TRUE(loop.settle());
+        EXPECT_TRUE(screen->firstBool());
+        EXPECT_EQ(names(*screen), std::vector<std::string>{"鼓楼"});
+        EXPECT_EQ(screen->searchTableView()->rectForHeaderInSection(0).size.height,
+                  NewSearchViewController::kHistoryHeaderHeight);
+    }
+}
+
 TEST_F(BusSearchTest, APickedLineIsRememberedOnceUpToTenAndOpensItsDetail) {
     base::Dictionary given;
     ScreenTable::registerMaker("NewRouteDetailViewController", [&given](const ScreenTable::Properties& properties) {
