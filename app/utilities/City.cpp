@@ -117,14 +117,14 @@ std::shared_ptr<Weather> City::getWeatherByWoeID(const std::optional<std::string
     if (!weather->image && weather->imageSrc) {
         auto icon = fetchAddress(*weather->imageSrc);
         weather->image = icon ? ui::Image::imageWithData(*icon) : nullptr;
-        if (weather->image) {
-            auto record = ImageShow::create();
-            record->imageId = iconId;
-            record->type = 1;
-            record->src = weather->imageSrc;
-            record->setImage(weather->image);
-            rt::performOnMainThread([record] { record->saveToDB(); });
-        }
+        // Stored whatever the download gave: a record without a picture is
+        // read back without one, so the next forecast asks for the icon again.
+        auto record = ImageShow::create();
+        record->imageId = iconId;
+        record->type = 1;
+        record->src = weather->imageSrc;
+        record->setImage(weather->image);
+        rt::performOnMainThread([record] { record->saveToDB(); });
     }
 
     weather->city = parser->parseValue("(//yweather:location)[1]/@city");

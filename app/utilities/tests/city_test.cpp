@@ -10,6 +10,7 @@
 #include "app/util/Util.h"
 #include "app/utilities/City.h"
 #include "backend/Server.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/net/HostMap.h"
@@ -103,6 +104,30 @@ TEST_F(CityTest, TodaysForecastFillsTheWeatherAndStoresItsIcon) {
     EXPECT_FALSE(city->getWeatherByWoeID("1", nullptr));
 }
 
+TEST_F(CityTest, AnIconThatDoesNotDownloadLeavesNoImageAndIsAskedForAgainNextTime) {
+    server.route("host.forecast", "GET", "/forecastrss", backend::Reply::xml(feed("11")));
+    server.route("host.weatherIcon", "GET", "/a/i/us/we/52/11.gif", backend::Reply::text("no such icon", 404));
+    auto city = City::init();
+    DataBase* db = Resource::sharedResource()->db().get();
+    auto weather = city->getWeatherByWoeID("2151849", db);
+    ASSERT_TRUE(weather);
+    EXPECT_EQ(weather->codeCNDescription(), "阵雨");
+    EXPECT_FALSE(weather->image);
+
+    // The record is kept without a picture, so it does not stand in for one.
+    loop.runUntilIdle();
+    auto stored = db->imageByID("Weather-11");
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->image());
+    EXPECT_EQ(stored->src, weather->imageSrc);
+
+    server.route("host.weatherIcon", "GET", "/a/i/us/we/52/11.gif",
+                 backend::Reply{.contentType = "image/png", .body = *ui::Image::filled(2, 2, ui::Color(0, 0, 1, 1))->pngRepresentation()});
+    EXPECT_TRUE(city->getWeatherByWoeID("2151849", db)->image);
+    EXPECT_EQ(rolesAsked(), (std::vector<std::string>{"host.forecast", "host.weatherIcon", "host.forecast",
+                                                      "host.weatherIcon"}));
+}
+
 TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
         {"0", "龙卷风"}, {"32", "晴朗"}, {"47", "雷雨"}, {"48", std::nullopt},
@@ -122,7 +147,10 @@ TEST_F(CityTest, ConditionCodesMapToTheirTexts) {
 }
 
 TEST_F(CityTest, TheDefaultCityAsksOnlyForItsForecastAndQueriesDoNotOverlap) {
-    server.route("host.forecast", "GET", "/forecastrss", backend::Reply::xml(feed("32")));
+    // The forecast is held on the server until the test lets it go, so the
+    // first query is surely still running while the second is asked for.
+    backend::testing::ReplyGate gate;
+    server.handle("host.forecast", "GET", "/forecastrss", gate.handler(backend::Reply::xml(feed("32"))));
     fnd::testing::NotificationRecorder finished(City::kQueriedWeatherNotification);
     // The default city stands at the service city's configured position.
     ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kCityDefaultLatitude, "30.5"));
@@ -135,6 +163,8 @@ TEST_F(CityTest, TheDefaultCityAsksOnlyForItsForecastAndQueriesDoNotOverlap) {
     city->queryWeather(false);
     EXPECT_EQ(city->queryStat, City::QueryStat::Running);
     city->queryWeather(true);  // one runs: nothing more starts
+    EXPECT_EQ(city->queryStat, City::QueryStat::Running);
+    gate.open();
     ASSERT_TRUE(loop.runUntil([&] { return finished.count() == 1; }));
     EXPECT_EQ(finished.records()[0].thread, std::this_thread::get_id());
     EXPECT_EQ(finished.records()[0].notification.objectAs<City>(), city);
@@ -146,6 +176,7 @@ TEST_F(CityTest, TheDefaultCityAsksOnlyForItsForecastAndQueriesDoNotOverlap) {
     city->queryWeather(false);  // a forecast is there
     loop.settle();
     EXPECT_EQ(finished.count(), 1u);
+    EXPECT_EQ(rolesAsked(), (std::vector<std::string>{"host.forecast", "host.weatherIcon"}));
     city->queryWeather(true);
     ASSERT_TRUE(loop.runUntil([&] { return finished.count() == 2; }));
     for (const auto& role : rolesAsked()) EXPECT_TRUE(role == "host.forecast" || role == "host.weatherIcon") << role;
