@@ -190,6 +190,22 @@ TEST_F(WebServiceTest, ADelegateThatCancelsHearsNothingMore) {
     EXPECT_EQ(recorder->calls(), 0u);
 }
 
+TEST_F(WebServiceTest, ACancelStopsTheOutcomeOfALoadThatHasAlreadyLeftTheQueue) {
+    // The canned load ends on its queue thread and leaves the queue; its
+    // outcome is still waiting for the main loop when the delegate cancels.
+    auto manager = DownloadManager::defaultManager();
+    auto canned = DownloadOperation::create(manager, std::make_shared<DownloadRequest>());
+    canned->setFakeData(base::toData("canned"));
+    canned->setDelegate(recorder);
+    canned->doAsyncConnnect();
+    manager->queue()->waitUntilAllOperationsAreFinished();
+    ASSERT_EQ(manager->queue()->operationCount(), 0u);
+    DownloadOperation::cancelDownloadByDelegate(recorder.get());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(recorder->calls(), 0u);
+    EXPECT_TRUE(canned->isLoadFinished());
+}
+
 // A screen cancels its calls from its destructor, when its weak hold on
 // itself has already ended.
 struct CancelsWhenReleased : Recorder {
