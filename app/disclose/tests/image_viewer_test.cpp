@@ -1,6 +1,6 @@
-// The tip-off photo viewer: its title while paging, the double tap between
-// fitting and full size, a page loading its picture from an address, and
-// the removable thumbnail's server address.
+// The tip-off photo viewer: its pager below the bar, its title while paging,
+// the double tap between fitting and full size, a page loading its picture
+// from an address, and the removable thumbnail's server address.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,11 @@ class ImageViewerTest : public DetailTest {
 protected:
     // A viewer over three photo views of 60 × 40, 120 × 80 and 30 × 20
     // pictures, opened on `position`.
-    std::shared_ptr<Disclose_DisplayImageViewController> openViewer(std::uint64_t position) {
-        auto record = listRecord(R"({"disclose_id":"9","imgnum":"3","img1":"a.jpg","img2":"b.jpg","img3":"c.jpg"})");
+    // The record's count is `imgnum`.
+    std::shared_ptr<Disclose_DisplayImageViewController> openViewer(std::uint64_t position,
+                                                                    const std::string& imgnum = "3") {
+        auto record = listRecord(R"({"disclose_id":"9","imgnum":")" + imgnum +
+                                 R"(","img1":"a.jpg","img2":"b.jpg","img3":"c.jpg"})");
         std::vector<std::shared_ptr<ui::ImageView>> photos;
         for (auto [w, h] : {std::pair{60, 40}, std::pair{120, 80}, std::pair{30, 20}}) {
             auto photo = ui::ImageView::create();
@@ -71,6 +74,34 @@ TEST_F(ImageViewerTest, TheTitleFollowsThePagesPosition) {
         }
         EXPECT_EQ(seen, c.titles);
     }
+}
+
+TEST_F(ImageViewerTest, ThePagerLiesBelowTheBarWithOnePagePerPhotoShown) {
+    auto viewer = openViewer(2);
+    const ui::Size screen = viewer->view()->bounds().size;
+    const double top = viewer->ios7Hight() + 44;
+    const auto& pager = viewer->pager();
+    EXPECT_EQ(pager->frame(), ui::Rect(0, top, screen.width, screen.height - top));
+    EXPECT_EQ(pager->objectNumber(), 3u);
+    EXPECT_EQ(pager->displayScrollView()->contentSize(), ui::Size(3 * screen.width, screen.height - top - 20));
+    EXPECT_EQ(pager->displayScrollView()->contentOffset(), ui::Point(screen.width, 0));
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        auto page = pager->page(i);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->frame(), ui::Rect(static_cast<double>(i) * screen.width, 0, screen.width, screen.height - top));
+        EXPECT_EQ(page->imageView()->image(), viewer->discloseImageArray()[i]->image());
+        EXPECT_TRUE(page->finishLoad());
+    }
+
+    // A count above the photo views shown gets no empty pages; position 0
+    // leaves the pager on its first page.
+    auto more = openViewer(0, "4");
+    EXPECT_EQ(more->pager()->objectNumber(), 3u);
+    EXPECT_FALSE(more->pager()->page(3));
+    EXPECT_EQ(more->pager()->currentPage(), 0);
+    EXPECT_EQ(more->pager()->displayScrollView()->contentOffset(), ui::Point(0, 0));
+    turnTo(*more, 2);
+    EXPECT_EQ(more->titleLabel()->text(), "3/4");
 }
 
 TEST_F(ImageViewerTest, ADoubleTapTogglesFullSizeAndTurningThePageRestoresIt) {

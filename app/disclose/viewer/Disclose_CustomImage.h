@@ -64,8 +64,8 @@ private:
     void build(const std::shared_ptr<ui::ImageView>& picture);
 
     std::shared_ptr<ui::ImageView> discloseImage_;
-    std::shared_ptr<ui::Button> deleteButton_;
     std::weak_ptr<DiscloseImageOperationDelegate> delegate_;
     std::uint64_t imageTage_ = 0;
     std::string imagefile_;
+    std::shared_ptr<ui::Button> deleteButton_;
 };

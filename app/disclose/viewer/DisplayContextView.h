@@ -60,10 +60,10 @@ protected:
     void didCreate() override;
 
 private:
-    ui::Rect currentRect_;
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::ScrollView> contentScrollView_;
-    std::weak_ptr<DisplayContextViewDelegate> delegate_;
+    ui::Rect currentRect_;
     bool changeBool_ = false;
     bool finishLoad_ = false;
+    std::weak_ptr<DisplayContextViewDelegate> delegate_;
 };

@@ -35,7 +35,6 @@ public:
     std::string className() const override { return "DisplayInforImageView"; }
 
     std::shared_ptr<DisplayImageViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<DisplayImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // Shows the page at `position` (from 1) without animation.
     void setCurrentDisplayPage(std::uint64_t position);
